@@ -1,0 +1,91 @@
+#include "velquora/names_holder.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kInitialNameCapacity = 524288;
+
+// Built while the library loads, so the holder exists before any exported
+// operation runs; the function-local static keeps construction exactly once.
+const bool holder_ready_at_load = velquora::get_names_holder() != nullptr;
+
+}  // namespace
+
+namespace velquora {
+
+VelquoraNamesHolder* get_names_holder() {
+  static VelquoraNamesHolder holder;
+  return &holder;
+}
+
+std::shared_mutex& names_holder_mutex() {
+  static std::shared_mutex mutex;
+  return mutex;
+}
+
+}  // namespace velquora
+
+VelquoraNamesHolder::VelquoraNamesHolder() {
+  index.reserve(kInitialNameCapacity);
+  ids_by_name.reserve(kInitialNameCapacity);
+  blocks.push_back(std::make_shared<mem_block>());
+}
+
+int VelquoraNamesHolder::add_name(std::size_t length, const char* bytes) {
+  std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
+  return add_name_locked(length, bytes);
+}
+
+int VelquoraNamesHolder::find_name(std::size_t length, const char* bytes) const {
+  std::shared_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
+  auto found = ids_by_name.find(std::string_view(bytes, length));
+  return found == ids_by_name.end() ? -1 : found->second;
+}
+
+int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) {
+  const std::size_t id = index.size();
+  if (id > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw std::length_error("names holder: too many names");
+
+  mem_block* last = blocks.back().get();
+  const std::size_t needed = length + 1;
+  if (last->data.size() - last->used < needed && last->used != 0) {
+    blocks.push_back(std::make_shared<mem_block>());
+    last = blocks.back().get();
+  }
+  // Only an empty block is enlarged, so no stored text moves.
+  if (last->data.size() - last->used < needed) last->data.resize(needed);
+
+  const std::uint64_t offset = last->used;
+  char* stored = last->data.data() + offset;
+  if (length != 0) std::memcpy(stored, bytes, length);
+  stored[length] = '\0';
+  last->used += needed;
+
+  index.push_back(NameLocation{static_cast<std::uint32_t>(blocks.size() - 1),
+                               static_cast<std::uint32_t>(offset)});
+  ids_by_name.emplace(std::string_view(stored, length), static_cast<std::int32_t>(id));
+  return static_cast<int>(id);
+}
+
+int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix,
+                                             std::size_t n) {
+  std::lock_guard<std::mutex> guard(default_names_mutex);
+  if (n < ids.size()) return ids[n];
+
+  const std::size_t prefix_length = std::strlen(prefix);
+  std::string text(prefix, prefix_length);
+  char digits[24];
+  while (ids.size() <= n) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, ids.size()).ptr;
+    text.resize(prefix_length);
+    text.append(digits, end);
+    ids.push_back(get_or_add_name(text.size(), text.data()));
+  }
+  return ids[n];
+}

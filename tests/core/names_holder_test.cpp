@@ -1,0 +1,161 @@
+#include "velquora/names_holder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/default_names.h"
+
+namespace {
+
+constexpr std::size_t kBlock = VelquoraNamesHolder::kBlockSize;
+
+int add(VelquoraNamesHolder& holder, const std::string& text) {
+  return holder.add_name(text.size(), text.data());
+}
+int find(const VelquoraNamesHolder& holder, const std::string& text) {
+  return holder.find_name(text.size(), text.data());
+}
+
+TEST(NamesHolder, IdsCountFromZeroAndAddNameAlwaysStores) {
+  VelquoraNamesHolder holder;
+  ASSERT_EQ(holder.blocks.size(), 1u);
+  EXPECT_EQ(holder.blocks[0]->data.size(), kBlock);
+
+  EXPECT_EQ(add(holder, "a"), 0);
+  EXPECT_EQ(add(holder, "b"), 1);
+  EXPECT_EQ(add(holder, "a"), 2);  // stored again under a new id
+  EXPECT_EQ(find(holder, "a"), 0);  // the first id stays the map's
+  EXPECT_STREQ(holder.get_name(0), "a");
+  EXPECT_STREQ(holder.get_name(2), "a");
+  EXPECT_EQ(find(holder, "c"), -1);
+
+  // Known text: the existing id, nothing stored.
+  EXPECT_EQ(holder.get_or_add_name(std::string_view("b")), 1);
+  EXPECT_EQ(holder.index.size(), 3u);
+  EXPECT_EQ(holder.get_or_add_name(std::string_view("c")), 3);
+
+  // Names sit back to back, each with its NUL.
+  EXPECT_EQ(holder.blocks[0]->used, 8u);
+  EXPECT_EQ(holder.index[3].offset, 6u);
+}
+
+TEST(NamesHolder, EmptyNameAndEmbeddedNulAreDistinctKeys) {
+  VelquoraNamesHolder holder;
+  const int empty = holder.get_or_add_name(0, nullptr);
+  EXPECT_STREQ(holder.get_name(empty), "");
+  EXPECT_EQ(holder.find_name(0, ""), empty);
+  EXPECT_EQ(holder.blocks[0]->used, 1u);
+
+  const std::string with_nul("a\0b", 3);
+  const int id = add(holder, with_nul);
+  EXPECT_EQ(find(holder, with_nul), id);
+  EXPECT_EQ(find(holder, "a"), -1);  // keyed with the full length
+  EXPECT_STREQ(holder.get_name(id), "a");
+}
+
+TEST(NamesHolder, GetNameOutOfRangeIsNull) {
+  VelquoraNamesHolder holder;
+  add(holder, "x");
+  EXPECT_EQ(holder.get_name(-1), nullptr);
+  EXPECT_EQ(holder.get_name(1), nullptr);
+  EXPECT_EQ(holder.get_name(-2000000000), nullptr);
+}
+
+TEST(NamesHolder, NameNeedingOneByteMoreThanTheBlockHasStartsANewBlock) {
+  struct Case {
+    std::size_t extra;  // name length minus the free space of the block
+    std::size_t blocks;
+  };
+  for (const Case c : {Case{0, 2}, Case{static_cast<std::size_t>(-1), 1}}) {
+    VelquoraNamesHolder holder;
+    add(holder, std::string(1000, 'a'));
+    const std::size_t free = kBlock - holder.blocks[0]->used;
+    const int id = add(holder, std::string(free + c.extra, 'b'));
+    ASSERT_EQ(holder.blocks.size(), c.blocks) << "extra " << c.extra;
+    EXPECT_EQ(holder.index[id].block, c.blocks - 1);
+    EXPECT_EQ(std::string(holder.get_name(id)), std::string(free + c.extra, 'b'));
+    EXPECT_STREQ(holder.get_name(0), std::string(1000, 'a').c_str());
+  }
+}
+
+TEST(NamesHolder, OversizedNameGetsABlockOfItsOwn) {
+  VelquoraNamesHolder holder;
+  add(holder, "first");
+  const char* first = holder.get_name(0);
+  const std::string huge(kBlock + 10, 'h');
+  const int id = add(holder, huge);
+  ASSERT_EQ(holder.blocks.size(), 2u);
+  EXPECT_EQ(holder.blocks[1]->data.size(), huge.size() + 1);
+  EXPECT_EQ(holder.get_name(id), huge);
+  EXPECT_EQ(holder.get_name(0), first);  // stored texts never move
+
+  const int next = add(holder, "next");
+  ASSERT_EQ(holder.blocks.size(), 3u);
+  EXPECT_EQ(holder.blocks[2]->data.size(), kBlock);
+  EXPECT_EQ(holder.index[next].offset, 0u);
+
+  // An empty block is enlarged in place rather than replaced.
+  VelquoraNamesHolder fresh;
+  add(fresh, huge);
+  EXPECT_EQ(fresh.blocks.size(), 1u);
+  EXPECT_EQ(fresh.get_name(0), huge);
+}
+
+TEST(NamesHolder, DefaultNamesAreFilledLazilyAndShared) {
+  VelquoraNamesHolder holder;
+  const int c5 = holder.get_default_name_id(holder.default_constraint_name_ids, "C#", 5);
+  ASSERT_EQ(holder.default_constraint_name_ids.size(), 6u);
+  EXPECT_EQ(holder.index.size(), 6u);
+  EXPECT_STREQ(holder.get_name(c5), "C#5");
+  EXPECT_STREQ(holder.get_name(holder.default_constraint_name_ids[0]), "C#0");
+
+  const int c3 = holder.get_default_name_id(holder.default_constraint_name_ids, "C#", 3);
+  EXPECT_EQ(c3, find(holder, "C#3"));
+  EXPECT_EQ(holder.index.size(), 6u);
+
+  // A text already known is reused, not stored again.
+  const int known = add(holder, "x#1");
+  EXPECT_EQ(holder.get_default_name_id(holder.default_variable_name_ids, "x#", 1), known);
+
+  // The builder's helpers go through the process-wide holder.
+  VelquoraNamesHolder* shared = velquora::get_names_holder();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared, velquora::get_names_holder());
+  EXPECT_STREQ(shared->get_name(velquora::cpp_impl::default_variable_name_id(12)), "x#12");
+  EXPECT_STREQ(shared->get_name(velquora::cpp_impl::default_constraint_name_id(0)), "C#0");
+  EXPECT_EQ(velquora::cpp_impl::numbered_default_name("GC", 4), "GC#4");
+}
+
+TEST(NamesHolder, ConcurrentAddsAndLookUpsAgreeOnOneIdPerText) {
+  VelquoraNamesHolder holder;
+  constexpr int kThreads = 8;
+  constexpr int kNames = 20000;
+  std::vector<std::vector<int>> ids(kThreads, std::vector<int>(kNames));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<int> order(kNames);
+      for (int i = 0; i < kNames; ++i) order[i] = i;
+      std::shuffle(order.begin(), order.end(), std::mt19937(t));
+      for (int i : order) {
+        const std::string text = "n" + std::to_string(i);
+        ids[t][i] = holder.get_or_add_name(text.size(), text.data());
+        ASSERT_EQ(std::string(holder.get_name(ids[t][i])), text);
+        if (i % 100 == 0) holder.get_default_name_id(holder.default_variable_name_ids, "x#", i / 10);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(ids[t], ids[0]);
+  EXPECT_EQ(holder.index.size(), static_cast<std::size_t>(kNames) + holder.default_variable_name_ids.size());
+  for (std::size_t n = 0; n < holder.default_variable_name_ids.size(); ++n)
+    EXPECT_EQ(holder.get_name(holder.default_variable_name_ids[n]), "x#" + std::to_string(n));
+}
+
+}  // namespace
