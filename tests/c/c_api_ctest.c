@@ -2,7 +2,7 @@
 #include <math.h>
 #include <stdio.h>
 
-#include "velquora/c/base.h"
+#include "velquora/velquora_c.h"
 
 int main(void) {
   if (!isinf(Velquora_Inf()) || Velquora_Inf() < 0) {

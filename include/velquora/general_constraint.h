@@ -1,0 +1,21 @@
+#pragma once
+
+#include "velquora/base.h"
+
+namespace velquora {
+
+class IGeneralExpression;
+class IVariable;
+
+// Handle of a general constraint: a variable equal to a general expression.
+class IGeneralConstraint : public IErrorInfo, public IReleasable, public INamedObject {
+ public:
+  virtual void Remove() = 0;
+  virtual IGeneralExpression* GetExpression() = 0;
+  virtual IVariable* GetVariable() = 0;
+
+ protected:
+  ~IGeneralConstraint() override = default;
+};
+
+}  // namespace velquora
