@@ -1,0 +1,156 @@
+#pragma once
+
+// The front half of the LP reader: cuts the file into lexemes and turns them
+// into a flat vector of typed tokens. Names are interned in the process-wide
+// names holder as tokens are made, so every name token carries its id.
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/lp_keywords.h"
+#include "files/lp_name_cache.h"
+
+namespace velquora::cpp_impl {
+
+enum class LpLexemeKind : std::uint8_t {
+  none = 0,
+  name = 1,
+  number = 2,
+  less = 3,
+  greater = 4,
+  equal = 5,
+  colon = 6,
+  end_of_file = 8,
+  open_bracket = 9,
+  close_bracket = 10,
+  plus = 11,
+  minus = 12,
+  caret = 13,
+  slash = 14,
+  star = 15,
+  arrow = 16,
+};
+
+struct LpLexeme {
+  LpLexemeKind kind = LpLexemeKind::none;
+  std::string text;     // kind name only
+  double value = 0.0;   // kind number only
+  std::uint64_t line = 0;
+};
+
+enum class LpTokenKind : std::uint8_t {
+  none = 0,
+  section = 1,    // payload: LpSection
+  name = 2,       // payload: names-holder id
+  label = 3,      // a name followed by ':'; payload: names-holder id
+  number = 4,     // sign included; payload: the value
+  free = 5,
+  open = 6,       // '[', or '(' among general constraints
+  close = 7,      // ']', or ')' among general constraints
+  relation = 8,   // payload: LpRelation
+  slash = 10,
+  star = 11,
+  caret = 12,
+  sos_type = 13,  // "S1::" or "S2::"; payload 0 or 1
+  arrow = 14,
+  nonlinear = 16, // "NL:" after '='
+};
+
+enum class LpRelation : std::uint8_t { less_equal = 0, less = 1, equal = 2, greater = 3, greater_equal = 4 };
+
+struct LpToken {
+  LpTokenKind kind = LpTokenKind::none;
+  union Payload {
+    std::uint8_t byte;
+    std::int32_t id;
+    double number;
+  } payload;
+  std::uint64_t line = 0;
+
+  LpToken() { payload.number = 0.0; }
+  LpToken(const LpToken& other);
+  LpToken& operator=(const LpToken& other);
+
+  LpSection section() const { return static_cast<LpSection>(payload.byte); }
+  LpRelation relation() const { return static_cast<LpRelation>(payload.byte); }
+};
+
+// Copies kind and line, and the payload only for the kinds that carry one.
+void copy_lp_token(LpToken& destination, const LpToken& source);
+
+// ASCII lower case; bytes outside A-Z stay as they are.
+void lowercase_in_place(char* bytes, std::size_t length);
+
+// Throws std::invalid_argument with the reader's one format-error text.
+[[noreturn]] void throw_illegal_file_format();
+inline void require_lp_format(bool condition) {
+  if (!condition) throw_illegal_file_format();
+}
+
+class LpLexer {
+ public:
+  // Reads from `input`, which must stay alive while the lexer is used.
+  explicit LpLexer(std::istream& input);
+
+  // Reads at most one lexeme into `out`; false when it only skipped something
+  // (blanks, a comment, an empty line) and must be called again.
+  bool read_lexeme(LpLexeme& out);
+
+  // Fills the three-lexeme window; process_lexemes expects it filled.
+  void fill_window();
+  // first := second, second := third, then a new third.
+  void shift_one();
+  // first := third, then new second and third.
+  void shift_two();
+
+  // Turns the rest of the file into tokens appended to tokens().
+  void process_lexemes();
+
+  // Frees the line buffer once all lexemes are read.
+  void release_input();
+
+  std::vector<LpToken>& tokens() { return tokens_; }
+  LpSection section() const { return section_; }
+
+ private:
+  bool next_line();
+  bool read_more();
+  void read_name(LpLexeme& out);
+  bool read_number(LpLexeme& out);
+
+  const LpLexeme& slot(int i) const { return window_[(head_ + i) % 3]; }
+  LpLexeme& slot(int i) { return window_[(head_ + i) % 3]; }
+  void fill_slot(int i);
+
+  void process_name();
+  void process_signs();
+  void skip_block_comment();
+  LpToken& emit(LpTokenKind kind, std::uint64_t line);
+  void emit_section(LpSection section, std::uint64_t line);
+
+  std::istream& input_;
+  std::vector<char> buffer_;
+  std::size_t data_begin_ = 0;  // first unread byte of the buffer
+  std::size_t data_end_ = 0;
+  bool input_done_ = false;
+
+  std::string_view line_;       // current line, without '\n' and one trailing '\r'
+  std::size_t position_ = 0;    // next unread byte of the line
+  std::uint64_t line_count_ = 0;
+
+  LpSection section_ = LpSection::none;  // as the lexer sees keywords
+  bool operator_delimited_ = false;      // blanks do not end names (sections 1-4)
+
+  LpLexeme window_[3];
+  int head_ = 0;
+
+  LpSection token_section_ = LpSection::none;  // of the last section token
+  std::vector<LpToken> tokens_;
+  LpNameCache names_;
+};
+
+}  // namespace velquora::cpp_impl
