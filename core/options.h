@@ -30,6 +30,11 @@ class VelquoraOptions : public VelquoraOptionsStruct {
   // The record of the option named exactly name, or null.
   OptionRecord* find_record(std::string_view name) const;
 
+  // Sets the option named exactly name from text: 0 when set, 1 when no
+  // option has that name, 2 when the text is rejected (the reason has been
+  // logged through log_options). A failure leaves the value unchanged.
+  int set_option_from_text(std::string_view name, std::string_view text);
+
   VelquoraLogOptions log_options;
   OptionRecords records;
   const OptionIndex* index = nullptr;  // process-wide, never owned
