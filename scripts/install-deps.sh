@@ -8,6 +8,7 @@ PACKAGES=(
   pybind11-dev python3-dev python3-numpy python3-scipy python3-pytest
   libcxxopts-dev
   coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
