@@ -1,0 +1,283 @@
+#include "files/lp_writer.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+
+#include "core/gen_expr_tables.h"
+#include "core/number_text.h"
+#include "files/file_writer.h"
+#include "files/name_legalization.h"
+#include "files/write_failure.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+constexpr int kPrecision = 15;
+// A piece that would make a line longer than this starts a new line.
+constexpr std::size_t kMaxLineLength = 559;
+
+bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+class LpWriter {
+ public:
+  LpWriter(FileWriter& out, const ModelWriteTable& table)
+      : out_(out), table_(table), model_(*table.model), summer_(model_.variables.size()) {}
+
+  void write() {
+    piece("\\ File written by VelQuora LP filereader");
+    line_end();
+    piece(model_.sense != 0 ? "Maximize" : "Minimize");
+    line_end();
+    piece(" obj:");
+    write_expression(table_.objective_terms, model_.objective.quadratic, true);
+    if (model_.objective.constant != 0.0) piece(signed_number(model_.objective.constant));
+    line_end();
+    piece("\nSubject To");
+    line_end();
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r) write_constraint(r);
+    write_bounds();
+    write_name_sections();
+    write_general_constraints();
+    piece("End");
+    line_end();
+  }
+
+ private:
+  // Pieces are written whole; a line is broken only between pieces.
+  void piece(std::string_view text) {
+    if (line_length_ + text.size() > kMaxLineLength) {
+      out_.put('\n');
+      line_length_ = 0;
+    }
+    out_.write(text);
+    line_length_ += text.size();
+  }
+  void line_end() {
+    out_.put('\n');
+    line_length_ = 0;
+  }
+
+  // " <value>" ("%.15g" after a blank).
+  std::string_view blank_number(double value) {
+    number_[0] = ' ';
+    return std::string_view(number_, static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
+  }
+  // " %+.15g"
+  std::string_view signed_number(double value) {
+    char* end = write_double_g(number_ + 2, value, kPrecision);
+    const bool negative = number_[2] == '-';
+    number_[0] = ' ';
+    number_[1] = negative ? ' ' : '+';
+    const char* first = negative ? number_ + 1 : number_;
+    return std::string_view(first, static_cast<std::size_t>(end - first));
+  }
+
+  const std::string& column_name(std::int32_t index) const {
+    return table_.columns[static_cast<std::size_t>(index)].name;
+  }
+
+  void write_expression(const std::vector<LinearTerm>& terms, const std::vector<QuadTerm>& quadratic, bool objective) {
+    std::size_t written = 0;
+    for (const LinearTerm& term : terms) {
+      const double c = term.coefficient;
+      if (c == 1.0) {
+        if (written > 0) piece(" +");
+      } else if (c == -1.0) {
+        piece(" -");
+      } else {
+        if (c < 0.0)
+          piece(" -");
+        else if (c > 0.0 && written > 0)
+          piece(" +");
+        piece(blank_number(std::fabs(c)));
+      }
+      piece(" ");
+      piece(column_name(term.index));
+      ++written;
+    }
+    piece(" ");
+    if (quadratic.empty()) return;
+    piece(terms.empty() ? "[" : "+ [");
+    const double factor = objective ? 2.0 : 1.0;
+    std::size_t quadratic_written = 0;
+    for (const QuadTerm& term : quadratic) {
+      if (term.coefficient == 0.0) continue;
+      const double v = term.coefficient * factor;
+      text_.clear();
+      if (v < 0.0)
+        text_ += " -";
+      else if (v > 0.0 && quadratic_written > 0)
+        text_ += " +";
+      if (std::fabs(v) != 1.0) text_ += blank_number(std::fabs(v));
+      text_ += ' ';
+      text_ += column_name(term.index1);
+      if (term.index2 == term.index1) {
+        text_ += "^2";
+      } else {
+        text_ += " * ";
+        text_ += column_name(term.index2);
+      }
+      piece(text_);
+      ++quadratic_written;
+    }
+    piece(objective ? " ]/ 2 " : " ] ");
+  }
+
+  // "<name> :" and, for an indicator constraint, its condition.
+  void constraint_head(std::size_t r) {
+    const Constraint& constraint = model_.constraints[r];
+    text_ = table_.rows[r].name;
+    text_ += " :";
+    piece(text_);
+    if (constraint.indicator_variable < 0) return;
+    piece(column_name(constraint.indicator_variable));
+    piece(" = ");
+    piece(constraint.indicator_value != 0 ? "1" : "0");
+    piece(" ->");
+  }
+
+  void constraint_line(std::size_t r, const std::vector<LinearTerm>& terms, std::string_view relation,
+                       double value) {
+    constraint_head(r);
+    write_expression(terms, model_.constraints[r].expression.quadratic, false);
+    piece(relation);
+    piece(blank_number(value));
+    line_end();
+  }
+
+  void write_constraint(std::size_t r) {
+    const Constraint& constraint = model_.constraints[r];
+    const double lower = constraint.lower;
+    const double upper = constraint.upper;
+    const double constant = constraint.expression.constant;
+    const std::vector<LinearTerm>& terms = summer_.sum(constraint.expression.linear);
+    if (lower == upper) return constraint_line(r, terms, "=", upper - constant);
+    if (upper > DBL_MAX) return constraint_line(r, terms, ">=", lower - constant);
+    if (lower < -DBL_MAX) return constraint_line(r, terms, "<=", upper - constant);
+    // Two finite bounds: two lines under one name, each with the condition.
+    constraint_line(r, terms, "<=", upper - constant);
+    constraint_line(r, terms, ">=", lower - constant);
+  }
+
+  void write_bounds() {
+    piece("\nBounds");
+    line_end();
+    for (std::size_t c = 0; c < model_.variables.size(); ++c) {
+      const Variable& variable = model_.variables[c];
+      const ModelWriteTable::Column& column = table_.columns[c];
+      const double lower = variable.lower;
+      const double upper = variable.upper;
+      const bool default_bounds = lower == 0.0 && upper > DBL_MAX;
+      text_.clear();
+      if (default_bounds) {
+        // A column named nowhere else would be lost on reading.
+        if (column.kind != 0 || column.referenced) continue;
+        text_ = column.name;
+        text_ += " >= 0";
+      } else if ((variable.type == 1 || variable.type == 2) && lower == 0.0 && upper == 1.0) {
+        continue;
+      } else if (lower < -DBL_MAX && upper > DBL_MAX) {
+        text_ = column.name;
+        text_ += " Free";
+      } else {
+        if (lower != 0.0) {
+          text_ += blank_number(lower);
+          text_ += " <= ";
+        }
+        text_ += column.name;
+        if (!is_infinite(upper)) {
+          text_ += " <=";
+          text_ += blank_number(upper);
+        }
+      }
+      // One piece, so no line break falls inside a bound.
+      piece(text_);
+      line_end();
+    }
+  }
+
+  template <typename Qualifies>
+  void write_name_section(std::string_view header, Qualifies qualifies) {
+    bool header_written = false;
+    for (std::size_t c = 0; c < model_.variables.size(); ++c) {
+      if (!qualifies(model_.variables[c])) continue;
+      if (!header_written) {
+        piece(header);
+        line_end();
+        header_written = true;
+      }
+      piece(table_.columns[c].name);
+      line_end();
+    }
+  }
+
+  void write_name_sections() {
+    auto binary_bounds = [](const Variable& v) { return v.lower == 0.0 && v.upper == 1.0; };
+    write_name_section("\nBinaries", [&](const Variable& v) { return v.type == 1 || (v.type == 2 && binary_bounds(v)); });
+    // Semi-integer columns are listed here too: a reader makes them semi-integer
+    // only when they are both general and semi-continuous.
+    write_name_section("\nGenerals", [&](const Variable& v) { return (v.type == 2 && !binary_bounds(v)) || v.type == 4; });
+    write_name_section("\nSemi-continuous", [](const Variable& v) { return v.type == 3 || v.type == 4; });
+  }
+
+  void write_general_constraints() {
+    if (model_.general_constraints.empty()) return;
+    piece("gencons\n");
+    for (std::size_t g = 0; g < model_.general_constraints.size(); ++g) {
+      const GeneralConstraintItem& item = model_.general_constraints[g];
+      text_ = " ";
+      text_ += table_.general_constraints[g].name;
+      text_ += " : ";
+      text_ += column_name(item.variable);
+      text_ += " = NL : ";
+      piece(text_);
+      for (std::size_t n = 0; n < item.nodes.size(); ++n) {
+        write_node(item.nodes[n]);
+        if (n == 2 || (n > 2 && (n - 2) % 4 == 0)) piece("\n");
+      }
+      piece("\n");
+    }
+  }
+
+  // "( WORD , value , parent ) "
+  void write_node(const GenExprItem& node) {
+    text_ = "( ";
+    text_ += gen_expr_type_name(static_cast<gen_expr_type>(node.type));
+    text_ += " ,";
+    if (node.type == 0)
+      text_ += blank_number(node.value.constant);
+    else if (node.type == 1)
+      (text_ += ' ') += column_name(node.value.variable);
+    else
+      text_ += " -1";
+    text_ += " , ";
+    text_ += std::to_string(node.parent);
+    text_ += " ) ";
+    piece(text_);
+  }
+
+  FileWriter& out_;
+  const ModelWriteTable& table_;
+  const Model& model_;
+  TermSummer summer_;
+  std::size_t line_length_ = 0;
+  std::string text_;
+  char number_[kDoubleTextCapacity + 2];
+};
+
+}  // namespace
+
+int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const Model& model) {
+  ModelWriteTable table;
+  if (!build_model_write_table(table, model)) return report_unwritable_file(log, path.c_str()), -1;
+  FileWriter out;
+  if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;
+  LpWriter(out, table).write();
+  if (!out.close()) return report_unwritable_file(log, path.c_str()), -1;
+  report_renamed_names(table, log);
+  return 0;
+}
+
+}  // namespace velquora::cpp_impl

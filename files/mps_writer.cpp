@@ -1,0 +1,299 @@
+#include "files/mps_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "core/gen_expr_tables.h"
+#include "files/file_writer.h"
+#include "files/name_legalization.h"
+#include "files/write_failure.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+constexpr int kPrecision = 17;
+constexpr std::size_t kNameWidth = 8;
+
+bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+// One coefficient of a quadratic matrix as the file lists it.
+struct QuadEntry {
+  std::int32_t first;
+  std::int32_t second;
+  double value;
+};
+
+class MpsWriter {
+ public:
+  MpsWriter(FileWriter& out, const ModelWriteTable& table) : out_(out), table_(table), model_(*table.model) {}
+
+  void write() {
+    write_head();
+    write_columns();
+    write_rhs();
+    write_ranges();
+    write_bounds();
+    write_indicators();
+    write_quadratic(model_.objective.quadratic, nullptr);
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r)
+      write_quadratic(model_.constraints[r].expression.quadratic, &table_.rows[r]);
+    write_general_constraints();
+    out_.write("ENDATA\n");
+  }
+
+ private:
+  // A section header written only before the section's first line.
+  class LazySection {
+   public:
+    LazySection(FileWriter& out, std::string_view header) : out_(out), header_(header) {}
+    void open() {
+      if (written_) return;
+      out_.write(header_);
+      written_ = true;
+    }
+
+   private:
+    FileWriter& out_;
+    std::string_view header_;
+    bool written_ = false;
+  };
+
+  void number(double value) { out_.write_double(value, kPrecision); }
+  void padded(std::string_view name) { out_.write_padded(name, kNameWidth); }
+
+  // "    <a>  <b>  <value>" with both names padded.
+  void entry_line(std::string_view first, std::string_view second, double value) {
+    out_.write("    ");
+    padded(first);
+    out_.write("  ");
+    padded(second);
+    out_.write("  ");
+    number(value);
+    out_.put('\n');
+  }
+
+  // "<prefix><name>  <value>" or "<prefix><name>" for a bound without value.
+  void vector_line(std::string_view prefix, std::string_view name, double value) {
+    out_.write(prefix);
+    padded(name);
+    out_.write("  ");
+    number(value);
+    out_.put('\n');
+  }
+  void flag_line(std::string_view prefix, std::string_view name) {
+    out_.write(prefix);
+    padded(name);
+    out_.put('\n');
+  }
+
+  void write_head() {
+    out_.write("NAME        ");
+    out_.write(single_line_text(model_.name));
+    out_.write("\nOBJSENSE\n  ");
+    out_.write(model_.sense != 0 ? "MAX" : "MIN");
+    out_.write("\nROWS\n N  ");
+    padded(table_.objective.name);
+    out_.put('\n');
+    for (const auto& row : table_.rows) {
+      out_.put(' ');
+      out_.put(row.type);
+      out_.write("  ");
+      padded(row.name);
+      out_.put('\n');
+    }
+  }
+
+  // "    MARK%04d  'MARKER'                 <kind>"
+  void marker(std::string_view kind) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, marker_count_++).ptr;
+    out_.write("    MARK");
+    for (auto length = end - digits; length < 4; ++length) out_.put('0');
+    out_.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    out_.write("  'MARKER'                 ");
+    out_.write(kind);
+    out_.put('\n');
+  }
+
+  void write_columns() {
+    out_.write("COLUMNS\n");
+    bool in_integer_block = false;
+    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+      const auto& column = table_.columns[c];
+      const bool integer = column.kind == 1;
+      if (integer != in_integer_block) {
+        marker(integer ? "'INTORG'" : "'INTEND'");
+        in_integer_block = integer;
+      }
+      const auto entries = table_.entries_of_column(c);
+      // A column in no row still gets a line, so the reader learns of it.
+      if (column.objective_coefficient != 0.0 || entries.empty())
+        entry_line(column.name, table_.objective.name, column.objective_coefficient);
+      for (const auto& entry : entries)
+        entry_line(column.name, table_.rows[static_cast<std::size_t>(entry.row)].name, entry.coefficient);
+    }
+    if (in_integer_block) marker("'INTEND'");
+  }
+
+  void write_rhs() {
+    LazySection section(out_, "RHS\n");
+    if (model_.objective.constant != 0.0) {
+      section.open();
+      vector_line("    RHS_V     ", table_.objective.name, -model_.objective.constant);
+    }
+    for (const auto& row : table_.rows) {
+      if (row.type == 'N' || row.rhs == 0.0) continue;
+      section.open();
+      vector_line("    RHS_V     ", row.name, row.rhs);
+    }
+  }
+
+  void write_ranges() {
+    LazySection section(out_, "RANGES\n");
+    for (const auto& row : table_.rows) {
+      if (row.range == 0.0) continue;
+      section.open();
+      vector_line("    RANGE     ", row.name, row.range);
+    }
+  }
+
+  void write_bounds() {
+    LazySection section(out_, "BOUNDS\n");
+    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+      const Variable& variable = model_.variables[c];
+      if (variable.type == 0 && variable.lower == 0.0 && variable.upper > DBL_MAX) continue;
+      section.open();
+      write_bound(table_.columns[c], variable.lower, variable.upper);
+    }
+  }
+
+  void write_bound(const ModelWriteTable::Column& column, double lower, double upper) {
+    const std::string_view name = column.name;
+    // Semi-continuous kinds always carry both lines: their type lives in SC/SI.
+    if (column.kind == 2 || column.kind == 3) {
+      vector_line(column.kind == 2 ? " SC BOUND     " : " SI BOUND     ", name, upper);
+      vector_line(" LO BOUND     ", name, lower);
+      return;
+    }
+    if (upper == lower) return vector_line(" FX BOUND     ", name, lower);
+    if (is_infinite(lower) && is_infinite(upper)) return flag_line(" FR BOUND     ", name);
+    // A reader completes a lone upper bound with lower 0, or -inf when it is
+    // negative; a lower bound is written whenever that would be wrong.
+    const bool lower_differs_from_default = lower != 0.0 || (!is_infinite(upper) && upper < 0.0);
+    if (column.kind == 1) {
+      if (lower == 0.0 && upper == 1.0) return flag_line(" BV BOUND     ", name);
+      if (lower < -DBL_MAX)
+        flag_line(" MI BOUND     ", name);
+      else if (lower_differs_from_default || is_infinite(upper))
+        vector_line(" LI BOUND     ", name, lower);
+      if (!is_infinite(upper)) vector_line(" UI BOUND     ", name, upper);
+      return;
+    }
+    if (lower < -DBL_MAX)
+      flag_line(" MI BOUND     ", name);
+    else if (lower_differs_from_default)
+      vector_line(" LO BOUND     ", name, lower);
+    if (!is_infinite(upper)) vector_line(" UP BOUND     ", name, upper);
+  }
+
+  void write_indicators() {
+    LazySection section(out_, "INDICATORS\n");
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
+      const Constraint& constraint = model_.constraints[r];
+      if (constraint.indicator_variable < 0) continue;
+      section.open();
+      out_.write(" IF ");
+      padded(table_.rows[r].name);
+      out_.write("  ");
+      padded(table_.columns[static_cast<std::size_t>(constraint.indicator_variable)].name);
+      out_.write("  ");
+      out_.put(constraint.indicator_value != 0 ? '1' : '0');
+      out_.put('\n');
+    }
+  }
+
+  // The matrix of 1/2 x'Qx for the objective (row == nullptr), of x'Qx for a row.
+  void write_quadratic(const std::vector<QuadTerm>& terms, const ModelWriteTable::Row* row) {
+    if (terms.empty()) return;
+    if (row == nullptr) {
+      out_.write("QMATRIX\n");
+    } else {
+      out_.write("QCMATRIX   ");
+      out_.write(row->name);
+      out_.put('\n');
+    }
+    const double square_factor = row == nullptr ? 2.0 : 1.0;
+    const double cross_factor = row == nullptr ? 1.0 : 0.5;
+    quad_entries_.clear();
+    for (const QuadTerm& term : terms) {
+      if (term.coefficient == 0.0) continue;
+      if (term.index1 == term.index2) {
+        quad_entries_.push_back({term.index1, term.index1, term.coefficient * square_factor});
+      } else {
+        quad_entries_.push_back({term.index1, term.index2, term.coefficient * cross_factor});
+        quad_entries_.push_back({term.index2, term.index1, term.coefficient * cross_factor});
+      }
+    }
+    std::stable_sort(quad_entries_.begin(), quad_entries_.end(),
+                     [](const QuadEntry& a, const QuadEntry& b) { return a.first < b.first; });
+    for (const QuadEntry& entry : quad_entries_)
+      entry_line(column_name(entry.first), column_name(entry.second), entry.value);
+  }
+
+  void write_general_constraints() {
+    LazySection section(out_, "GENCONS\n");
+    for (std::size_t g = 0; g < model_.general_constraints.size(); ++g) {
+      const GeneralConstraintItem& item = model_.general_constraints[g];
+      section.open();
+      out_.write(" NL ");
+      out_.write(table_.general_constraints[g].name);
+      out_.write("\n    ");
+      out_.write(column_name(item.variable));
+      out_.put('\n');
+      for (const GenExprItem& node : item.nodes) {
+        out_.write("    ");
+        out_.write(gen_expr_type_name(static_cast<gen_expr_type>(node.type)));
+        out_.put(' ');
+        if (node.type == 0)
+          number(node.value.constant);
+        else if (node.type == 1)
+          out_.write(column_name(node.value.variable));
+        else
+          out_.write("-1");
+        out_.put(' ');
+        out_.write_int(node.parent);
+        out_.put('\n');
+      }
+    }
+  }
+
+  std::string_view column_name(std::int32_t index) const {
+    return table_.columns[static_cast<std::size_t>(index)].name;
+  }
+
+  FileWriter& out_;
+  const ModelWriteTable& table_;
+  const Model& model_;
+  int marker_count_ = 0;
+  std::vector<QuadEntry> quad_entries_;
+};
+
+}  // namespace
+
+bool write_mps_file(const Model& model, const char* path, const VelquoraLogOptions& log) {
+  ModelWriteTable table;
+  if (!build_model_write_table(table, model, ModelWriteTable::Layout::by_column)) return report_unwritable_file(log, path);
+  FileWriter out;
+  if (!out.open(path)) return report_unopenable_file(log, path);
+  MpsWriter(out, table).write();
+  if (!out.close()) return report_unwritable_file(log, path);
+  report_renamed_names(table, log);
+  return true;
+}
+
+}  // namespace velquora::cpp_impl
