@@ -138,20 +138,23 @@ void record_escaped_exception(I* handle) noexcept {
 // untouched stay untouched.
 template <class I, class Neutral, class Body>
 auto c_boundary(I* handle, Neutral&& neutral, Body&& body) noexcept -> std::invoke_result_t<Body&> {
+  // A C caller may pass a null handle; there is no object to report to.
+  if (handle == nullptr) return std::forward<Neutral>(neutral);
   try {
     return body();
   } catch (...) {
-    if (handle != nullptr) record_escaped_exception(handle);
+    record_escaped_exception(handle);
     return std::forward<Neutral>(neutral);
   }
 }
 
 template <class I, class Body>
 void c_boundary(I* handle, Body&& body) noexcept {
+  if (handle == nullptr) return;
   try {
     body();
   } catch (...) {
-    if (handle != nullptr) record_escaped_exception(handle);
+    record_escaped_exception(handle);
   }
 }
 

@@ -133,9 +133,12 @@ TEST(ErrorInfo, CBoundaryLeavesTheErrorInformationOfSuccessfulForwardsAlone) {
   EXPECT_EQ(probe.GetErrorCode(), 0);
 }
 
-TEST(ErrorInfo, CBoundaryWithoutLibraryObjectStillCatches) {
+TEST(ErrorInfo, CBoundaryGivesTheNeutralResultForANullHandle) {
   IVariable* none = nullptr;
-  EXPECT_EQ(c_boundary(none, -1, []() -> int { throw std::bad_alloc(); }), -1);
+  bool ran = false;
+  EXPECT_EQ(c_boundary(none, -1, [&] { ran = true; return none->GetErrorCode(); }), -1);
+  c_boundary(none, [&] { ran = true; none->Remove(); });
+  EXPECT_FALSE(ran);
   EXPECT_EQ(c_boundary_free(nullptr, []() -> IVariable* { throw std::bad_alloc(); }), nullptr);
 }
 

@@ -15,6 +15,38 @@ VELQUORA_C_HANDLE(IComputeIisResult, VelquoraComputeIisResult)
 extern "C" {
 #endif
 
+/* Solve results: solve_result codes 0 success, 1 fail, 2..6 remote
+   failures; solution_status 0 invalid, 1 optimal, 2 feasible, 3 infeasible,
+   4 unbounded, 5 infeasible or unbounded, 6 imprecise. */
+VELQUORA_API int SolveResult_GetSolveResult(VelquoraSolveResult* result);
+VELQUORA_API int SolveResult_GetSolutionStatus(VelquoraSolveResult* result);
+VELQUORA_API double SolveResult_GetRelativeGap(VelquoraSolveResult* result);
+VELQUORA_API int SolveResult_GetIterationsCount(VelquoraSolveResult* result);
+VELQUORA_API int64_t SolveResult_GetProcessedNodesCount(VelquoraSolveResult* result);
+VELQUORA_API double SolveResult_GetObjectiveFunctionValue(VelquoraSolveResult* result);
+VELQUORA_API double SolveResult_GetBestBoundValue(VelquoraSolveResult* result);
+VELQUORA_API double SolveResult_GetSolveTime(VelquoraSolveResult* result);
+VELQUORA_API double SolveResult_GetVariableValue(VelquoraSolveResult* result, const VelquoraVariable* variable);
+VELQUORA_API double SolveResult_GetVariableValueByName(VelquoraSolveResult* result, const char* name);
+VELQUORA_API double SolveResult_GetDualValue(VelquoraSolveResult* result, const VelquoraConstraint* constraint);
+VELQUORA_API double SolveResult_GetDualValueByName(VelquoraSolveResult* result, const char* name);
+VELQUORA_API double SolveResult_GetReducedCost(VelquoraSolveResult* result, const VelquoraVariable* variable);
+VELQUORA_API double SolveResult_GetReducedCostByName(VelquoraSolveResult* result, const char* name);
+VELQUORA_API double SolveResult_GetExpressionValueLinear(VelquoraSolveResult* result,
+                                                         const VelquoraLinearExpression* expression);
+VELQUORA_API double SolveResult_GetExpressionValueQuad(VelquoraSolveResult* result,
+                                                       const VelquoraQuadExpression* expression);
+VELQUORA_API void SolveResult_WriteSolution(VelquoraSolveResult* result, const char* file_name);
+VELQUORA_API void SolveResult_Release(VelquoraSolveResult* result);
+VELQUORA_API int SolveResult_GetErrorCode(VelquoraSolveResult* result);
+VELQUORA_API const char* SolveResult_GetErrorText(VelquoraSolveResult* result);
+/* Whole arrays owned by the result. The number of entries is stored through
+   count when it is not NULL; a NULL result, or one without arrays, gives
+   NULL and a count of 0. */
+VELQUORA_API const double* SolveResult_GetValuesArray(VelquoraSolveResult* result, size_t* count);
+VELQUORA_API const double* SolveResult_GetDualValuesArray(VelquoraSolveResult* result, size_t* count);
+VELQUORA_API const double* SolveResult_GetReducedCostsArray(VelquoraSolveResult* result, size_t* count);
+
 #ifdef __cplusplus
 }
 #endif
