@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace velquora::cpp_impl {
+
+// The fields of one MPS line: views into the line, split at runs of the six
+// blank characters. Only the first kKept are kept, but all are counted, so a
+// line with too many fields is recognised. Other bytes (NUL included) belong
+// to the fields.
+struct MpsFields {
+  static constexpr std::size_t kKept = 6;
+
+  std::string_view line;
+  std::array<std::string_view, kKept> field{};
+  std::size_t count = 0;
+  bool starts_with_blank = false;
+
+  std::string_view operator[](std::size_t i) const { return field[i]; }
+};
+
+// Tab, line feed, vertical tab, form feed, carriage return and blank.
+inline constexpr std::array<bool, 256> kMpsBlanks = [] {
+  std::array<bool, 256> blanks{};
+  for (const unsigned char c : {'\t', '\n', '\v', '\f', '\r', ' '}) blanks[c] = true;
+  return blanks;
+}();
+
+inline bool is_mps_blank(char c) { return kMpsBlanks[static_cast<unsigned char>(c)]; }
+
+inline void split_mps_fields(std::string_view line, MpsFields& out) {
+  out.line = line;
+  out.count = 0;
+  out.starts_with_blank = !line.empty() && is_mps_blank(line.front());
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (;;) {
+    while (p != end && is_mps_blank(*p)) ++p;
+    if (p == end) return;
+    const char* start = p;
+    while (p != end && !is_mps_blank(*p)) ++p;
+    if (out.count < MpsFields::kKept)
+      out.field[out.count] = std::string_view(start, static_cast<std::size_t>(p - start));
+    ++out.count;
+  }
+}
+
+}  // namespace velquora::cpp_impl

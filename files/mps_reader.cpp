@@ -1,0 +1,684 @@
+#include "files/mps_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/gen_expr_tables.h"
+#include "core/number_text.h"
+#include "files/buffered_input.h"
+#include "files/mps_bound_types.h"
+#include "files/mps_fields.h"
+#include "files/mps_keywords.h"
+#include "files/mps_name_index.h"
+#include "files/mps_reader_messages.h"
+#include "files/mps_sense_words.h"
+#include "files/triplet_chunks.h"
+#include "velquora/names_holder.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+namespace msg = mps_messages;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::int32_t kNoPosition = -1;
+constexpr std::int32_t kObjectiveRow = -2;
+constexpr int kWarning = LogMessageType::warning;
+constexpr int kError = LogMessageType::error;
+
+// A row's right-hand side and range, kept apart until the end of the file so
+// that the RHS and RANGES sections give the same bounds in either order.
+struct RowInput {
+  double rhs = 0.0;
+  double range = 0.0;
+  std::int32_t term_count = 0;
+  char kind = 'N';
+  bool has_range = false;
+};
+
+// The sides of a column's bounds that one BOUNDS section gave.
+enum : std::uint8_t { kLowerGiven = 1, kUpperGiven = 2 };
+
+std::string text(std::string_view view) { return std::string(view); }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+std::string_view section_word(MpsKey key) {
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    if (keyword.key == key) return keyword.word;
+  return {};
+}
+
+const MpsBoundType* find_bound_type(std::string_view word) {
+  for (const MpsBoundType& type : kMpsBoundTypes)
+    if (type.word == word) return &type;
+  return nullptr;
+}
+
+double bound_side(MpsBoundSide side, double constant, double value, double current) {
+  switch (side) {
+    case MpsBoundSide::value: return value;
+    case MpsBoundSide::constant: return constant;
+    case MpsBoundSide::keep: break;
+  }
+  return current;
+}
+
+std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(a < b ? a : b);
+  const auto high = static_cast<std::uint32_t>(a < b ? b : a);
+  return (static_cast<std::uint64_t>(low) << 32) | high;
+}
+
+class MpsReader {
+ public:
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log), names_(*get_names_holder()) {}
+
+  std::shared_ptr<Model> read(const char* path);
+
+ private:
+  // Working data of one COLUMNS section.
+  struct ColumnsState {
+    std::vector<std::int32_t> last_column_of_row;  // the column that last wrote to each row
+    std::vector<std::uint8_t> described;           // per column: its lines were seen
+    std::string current_name;                      // name of the previous line's column
+    std::int32_t current = kNoPosition;
+    bool objective_seen = false;  // the current column has an objective entry
+    bool integer_block = false;   // between INTORG and INTEND markers
+  };
+
+  // Each section reads its lines and returns the keyword that ended it, or
+  // MpsKey::fail.
+  MpsKey parse_objsense();
+  MpsKey parse_rows();
+  MpsKey parse_columns();
+  MpsKey parse_rhs();
+  MpsKey parse_ranges();
+  MpsKey parse_bounds();
+  MpsKey parse_quadratic(MpsKey section);
+  MpsKey parse_indicators();
+  MpsKey parse_gencons();
+  MpsKey refuse(MpsKey section);
+
+  bool apply_sense(std::string_view word);
+  std::int32_t enter_column(std::string_view name);
+  bool add_entry(std::string_view row_name, std::string_view value_field);
+  bool set_rhs(std::string_view row_name, std::string_view value_field);
+  bool set_range(std::string_view row_name, std::string_view value_field);
+  bool add_gencons_item(GeneralConstraintItem& item);
+  void finish_rows();
+
+  bool next_line(bool skip_comments = true);
+  MpsKey keyword() const;
+  std::string_view rest_of_line(std::size_t first_field) const;
+  bool parse_value(std::string_view field, MpsKey section, double& value);
+
+  // Names that define the objective, a row or a column enter the names
+  // holder; names that refer to them are only looked up, in this read's own
+  // indexes.
+  int enter_name(std::string_view name, MpsNameIndex& index, std::int32_t position);
+  std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
+  std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
+
+  MpsKey fail(int type, const char* message) {
+    log_message(log_, type, "%s", message);
+    return MpsKey::fail;
+  }
+  template <class... Args>
+  MpsKey fail(int type, const char* format, Args... args) {
+    log_message(log_, type, format, args...);
+    return MpsKey::fail;
+  }
+
+  const VelquoraLogOptions& log_;
+  VelquoraNamesHolder& names_;
+  BufferedInput input_;
+  MpsFields fields_;
+  std::shared_ptr<Model> model_;
+  MpsNameIndex row_index_;  // kObjectiveRow for the objective
+  MpsNameIndex column_index_;
+  std::vector<RowInput> rows_;
+  TripletChunks entries_;
+  ColumnsState columns_;
+};
+
+std::shared_ptr<Model> MpsReader::read(const char* path) {
+  if (!open_input_file(input_, path)) return nullptr;
+  // The record's own reservations cover most files; larger ones grow by
+  // doubling, which costs less than reserving for the largest up front.
+  model_ = std::make_shared<Model>();
+
+  MpsKey key = MpsKey::none;
+  for (;;) {
+    switch (key) {
+      case MpsKey::fail: return nullptr;
+      // The NAME line has no lasting effect (the record is named after the
+      // file), and MAX, MIN and data lines outside a section are ignored.
+      case MpsKey::none:
+      case MpsKey::name:
+      case MpsKey::max:
+      case MpsKey::min: key = next_line() ? keyword() : MpsKey::fail; break;
+      case MpsKey::objsense: key = parse_objsense(); break;
+      case MpsKey::rows: key = parse_rows(); break;
+      case MpsKey::columns: key = parse_columns(); break;
+      case MpsKey::rhs: key = parse_rhs(); break;
+      case MpsKey::ranges: key = parse_ranges(); break;
+      case MpsKey::bounds: key = parse_bounds(); break;
+      case MpsKey::qsection:
+      case MpsKey::qmatrix:
+      case MpsKey::quadobj:
+      case MpsKey::qcmatrix: key = parse_quadratic(key); break;
+      case MpsKey::indicators: key = parse_indicators(); break;
+      case MpsKey::gencons: key = parse_gencons(); break;
+      case MpsKey::csection:
+      case MpsKey::delayedrows:
+      case MpsKey::modelcuts:
+      case MpsKey::sets:
+      case MpsKey::sos:
+      case MpsKey::pwlobj:
+      case MpsKey::pwlnam:
+      case MpsKey::pwlcon: key = refuse(key); break;
+      case MpsKey::endata: {
+        finish_rows();
+        input_ = BufferedInput();
+        model_->source_path = path;
+        model_->name = std::filesystem::path(path).filename().string();
+        return std::move(model_);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lines
+
+bool MpsReader::next_line(bool skip_comments) {
+  std::string_view line;
+  while (read_input_line(input_, line)) {
+    if (skip_comments && !line.empty() && line.front() == '*') continue;
+    split_mps_fields(line, fields_);
+    if (fields_.count != 0) return true;
+  }
+  return false;
+}
+
+MpsKey MpsReader::keyword() const {
+  // Most lines are data lines: reject them before comparing any text.
+  const std::string_view first = fields_[0];
+  if (first.size() < 3 || first.size() > 11 || first[0] < 'A' || first[0] > 'Z') return MpsKey::none;
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    if (keyword.word[0] == first[0] && keyword.word == first) return keyword.key;
+  return MpsKey::none;
+}
+
+// The line from the given field on, without trailing blanks.
+std::string_view MpsReader::rest_of_line(std::size_t first_field) const {
+  const std::string_view line = fields_.line;
+  std::size_t begin = static_cast<std::size_t>(fields_[first_field].data() - line.data());
+  std::size_t end = line.size();
+  while (end > begin && is_mps_blank(line[end - 1])) --end;
+  return line.substr(begin, end - begin);
+}
+
+bool MpsReader::parse_value(std::string_view field, MpsKey section, double& value) {
+  if (parse_double(field, value)) return true;
+  fail(kError, msg::kBadNumber, text(field).c_str(), text(section_word(section)).c_str());
+  return false;
+}
+
+// ---------------------------------------------------------------- OBJSENSE
+
+bool MpsReader::apply_sense(std::string_view word) {
+  for (const MpsSenseWord& sense : kMpsSenseWords) {
+    if (equal_ignoring_case(word, sense.word)) {
+      model_->sense = sense.sense;
+      return true;
+    }
+  }
+  fail(kError, msg::kObjsenseWord, text(word).c_str());
+  return false;
+}
+
+// The sense may stand on the keyword line or on the lines that follow it.
+MpsKey MpsReader::parse_objsense() {
+  if (fields_.count > 1 && !apply_sense(rest_of_line(1))) return MpsKey::fail;
+  while (next_line()) {
+    const MpsKey key = keyword();
+    if (key != MpsKey::none && key != MpsKey::max && key != MpsKey::min) return key;
+    if (!apply_sense(rest_of_line(0))) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- ROWS
+
+MpsKey MpsReader::parse_rows() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count < 2) return MpsKey::fail;
+    const std::string_view type = fields_[0];
+    const std::string_view name = fields_[1];
+    if (find_row(name) != kNoPosition) {
+      names_.get_or_add_name(name);
+      return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
+    }
+    LinearTerms& objective = model_->objective;
+    if (type == "N" && objective.name_id == -1) {
+      objective.name_id = enter_name(name, row_index_, kObjectiveRow);
+      objective.linear.clear();
+      objective.quadratic.clear();
+      objective.constant = 0.0;
+      continue;
+    }
+    // Only the first character counts: G, GE and Gx are all G rows.
+    const char kind = type[0];
+    if (kind != 'G' && kind != 'E' && kind != 'L' && kind != 'N')
+      return fail(kError, msg::kUnknownRowType, text(type).c_str());
+
+    const auto position = static_cast<std::int32_t>(model_->constraints.size());
+    Constraint& row = model_->constraints.emplace_back();
+    row.expression.name_id = enter_name(name, row_index_, position);
+    rows_.emplace_back().kind = kind;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- COLUMNS
+
+MpsKey MpsReader::parse_columns() {
+  columns_ = ColumnsState();
+  columns_.last_column_of_row.assign(model_->constraints.size(), kNoPosition);
+  columns_.described.assign(model_->variables.size(), 0);
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kColumnsFormat);
+    if (fields_[1][0] == '\'' && fields_[1] == "'MARKER'") {
+      if (fields_[2] != (columns_.integer_block ? "'INTEND'" : "'INTORG'"))
+        return fail(kError, msg::kMarker);
+      columns_.integer_block = !columns_.integer_block;
+      continue;
+    }
+    // A column's lines come together: look its name up once per run.
+    const std::string_view name = fields_[0];
+    if (columns_.current == kNoPosition || name != columns_.current_name) {
+      const std::int32_t column = enter_column(name);
+      if (column != columns_.current) {
+        if (columns_.described[column] != 0) return fail(kError, msg::kColumnRepeated, text(name).c_str());
+        columns_.described[column] = 1;
+        columns_.current = column;
+        columns_.objective_seen = false;
+      }
+      columns_.current_name.assign(name);
+    }
+    if (columns_.integer_block) {
+      Variable& variable = model_->variables[columns_.current];
+      variable.type = 2;
+      variable.lower = 0.0;
+      variable.upper = 1.0;
+    }
+    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+      if (!add_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+// The position of the named column, which is added (continuous, [0, inf))
+// when the name is new.
+std::int32_t MpsReader::enter_column(std::string_view name) {
+  std::int32_t column = find_column(name);
+  if (column == kNoPosition) {
+    column = static_cast<std::int32_t>(model_->variables.size());
+    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, column_index_, column)});
+    columns_.described.push_back(0);
+  }
+  return column;
+}
+
+int MpsReader::enter_name(std::string_view name, MpsNameIndex& index, std::int32_t position) {
+  const int id = names_.get_or_add_name(name);
+  index.add(std::string_view(names_.get_name(id), name.size()), position);
+  return id;
+}
+
+bool MpsReader::add_entry(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_value(value_field, MpsKey::columns, value)) return false;
+  if (value == 0.0) return true;
+  const std::int32_t column = columns_.current;
+  const std::int32_t row = find_row(row_name);
+  if (row == kNoPosition) {
+    log_message(log_, kWarning, msg::kEntryUnknownRow, columns_.current_name.c_str(), text(row_name).c_str());
+    return true;
+  }
+  if (row == kObjectiveRow) {
+    if (columns_.objective_seen) {
+      fail(kError, msg::kEntryRepeated, columns_.current_name.c_str(), text(row_name).c_str());
+      return false;
+    }
+    columns_.objective_seen = true;
+    model_->objective.linear.push_back(LinearTerm{column, value});
+    return true;
+  }
+  if (columns_.last_column_of_row[row] == column) {
+    fail(kError, msg::kEntryRepeated, columns_.current_name.c_str(), text(row_name).c_str());
+    return false;
+  }
+  columns_.last_column_of_row[row] = column;
+  entries_.push(row, column, value);
+  ++rows_[row].term_count;
+  return true;
+}
+
+// ---------------------------------------------------------------- RHS, RANGES
+
+MpsKey MpsReader::parse_rhs() {
+  while (next_line()) {
+    // RHS is the usual name of the right-hand-side vector, not a new section.
+    if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
+    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kRhsFormat);
+    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+      if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_value(value_field, MpsKey::rhs, value)) return false;
+  const std::int32_t row = find_row(row_name);
+  if (row == kNoPosition) {
+    fail(kError, msg::kRhsUnknownRow, text(row_name).c_str());
+    return false;
+  }
+  // The objective's right-hand side r is the constant -r.
+  if (row == kObjectiveRow)
+    model_->objective.constant -= value;
+  else
+    rows_[row].rhs = value;
+  return true;
+}
+
+MpsKey MpsReader::parse_ranges() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kRangesFormat);
+    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+      if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::set_range(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_value(value_field, MpsKey::ranges, value)) return false;
+  const std::int32_t row = find_row(row_name);
+  if (row == kNoPosition || row == kObjectiveRow) {
+    fail(kError, msg::kRangesUnknownRow, text(row_name).c_str());
+    return false;
+  }
+  RowInput& input = rows_[row];
+  if (input.kind == 'N') {
+    log_message(log_, kWarning, msg::kRangeOnFreeRow, text(row_name).c_str());
+    return true;
+  }
+  if (input.has_range) return false;
+  input.range = value;
+  input.has_range = true;
+  return true;
+}
+
+// Row bounds from each row's kind, right-hand side and range; the matrix
+// entries move into their rows, each row's terms allocated once.
+void MpsReader::finish_rows() {
+  std::vector<Constraint>& constraints = model_->constraints;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const RowInput& input = rows_[i];
+    Constraint& row = constraints[i];
+    const double rhs = input.rhs;
+    const double range = input.range;
+    switch (input.kind) {
+      case 'G':
+        row.lower = rhs;
+        row.upper = input.has_range ? rhs + std::fabs(range) : kInf;
+        break;
+      case 'L':
+        row.lower = input.has_range ? rhs - std::fabs(range) : -kInf;
+        row.upper = rhs;
+        break;
+      case 'E':
+        row.lower = input.has_range && range < 0.0 ? rhs + range : rhs;
+        row.upper = input.has_range && range >= 0.0 ? rhs + range : rhs;
+        break;
+      default:
+        row.lower = -kInf;
+        row.upper = kInf;
+        break;
+    }
+  }
+  entries_.drain([&](const MatrixTriplet& entry) {
+    std::vector<LinearTerm>& linear = constraints[entry.row].expression.linear;
+    if (linear.empty()) linear.reserve(rows_[entry.row].term_count);
+    linear.push_back(LinearTerm{entry.column, entry.value});
+  });
+}
+
+// ---------------------------------------------------------------- BOUNDS
+
+MpsKey MpsReader::parse_bounds() {
+  std::vector<std::uint8_t> given(model_->variables.size(), 0);
+  std::vector<std::int32_t> touched;
+  MpsKey end = MpsKey::fail;
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) {
+      end = key;
+      break;
+    }
+    if (fields_.count < 3) return fail(kError, msg::kBoundsTooFewFields);
+    const std::int32_t column = find_column(fields_[2]);
+    if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[2]).c_str());
+    const MpsBoundType* rule = find_bound_type(fields_[0]);
+    if (rule == nullptr) return fail(kError, msg::kBoundsUnknownType, text(fields_[0]).c_str());
+    double value = 0.0;
+    if (rule->needs_value) {
+      if (fields_.count < 4) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
+      if (!parse_value(fields_[3], MpsKey::bounds, value)) return MpsKey::fail;
+    }
+    Variable& variable = model_->variables[column];
+    variable.lower = bound_side(rule->lower, rule->lower_constant, value, variable.lower);
+    variable.upper = bound_side(rule->upper, rule->upper_constant, value, variable.upper);
+    if (rule->type >= 0) variable.type = rule->type;
+    if (given[column] == 0) touched.push_back(column);
+    given[column] |= (rule->lower != MpsBoundSide::keep ? kLowerGiven : 0) |
+                     (rule->upper != MpsBoundSide::keep ? kUpperGiven : 0);
+  }
+  if (end == MpsKey::fail) return end;
+  // A lone lower bound lifts the default upper bound (also the 1 of marker
+  // integers); a lone negative upper bound frees the lower one.
+  for (const std::int32_t column : touched) {
+    Variable& variable = model_->variables[column];
+    if (given[column] == kLowerGiven)
+      variable.upper = kInf;
+    else if (given[column] == kUpperGiven && variable.upper < 0.0)
+      variable.lower = -kInf;
+  }
+  return end;
+}
+
+// ---------------------------------------------------------------- quadratic
+
+MpsKey MpsReader::parse_quadratic(MpsKey section) {
+  // QSECTION and QCMATRIX name their row; QMATRIX and QUADOBJ hold half the
+  // objective's matrix; QUADOBJ and QSECTION list each off-diagonal pair once.
+  const bool row_header = section == MpsKey::qsection || section == MpsKey::qcmatrix;
+  const double scale = row_header ? 1.0 : 0.5;
+  const bool doubled = section == MpsKey::quadobj || section == MpsKey::qsection;
+  const std::string word(section_word(section));
+
+  LinearTerms* target = &model_->objective;
+  if (row_header) {
+    if (fields_.count < 2) return MpsKey::fail;
+    const std::int32_t row = find_row(fields_[1]);
+    if (row == kNoPosition) return MpsKey::fail;
+    if (row != kObjectiveRow) target = &model_->constraints[row].expression;
+  }
+  std::unordered_map<std::uint64_t, std::size_t> term_of_pair;
+  while (next_line()) {
+    if (!fields_.starts_with_blank)
+      if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count != 3) return MpsKey::fail;
+    double value = 0.0;
+    if (!parse_value(fields_[2], section, value)) return MpsKey::fail;
+    if (value == 0.0) return fail(kError, msg::kQuadraticZero, word.c_str());
+    std::int32_t columns[2];
+    for (int i = 0; i < 2; ++i) {
+      columns[i] = find_column(fields_[i]);
+      if (columns[i] == kNoPosition)
+        return fail(kError, msg::kQuadraticUnknownColumn, text(fields_[i]).c_str(), word.c_str());
+    }
+    double coefficient = value * scale;
+    if (doubled && columns[0] != columns[1]) coefficient *= 2.0;
+    const auto [found, added] =
+        term_of_pair.try_emplace(unordered_pair(columns[0], columns[1]), target->quadratic.size());
+    if (added)
+      target->quadratic.push_back(QuadTerm{columns[0], columns[1], coefficient});
+    else
+      target->quadratic[found->second].coefficient += coefficient;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- INDICATORS
+
+MpsKey MpsReader::parse_indicators() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count < 4 || fields_[0] != "IF") return fail(kError, msg::kIndicatorsFormat);
+    const std::int32_t row = find_row(fields_[1]);
+    if (row < 0) return fail(kError, msg::kIndicatorsUnknownRow, text(fields_[1]).c_str());
+    const std::int32_t column = find_column(fields_[2]);
+    if (column == kNoPosition) return fail(kError, msg::kIndicatorsUnknownColumn, text(fields_[2]).c_str());
+    double value = 0.0;
+    if (!parse_value(fields_[3], MpsKey::indicators, value)) return MpsKey::fail;
+    Constraint& constraint = model_->constraints[row];
+    // A repeated line for the same row changes its condition, not the count.
+    if (constraint.indicator_variable < 0) ++model_->indicator_count;
+    constraint.indicator_variable = column;
+    constraint.indicator_value = value != 0.0 ? 1 : 0;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- GENCONS
+
+// Lines are "NL name", then the bound variable, then one line per node:
+// type word, value, parent position.
+MpsKey MpsReader::parse_gencons() {
+  enum { kBeforeFirst, kAfterName, kAfterVariable } state = kBeforeFirst;
+  GeneralConstraintItem item;
+  const auto keep = [&] {
+    if (!item.nodes.empty()) model_->general_constraints.push_back(std::move(item));
+    item = GeneralConstraintItem();
+  };
+  while (next_line(false)) {
+    if (!fields_.starts_with_blank) {
+      if (const MpsKey key = keyword(); key != MpsKey::none) {
+        keep();
+        return key;
+      }
+    }
+    switch (fields_.count) {
+      case 2:
+        if (fields_[0] != "NL") return fail(kError, msg::kGenconsFormat);
+        keep();
+        item.name.assign(fields_[1]);
+        state = kAfterName;
+        break;
+      case 1:
+        if (state != kAfterName) return fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
+        item.variable = find_column(fields_[0]);
+        if (item.variable == kNoPosition)
+          return fail(kError, msg::kGenconsUnknownVariable, text(fields_[0]).c_str());
+        state = kAfterVariable;
+        break;
+      case 3:
+        if (state != kAfterVariable) return fail(kError, msg::kGenconsUnexpectedLine, text(fields_.line).c_str());
+        if (!add_gencons_item(item)) return MpsKey::fail;
+        break;
+      default:  // other lines (comments among them) are not read
+        break;
+    }
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::add_gencons_item(GeneralConstraintItem& item) {
+  gen_expr_type type{};
+  if (!gen_expr_type_from_name(fields_[0], type)) {
+    fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
+    return false;
+  }
+  int parent = 0;
+  if (!parse_int(fields_[2], parent)) {
+    fail(kError, msg::kBadNumber, text(fields_[2]).c_str(), "GENCONS");
+    return false;
+  }
+  // The root comes first and every other node follows its parent.
+  const auto count = static_cast<int>(item.nodes.size());
+  if (count == 0 ? parent != -1 : (parent < 0 || parent >= count)) {
+    fail(kError, msg::kGenconsBadParent, parent);
+    return false;
+  }
+  switch (type) {
+    case gen_expr_type::constant: {
+      double value = 0.0;
+      if (!parse_value(fields_[1], MpsKey::gencons, value)) return false;
+      item.nodes.push_back(GenExprItem::make_constant(parent, value));
+      break;
+    }
+    case gen_expr_type::variable: {
+      const std::int32_t column = find_column(fields_[1]);
+      if (column == kNoPosition) {
+        fail(kError, msg::kGenconsUnknownVariable, text(fields_[1]).c_str());
+        return false;
+      }
+      item.nodes.push_back(GenExprItem::make_variable(parent, column));
+      break;
+    }
+    default:  // the value field of an operation is not used
+      item.nodes.push_back(GenExprItem::make_operation(static_cast<std::int32_t>(type), parent));
+      break;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- refused
+
+MpsKey MpsReader::refuse(MpsKey section) {
+  switch (section) {
+    case MpsKey::sets:
+    case MpsKey::sos: return fail(kError, msg::kSosRefused);
+    case MpsKey::csection: return fail(kError, msg::kConesRefused);
+    default: return fail(kError, msg::kSectionRefused, text(section_word(section)).c_str());
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
+  return MpsReader(log_options).read(path);
+}
+
+}  // namespace velquora::cpp_impl
