@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/linear_expression_impl.h"
 #include "core/model_builder.h"
+#include "core/model_log_callback.h"
 #include "core/numeric_locale.h"
 #include "core/parameter_access.h"
 #include "core/quad_expression_impl.h"
@@ -45,7 +46,10 @@ ModelImpl::ModelImpl()
   options.log_to_console = true;
 }
 
-ModelImpl::~ModelImpl() { close_log_file(options); }
+ModelImpl::~ModelImpl() {
+  forget_log_adapter(this);
+  close_log_file(options);
+}
 
 ModelImpl* create_model() {
   ensure_period_decimal_point();
