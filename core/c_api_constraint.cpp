@@ -6,6 +6,8 @@
 
 using velquora::constraint_sense;
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 using C = VelquoraConstraint;
 
@@ -22,8 +24,8 @@ C* Constraint_CreateFromQuad(VelquoraQuadExpression* e, int sense, double rhs) {
   return c_boundary_free(nullptr, [&] { return CreateConstraint(e, static_cast<constraint_sense>(sense), rhs); });
 }
 void Constraint_Release(C* c) { c_boundary(c, [&] { c->Release(); }); }
-int Constraint_GetErrorCode(C* c) { return c->GetErrorCode(); }
-const char* Constraint_GetErrorText(C* c) { return c->GetErrorText(); }
+int Constraint_GetErrorCode(C* c) { return c_error_code(c); }
+const char* Constraint_GetErrorText(C* c) { return c_error_text(c); }
 void Constraint_Remove(C* c) { c_boundary(c, [&] { c->Remove(); }); }
 VelquoraLinearExpression* Constraint_GetLinearExpression(C* c) { return c_boundary(c, nullptr, [&] { return c->GetLinearExpression(); }); }
 VelquoraQuadExpression* Constraint_GetQuadExpression(C* c) { return c_boundary(c, nullptr, [&] { return c->GetQuadExpression(); }); }

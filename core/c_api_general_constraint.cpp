@@ -3,6 +3,8 @@
 #include "velquora/factories.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 using C = VelquoraGeneralConstraint;
 
@@ -12,8 +14,8 @@ C* GeneralConstraint_Create(const VelquoraGeneralExpression* e, const VelquoraVa
   return c_boundary_free(nullptr, [&] { return CreateGeneralConstraint(e, v, name); });
 }
 void GeneralConstraint_Release(C* c) { c_boundary(c, [&] { c->Release(); }); }
-int GeneralConstraint_GetErrorCode(C* c) { return c->GetErrorCode(); }
-const char* GeneralConstraint_GetErrorText(C* c) { return c->GetErrorText(); }
+int GeneralConstraint_GetErrorCode(C* c) { return c_error_code(c); }
+const char* GeneralConstraint_GetErrorText(C* c) { return c_error_text(c); }
 const char* GeneralConstraint_GetName(C* c) { return c_boundary(c, nullptr, [&] { return c->GetName(); }); }
 void GeneralConstraint_SetName(C* c, const char* name) { c_boundary(c, [&] { c->SetName(name); }); }
 VelquoraGeneralExpression* GeneralConstraint_GetExpression(C* c) { return c_boundary(c, nullptr, [&] { return c->GetExpression(); }); }

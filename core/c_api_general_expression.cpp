@@ -4,6 +4,8 @@
 
 using velquora::gen_expr_type;
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 using G = VelquoraGeneralExpression;
 
@@ -17,8 +19,8 @@ G* GeneralExpression_CreateFromConstant(double value) { return c_boundary_free(n
 G* GeneralExpression_CreateUnary(int t, const G* a) { return c_boundary_free(nullptr, [&] { return CreateGeneralExpression(gen_expr_type(t), a); }); }
 G* GeneralExpression_CreateBinary(int t, const G* a, const G* b) { return c_boundary_free(nullptr, [&] { return CreateGeneralExpression(gen_expr_type(t), a, b); }); }
 void GeneralExpression_Release(G* g) { c_boundary(g, [&] { g->Release(); }); }
-int GeneralExpression_GetErrorCode(G* g) { return g->GetErrorCode(); }
-const char* GeneralExpression_GetErrorText(G* g) { return g->GetErrorText(); }
+int GeneralExpression_GetErrorCode(G* g) { return c_error_code(g); }
+const char* GeneralExpression_GetErrorText(G* g) { return c_error_text(g); }
 int GeneralExpression_GetType(G* g) { return c_boundary(g, 0, [&] { return static_cast<int>(g->GetType()); }); }
 double GeneralExpression_GetConstant(G* g) { return c_boundary(g, 0.0, [&] { return g->GetConstant(); }); }
 VelquoraVariable* GeneralExpression_GetVariable(G* g) { return c_boundary(g, nullptr, [&] { return g->GetVariable(); }); }

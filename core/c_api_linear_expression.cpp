@@ -3,6 +3,8 @@
 #include "velquora/factories.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 using E = VelquoraLinearExpression;
 using V = VelquoraVariable;
@@ -11,8 +13,8 @@ extern "C" {
 
 E* LinearExpression_Create(void) { return c_boundary_free(nullptr, [] { return CreateLinearExpression(); }); }
 void LinearExpression_Release(E* e) { c_boundary(e, [&] { e->Release(); }); }
-int LinearExpression_GetErrorCode(E* e) { return e->GetErrorCode(); }
-const char* LinearExpression_GetErrorText(E* e) { return e->GetErrorText(); }
+int LinearExpression_GetErrorCode(E* e) { return c_error_code(e); }
+const char* LinearExpression_GetErrorText(E* e) { return c_error_text(e); }
 int LinearExpression_GetTermsCount(E* e) { return c_boundary(e, 0, [&] { return e->GetTermsCount(); }); }
 V* LinearExpression_GetTermVariable(E* e, int i) { return c_boundary(e, nullptr, [&] { return e->GetTermVariable(i); }); }
 int LinearExpression_GetTermVariableIndex(E* e, int i) { return c_boundary(e, -1, [&] { return e->GetTermVariableIndex(i); }); }

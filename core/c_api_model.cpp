@@ -5,6 +5,8 @@
 #include "velquora/log_callback.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 
 namespace {
@@ -17,8 +19,8 @@ extern "C" {
 
 Model* Model_Create(void) { return c_boundary_free(nullptr, [] { return CreateModel(); }); }
 void Model_Release(Model* m) { c_boundary(m, [&] { velquora::cpp_impl::release_model_from_c(m); }); }
-int Model_GetErrorCode(Model* m) { return m->GetErrorCode(); }
-const char* Model_GetErrorText(Model* m) { return m->GetErrorText(); }
+int Model_GetErrorCode(Model* m) { return c_error_code(m); }
+const char* Model_GetErrorText(Model* m) { return c_error_text(m); }
 const char* Model_GetName(Model* m) { return c_boundary(m, nullptr, [&] { return m->GetName(); }); }
 void Model_SetName(Model* m, const char* name) { c_boundary(m, [&] { m->SetName(name); }); }
 void Model_Read(Model* m, const char* path) { c_boundary(m, [&] { m->Read(path); }); }

@@ -3,6 +3,8 @@
 #include "velquora/factories.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_error_code;
+using velquora::cpp_impl::c_error_text;
 using velquora::cpp_impl::c_boundary_free;
 using Q = VelquoraQuadExpression;
 using V = VelquoraVariable;
@@ -11,8 +13,8 @@ extern "C" {
 
 Q* QuadExpression_Create(void) { return c_boundary_free(nullptr, [] { return CreateQuadExpression(); }); }
 void QuadExpression_Release(Q* q) { c_boundary(q, [&] { q->Release(); }); }
-int QuadExpression_GetErrorCode(Q* q) { return q->GetErrorCode(); }
-const char* QuadExpression_GetErrorText(Q* q) { return q->GetErrorText(); }
+int QuadExpression_GetErrorCode(Q* q) { return c_error_code(q); }
+const char* QuadExpression_GetErrorText(Q* q) { return c_error_text(q); }
 int QuadExpression_GetTermsCount(Q* q) { return c_boundary(q, 0, [&] { return q->GetTermsCount(); }); }
 V* QuadExpression_GetTermVariable1(Q* q, int i) { return c_boundary(q, nullptr, [&] { return q->GetTermVariable1(i); }); }
 int QuadExpression_GetTermVariable1Index(Q* q, int i) { return c_boundary(q, -1, [&] { return q->GetTermVariable1Index(i); }); }

@@ -158,6 +158,18 @@ void c_boundary(I* handle, Body&& body) noexcept {
   }
 }
 
+// The error getters of the C families: a null handle reads as a failure
+// instead of crashing the caller.
+inline constexpr const char* kNullHandleText = "Null object handle";
+
+inline int c_error_code(const IErrorInfo* handle) noexcept {
+  return handle == nullptr ? -1 : handle->GetErrorCode();
+}
+
+inline const char* c_error_text(const IErrorInfo* handle) noexcept {
+  return handle == nullptr ? kNullHandleText : handle->GetErrorText();
+}
+
 // The boundary of an exported C function without an object to report to
 // (the creating functions): any exception gives the neutral result.
 template <class Neutral, class Body>

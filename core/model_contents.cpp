@@ -12,6 +12,7 @@
 
 #include "core/constraint_impl.h"
 #include "core/element_rules.h"
+#include "core/exact_cast.h"
 #include "core/expression_data.h"
 #include "core/linear_expression_impl.h"
 #include "core/model_builder.h"
@@ -52,7 +53,7 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
   const std::int32_t position = guarded(this, -1, [&] {
     type = static_cast<variable_type>(known_variable_type(type));
     if (lower > upper) throw_catalog_error(kBadVariableBoundsMessage, upper, lower);
-    std::string variable_name;
+    bool named = false;
     if (name != nullptr && name[0] != '\0') {
       if (name[0] == ' ') throw_catalog_error(kVariableNameStartMessage, name[0]);
       const std::int32_t existing = builder->find_variable(std::strlen(name), name);
@@ -70,9 +71,7 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
         }
         return existing;
       }
-      variable_name = name;
-    } else {
-      variable_name = builder->make_unique_variable_name("x");
+      named = true;
     }
     if (type == integer || type == semiinteger) {
       check_integer_bounds(lower, upper);
@@ -80,13 +79,17 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
       lower = binary_bound(lower);
       upper = binary_bound(upper);
     }
+    // Unnamed: the first free "x#n" from the count upward, found by number.
+    const ElementStore<Variable>::NumberedName variable_name =
+        named ? ElementStore<Variable>::NumberedName{get_names_holder()->get_or_add_name(std::string_view(name)),
+                                                     ElementStore<Variable>::kUnknownNumber}
+              : builder->variables.first_free_default_name();
     builder->variables.default_names_only = false;
     Variable record;
     record.type = type;
     record.lower = lower;
     record.upper = upper;
-    const std::int32_t added =
-        builder->add_variable_record(record, get_names_holder()->get_or_add_name(variable_name));
+    const std::int32_t added = builder->variables.append(std::move(record), variable_name.id, variable_name.number);
     if (!is_negligible(objective_coeff)) {
       builder->model->objective.linear.push_back({added, objective_coeff});
     }
@@ -117,7 +120,7 @@ template <class Impl, class Interface>
 IConstraint* ModelImpl::add_constraint_from(const Interface* expression, const char* name, double lower,
                                             double upper) {
   return guarded(this, nullptr, [&] {
-    const auto* impl = dynamic_cast<const Impl*>(expression);
+    const auto* impl = exact_cast<Impl>(expression);
     if (impl == nullptr) throw_catalog_error(kInvalidExpressionMessage);
     expr_data& data = *impl->shared_data;
     const LinearTerms* terms = expr_data_terms(data);

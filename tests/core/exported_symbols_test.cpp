@@ -76,11 +76,85 @@ const std::vector<std::string_view> kCppEntryPoints = {
     "VelquoraNamesHolder::",
 };
 
+// Every C function of the families (the cloud functions that rebuild a
+// result come later).
+const std::vector<std::string_view> kCFunctions = {
+    "ComputeIisResult_Release",
+    "Constraint_CreateFromLinear", "Constraint_CreateFromQuad", "Constraint_GetErrorCode",
+    "Constraint_GetErrorText", "Constraint_GetLinearExpression", "Constraint_GetLowerBound", "Constraint_GetName",
+    "Constraint_GetQuadExpression", "Constraint_GetRange", "Constraint_GetUpperBound", "Constraint_Release",
+    "Constraint_Remove", "Constraint_SetLowerBound", "Constraint_SetName", "Constraint_SetRange",
+    "Constraint_SetUpperBound",
+    "GeneralConstraint_Create", "GeneralConstraint_GetErrorCode", "GeneralConstraint_GetErrorText",
+    "GeneralConstraint_GetExpression", "GeneralConstraint_GetName", "GeneralConstraint_GetVariable",
+    "GeneralConstraint_Release", "GeneralConstraint_Remove", "GeneralConstraint_SetName",
+    "GeneralExpression_AddExpr", "GeneralExpression_Create", "GeneralExpression_CreateBinary",
+    "GeneralExpression_CreateFreeCopy", "GeneralExpression_CreateFromConstant",
+    "GeneralExpression_CreateFromLinear", "GeneralExpression_CreateFromQuad",
+    "GeneralExpression_CreateFromVariable", "GeneralExpression_CreateUnary", "GeneralExpression_GetArity",
+    "GeneralExpression_GetConstant", "GeneralExpression_GetErrorCode", "GeneralExpression_GetErrorText",
+    "GeneralExpression_GetExpr", "GeneralExpression_GetExprCount", "GeneralExpression_GetType",
+    "GeneralExpression_GetVariable", "GeneralExpression_Release", "GeneralExpression_RemoveExpr",
+    "GeneralExpression_SetExpr",
+    "LinearExpression_AddConstant", "LinearExpression_AddExpression", "LinearExpression_AddTerm",
+    "LinearExpression_Create", "LinearExpression_CreateFreeCopy", "LinearExpression_GetConstant",
+    "LinearExpression_GetErrorCode", "LinearExpression_GetErrorText", "LinearExpression_GetName",
+    "LinearExpression_GetQuadPart", "LinearExpression_GetTermCoeff", "LinearExpression_GetTermVariable",
+    "LinearExpression_GetTermVariableIndex", "LinearExpression_GetTermsCount", "LinearExpression_Release",
+    "LinearExpression_RemoveTerm", "LinearExpression_RemoveVariable", "LinearExpression_SetConstant",
+    "LinearExpression_SetName", "LinearExpression_SetTermCoeff",
+    "MatrixModel_AddConstraint", "MatrixModel_AddConstraintLinearSparse", "MatrixModel_AddConstraintSparse",
+    "MatrixModel_AddConstraintsLinearSparse", "MatrixModel_AddVariables", "MatrixModel_SetObjective",
+    "MatrixModel_SetObjectiveSparse",
+    "Model_AddConstraint", "Model_AddConstraintLinear1", "Model_AddConstraintLinear2", "Model_AddConstraintQuad1",
+    "Model_AddConstraintQuad2", "Model_AddGeneralConstraint", "Model_AddGeneralConstraintObject",
+    "Model_AddMipStartValue", "Model_AddMipStartValueByName", "Model_AddMipStartValues", "Model_AddVariable",
+    "Model_Clear", "Model_ClearMipStartValues", "Model_ClearObjective", "Model_ComputeIis", "Model_Create",
+    "Model_GetBoolParam", "Model_GetCalcUID", "Model_GetConstraint", "Model_GetConstraintByName",
+    "Model_GetConstraintsCount", "Model_GetDblParam", "Model_GetErrorCode", "Model_GetErrorText",
+    "Model_GetGeneralConstraint", "Model_GetGeneralConstraintByName", "Model_GetGeneralConstraintsCount",
+    "Model_GetIntParam", "Model_GetName", "Model_GetObjective", "Model_GetObjectiveSense", "Model_GetQuadObjective",
+    "Model_GetRemoteSolveLog", "Model_GetStringParam", "Model_GetVariable", "Model_GetVariableByName",
+    "Model_GetVariablesCount", "Model_IsMip", "Model_IsNonlinear", "Model_Read", "Model_ReadLp", "Model_ReadMps",
+    "Model_Release", "Model_RemoveConstr", "Model_RemoveGeneralConstraint", "Model_RemoveVar", "Model_SetBoolParam",
+    "Model_SetDblParam", "Model_SetIntParam", "Model_SetLogCallback", "Model_SetLogCallbackFn", "Model_SetLogFile",
+    "Model_SetName", "Model_SetObjectiveLinear", "Model_SetObjectiveOffset", "Model_SetObjectiveQuad",
+    "Model_SetObjectiveSense", "Model_SetStringParam", "Model_Solve", "Model_SolveRemote", "Model_SolveRemoteAsync",
+    "Model_Write", "Model_WriteLp", "Model_WriteMps",
+    "QuadExpression_AddExpression", "QuadExpression_AddTerm", "QuadExpression_Create",
+    "QuadExpression_CreateFreeCopy", "QuadExpression_GetErrorCode", "QuadExpression_GetErrorText",
+    "QuadExpression_GetLinearPart", "QuadExpression_GetTermCoeff", "QuadExpression_GetTermVariable1",
+    "QuadExpression_GetTermVariable1Index", "QuadExpression_GetTermVariable2",
+    "QuadExpression_GetTermVariable2Index", "QuadExpression_GetTermsCount", "QuadExpression_Release",
+    "QuadExpression_RemoveTerm", "QuadExpression_SetTermCoeff",
+    "SolveResult_GetBestBoundValue", "SolveResult_GetDualValue", "SolveResult_GetDualValueByName",
+    "SolveResult_GetDualValuesArray", "SolveResult_GetErrorCode", "SolveResult_GetErrorText",
+    "SolveResult_GetExpressionValueLinear", "SolveResult_GetExpressionValueQuad", "SolveResult_GetIterationsCount",
+    "SolveResult_GetObjectiveFunctionValue", "SolveResult_GetProcessedNodesCount", "SolveResult_GetReducedCost",
+    "SolveResult_GetReducedCostByName", "SolveResult_GetReducedCostsArray", "SolveResult_GetRelativeGap",
+    "SolveResult_GetSolutionStatus", "SolveResult_GetSolveResult", "SolveResult_GetSolveTime",
+    "SolveResult_GetValuesArray", "SolveResult_GetVariableValue", "SolveResult_GetVariableValueByName",
+    "SolveResult_Release", "SolveResult_WriteSolution",
+    "Variable_GetErrorCode", "Variable_GetErrorText", "Variable_GetLowerBound", "Variable_GetName",
+    "Variable_GetType", "Variable_GetUpperBound", "Variable_Release", "Variable_Remove", "Variable_SetLowerBound",
+    "Variable_SetName", "Variable_SetType", "Variable_SetUpperBound",
+    "Velquora_Inf",
+};
+
 TEST(ExportedSymbols, TheLibraryExportsSomething) {
   const auto symbols = exported_symbols();
   bool has_inf = false;
   for (const Symbol& s : symbols) has_inf = has_inf || s.name == "Velquora_Inf";
   EXPECT_TRUE(has_inf);
+}
+
+TEST(ExportedSymbols, EveryCFunctionIsExported) {
+  const auto symbols = exported_symbols();
+  for (std::string_view name : kCFunctions) {
+    bool found = false;
+    for (const Symbol& s : symbols) found = found || (s.type == 'T' && s.name == name);
+    EXPECT_TRUE(found) << "missing C export: " << name;
+  }
 }
 
 TEST(ExportedSymbols, CNamesCarryAFamilyPrefix) {

@@ -47,6 +47,8 @@ VELQUORA_API const double* SolveResult_GetValuesArray(VelquoraSolveResult* resul
 VELQUORA_API const double* SolveResult_GetDualValuesArray(VelquoraSolveResult* result, size_t* count);
 VELQUORA_API const double* SolveResult_GetReducedCostsArray(VelquoraSolveResult* result, size_t* count);
 
+VELQUORA_API void ComputeIisResult_Release(VelquoraComputeIisResult* result);
+
 #ifdef __cplusplus
 }
 #endif

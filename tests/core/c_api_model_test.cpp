@@ -1,0 +1,201 @@
+// The C functions of the model, matrix-model and solve-result families:
+// forwards to the interface operations that report through the objects and
+// never let an exception out.
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "core/message_catalog.h"
+#include "velquora/c/matrix_model.h"
+#include "velquora/c/model.h"
+#include "velquora/c/solve_result.h"
+#include "velquora/model.h"
+#include "velquora/solve_result.h"
+
+namespace {
+
+std::string catalog(int index) { return velquora::cpp_impl::MessageCatalog::get_message(index); }
+std::string error_text(VelquoraModel* m) { return Model_GetErrorText(m); }
+
+// A result of the test's own: fixed answers, arrays of three values.
+class FixedResult : public velquora::ISolveResultEx {
+ public:
+  void Release() override { delete this; }
+  int GetErrorCode() const override { return 7; }
+  const char* GetErrorText() const override { return "fixed"; }
+  velquora::solve_result GetSolveResult() override { return velquora::solve_result(6); }
+  velquora::solution_status GetSolutionStatus() override { return velquora::solution_status(2); }
+  double GetRelativeGap() override { return 0.25; }
+  int GetIterationsCount() override { return 12; }
+  std::int64_t GetProcessedNodesCount() override { return std::int64_t{1} << 40; }
+  double GetObjectiveFunctionValue() override { return 3.5; }
+  double GetBestBoundValue() override { return 3.0; }
+  double GetSolveTime() override { return 1.5; }
+  double GetVariableValue(const velquora::IVariable*) override { return 1.0; }
+  double GetVariableValueByName(const char* name) override { return std::string(name) == "x" ? 2.0 : 0.0; }
+  double GetDualValue(const velquora::IConstraint*) override { return 3.0; }
+  double GetDualValueByName(const char*) override { return 4.0; }
+  double GetReducedCost(const velquora::IVariable*) override { return 5.0; }
+  double GetReducedCostByName(const char*) override { return 6.0; }
+  double GetExpressionValueLinear(const velquora::ILinearExpression*) override { return 7.0; }
+  double GetExpressionValueQuad(const velquora::IQuadExpression*) override { throw std::bad_alloc(); }
+  void WriteSolution(const char* file_name) override { written = file_name; }
+  const double* GetValuesArray(std::size_t* count) override { return array(count); }
+  const double* GetDualValuesArray(std::size_t* count) override { return array(count); }
+  const double* GetReducedCostsArray(std::size_t* count) override { return array(count); }
+
+  std::string written;
+  double values[3] = {1, 2, 3};
+
+ private:
+  const double* array(std::size_t* count) {
+    if (count != nullptr) *count = 3;
+    return values;
+  }
+};
+
+// A result without whole arrays.
+class PlainResult : public velquora::ISolveResult {
+ public:
+  void Release() override { delete this; }
+  int GetErrorCode() const override { return 0; }
+  const char* GetErrorText() const override { return ""; }
+  velquora::solve_result GetSolveResult() override { return velquora::success; }
+  velquora::solution_status GetSolutionStatus() override { return velquora::optimal; }
+  double GetRelativeGap() override { return 0; }
+  int GetIterationsCount() override { return 0; }
+  std::int64_t GetProcessedNodesCount() override { return 0; }
+  double GetObjectiveFunctionValue() override { return 0; }
+  double GetBestBoundValue() override { return 0; }
+  double GetSolveTime() override { return 0; }
+  double GetVariableValue(const velquora::IVariable*) override { return 0; }
+  double GetVariableValueByName(const char*) override { return 0; }
+  double GetDualValue(const velquora::IConstraint*) override { return 0; }
+  double GetDualValueByName(const char*) override { return 0; }
+  double GetReducedCost(const velquora::IVariable*) override { return 0; }
+  double GetReducedCostByName(const char*) override { return 0; }
+  double GetExpressionValueLinear(const velquora::ILinearExpression*) override { return 0; }
+  double GetExpressionValueQuad(const velquora::IQuadExpression*) override { return 0; }
+  void WriteSolution(const char*) override {}
+};
+
+TEST(CApiSolveResult, ForwardsEveryOperation) {
+  auto* fixed = new FixedResult;
+  VelquoraSolveResult* r = fixed;
+  EXPECT_EQ(SolveResult_GetSolveResult(r), 6);
+  EXPECT_EQ(SolveResult_GetSolutionStatus(r), 2);
+  EXPECT_EQ(SolveResult_GetRelativeGap(r), 0.25);
+  EXPECT_EQ(SolveResult_GetIterationsCount(r), 12);
+  EXPECT_EQ(SolveResult_GetProcessedNodesCount(r), std::int64_t{1} << 40);
+  EXPECT_EQ(SolveResult_GetObjectiveFunctionValue(r), 3.5);
+  EXPECT_EQ(SolveResult_GetBestBoundValue(r), 3.0);
+  EXPECT_EQ(SolveResult_GetSolveTime(r), 1.5);
+  EXPECT_EQ(SolveResult_GetVariableValue(r, nullptr), 1.0);
+  EXPECT_EQ(SolveResult_GetVariableValueByName(r, "x"), 2.0);
+  EXPECT_EQ(SolveResult_GetDualValue(r, nullptr), 3.0);
+  EXPECT_EQ(SolveResult_GetDualValueByName(r, "c"), 4.0);
+  EXPECT_EQ(SolveResult_GetReducedCost(r, nullptr), 5.0);
+  EXPECT_EQ(SolveResult_GetReducedCostByName(r, "x"), 6.0);
+  EXPECT_EQ(SolveResult_GetExpressionValueLinear(r, nullptr), 7.0);
+  // An exception of the result stops at the boundary with the neutral value.
+  EXPECT_EQ(SolveResult_GetExpressionValueQuad(r, nullptr), 0.0);
+  SolveResult_WriteSolution(r, "out.sol");
+  EXPECT_EQ(fixed->written, "out.sol");
+  EXPECT_EQ(SolveResult_GetErrorCode(r), 7);
+  EXPECT_STREQ(SolveResult_GetErrorText(r), "fixed");
+
+  using ArrayFn = const double* (*)(VelquoraSolveResult*, size_t*);
+  for (ArrayFn fn : {SolveResult_GetValuesArray, SolveResult_GetDualValuesArray, SolveResult_GetReducedCostsArray}) {
+    size_t count = 0;
+    EXPECT_EQ(fn(r, &count), fixed->values);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(fn(r, nullptr), fixed->values);
+  }
+  SolveResult_Release(r);
+}
+
+TEST(CApiSolveResult, ArraysOfMissingOrPlainResultsAreEmpty) {
+  VelquoraSolveResult* plain = new PlainResult;
+  using ArrayFn = const double* (*)(VelquoraSolveResult*, size_t*);
+  for (ArrayFn fn : {SolveResult_GetValuesArray, SolveResult_GetDualValuesArray, SolveResult_GetReducedCostsArray}) {
+    for (VelquoraSolveResult* r : {static_cast<VelquoraSolveResult*>(nullptr), plain}) {
+      size_t count = 99;
+      EXPECT_EQ(fn(r, &count), nullptr);
+      EXPECT_EQ(count, 0u);
+      EXPECT_EQ(fn(r, nullptr), nullptr);
+    }
+  }
+  SolveResult_Release(plain);
+  SolveResult_Release(nullptr);
+}
+
+TEST(CApiModel, ReportsThroughTheModelsErrorInformation) {
+  VelquoraModel* m = Model_Create();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(Model_GetErrorCode(m), 0);
+  EXPECT_EQ(error_text(m), "");
+
+  // A failed look-up still hands out a handle to release.
+  VelquoraVariable* v = Model_GetVariable(m, 3);
+  EXPECT_EQ(Model_GetErrorCode(m), -1);
+  ASSERT_NE(v, nullptr);
+  Variable_Release(v);
+
+  EXPECT_EQ(Model_Solve(m), nullptr);
+  EXPECT_EQ(error_text(m), catalog(367));
+  EXPECT_EQ(Model_ComputeIis(m), nullptr);
+  EXPECT_EQ(Model_GetErrorCode(m), -1);
+
+  // Remote solving is not part of this build yet: clean failures.
+  EXPECT_EQ(Model_SolveRemote(m, ""), nullptr);
+  EXPECT_EQ(Model_GetErrorCode(m), -1);
+  EXPECT_EQ(Model_GetRemoteSolveLog(m, "id"), nullptr);
+  EXPECT_EQ(Model_GetErrorCode(m), -1);
+
+  Model_SetName(m, "named");
+  EXPECT_EQ(Model_GetErrorCode(m), 0);
+  EXPECT_STREQ(Model_GetName(m), "named");
+  Model_Release(m);
+}
+
+TEST(CApiMatrixModel, ForwardsToTheBulkOperations) {
+  VelquoraModel* m = Model_Create();
+  auto* mm = static_cast<velquora::IMatrixModel*>(m);
+  const double lower = 0, upper = 1;
+  const int type = 1;
+  MatrixModel_AddVariables(mm, 3, &lower, 1, &upper, 1, nullptr, 0, &type, 1);
+  EXPECT_EQ(Model_GetErrorCode(m), 0);
+  EXPECT_EQ(Model_GetVariablesCount(m), 3);
+
+  MatrixModel_AddVariables(mm, 0, &lower, 1, &upper, 1, nullptr, 0, &type, 1);
+  EXPECT_EQ(error_text(m), catalog(128));
+
+  const double values[] = {1, 1, 1, 1, 1, 1};
+  const int bad[] = {0, 3};
+  const int senses[] = {0, 1, 2};
+  const double rhs[] = {1, 2, 3};
+  MatrixModel_AddConstraintsLinearSparse(mm, values, bad, 2, senses, rhs, 3);
+  EXPECT_EQ(Model_GetErrorCode(m), -1);
+  EXPECT_EQ(Model_GetConstraintsCount(m), 0);
+
+  const int good[] = {0, 2};
+  EXPECT_EQ(MatrixModel_AddConstraintLinearSparse(mm, values, good, 2, 1, 4.0), 0);
+  const double q[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(MatrixModel_AddConstraint(mm, q, 3, 3, nullptr, 0, 1.0, 1), 1);
+  const int columns[] = {0, 1, 2};
+  const int starts[] = {0, 1, 2, 3};
+  EXPECT_EQ(MatrixModel_AddConstraintSparse(mm, q, columns, starts, 3, 3, 1.0, nullptr, 0, 1), 2);
+  MatrixModel_SetObjective(mm, q, 3, 3, nullptr, 0, 1);
+  EXPECT_EQ(Model_GetObjectiveSense(m), 1);
+  MatrixModel_SetObjectiveSparse(mm, q, columns, starts, 3, 3, nullptr, 0, 0);
+  EXPECT_EQ(Model_GetObjectiveSense(m), 0);
+  MatrixModel_AddConstraintsLinearSparse(mm, values, good, 2, senses, rhs, 3);
+  EXPECT_EQ(Model_GetErrorCode(m), 0);
+  EXPECT_EQ(Model_GetConstraintsCount(m), 6);
+  EXPECT_TRUE(Model_IsNonlinear(m));
+  Model_Release(m);
+}
+
+}  // namespace
