@@ -1,0 +1,51 @@
+#!/bin/bash
+# Builds the libFuzzer targets of the file readers in build-fuzz and runs each
+# for the given number of seconds (default 60). Seeds: the public models of
+# ../shared/data, the seeds in fuzz/seeds and the regression files in
+# tests/data/fuzz-regressions, copied into build-fuzz/corpus-<target>.
+# Anything found is left in build-fuzz/artifacts/<target>/ and fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+root=$PWD
+shared=$root/../shared/data
+build=$root/build-fuzz
+
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+# Copies the seed files (only those small enough to mutate quickly) into the
+# target's corpus folder.
+seed() {
+  local corpus=$1
+  shift
+  mkdir -p "$corpus"
+  for file in "$@"; do
+    [ -f "$file" ] || continue
+    [ "$(stat -c %s "$file")" -le 65536 ] || continue
+    cp "$file" "$corpus/$(echo "$file" | md5sum | cut -c1-16)-$(basename "$file")"
+  done
+}
+
+status=0
+for target in mps_reader lp_reader solution_reader names_mapping_reader; do
+  corpus=$build/corpus-$target
+  artifacts=$build/artifacts/$target
+  mkdir -p "$artifacts"
+  case $target in
+    mps_reader) seed "$corpus" "$shared"/netlib/*.mps "$shared"/miplib3/*.mps ;;
+    lp_reader) seed "$corpus" $(find "$shared/lp" -name '*.lp') ;;
+    *) seed "$corpus" ;;
+  esac
+  seed "$corpus" fuzz/seeds/$target/* tests/data/fuzz-regressions/$target/*
+  echo "== $target: ${seconds}s"
+  if ! "$build/fuzz_$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" 2>"$build/$target.log"; then
+    echo "!! $target found a fault; see $build/$target.log and $artifacts/"
+    tail -n 40 "$build/$target.log"
+    status=1
+  else
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$build/$target.log" || true
+  fi
+done
+exit $status

@@ -1,0 +1,2 @@
+Maximize
+ obj: 3 x +

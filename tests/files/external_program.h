@@ -1,0 +1,81 @@
+#pragma once
+
+// Runs another program of the machine from a test: finds it on PATH, runs it
+// with its output captured in a file, and stops it after a time limit.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace external_program {
+
+// The full path of the program, or empty when PATH has none.
+inline std::string find(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+struct Result {
+  int exit_code = -1;  // -1 when it did not end by itself in time
+  std::string output;  // standard output and error together
+};
+
+inline Result run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& output_file, std::chrono::seconds limit) {
+  std::vector<char*> argv;
+  std::vector<std::string> owned = arguments;
+  owned.insert(owned.begin(), program);
+  for (auto& text : owned) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  Result result;
+  const pid_t child = fork();
+  if (child < 0) return result;
+  if (child == 0) {
+    const int out = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) _exit(127);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) dup2(nothing, STDIN_FILENO);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+      break;
+    }
+    if (done < 0) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::ifstream in(output_file);
+  result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return result;
+}
+
+}  // namespace external_program

@@ -1,0 +1,90 @@
+// Every input kept under tests/data/fuzz-regressions/<reader>/ (inputs that
+// once broke a reader, found by the fuzz targets or by other programs' files)
+// goes through its reader again, so the ordinary test run, sanitizers
+// included, keeps them fixed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/logger.h"
+#include "files/lp_reader.h"
+#include "files/mps_reader.h"
+#include "files/names_mapping.h"
+#include "files/solution_file.h"
+
+namespace velquora::cpp_impl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> regression_files(const std::string& reader) {
+  std::vector<std::string> files;
+  const fs::path folder = fs::path(VELQUORA_TEST_DATA) / "fuzz-regressions" / reader;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  }
+  EXPECT_FALSE(files.empty()) << folder;
+  return files;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const VelquoraLogOptions kQuiet{};
+
+TEST(FuzzRegressions, MpsReader) {
+  for (const auto& path : regression_files("mps_reader")) {
+    SCOPED_TRACE(path);
+    const auto model = read_mps_file(path.c_str(), kQuiet);
+    if (model) {
+      for (const auto& row : model->constraints) EXPECT_LE(row.lower, row.upper);
+    }
+  }
+}
+
+TEST(FuzzRegressions, LpReader) {
+  for (const auto& path : regression_files("lp_reader")) {
+    SCOPED_TRACE(path);
+    std::shared_ptr<Model> model;
+    const int result = read_lp_model_record(kQuiet, path, model);
+    EXPECT_TRUE(result == lp_read_success || result == lp_read_bad_model);
+    EXPECT_EQ(model != nullptr, result == lp_read_success);
+  }
+}
+
+// The file reader works in blocks, the text reader on the whole text: they
+// must agree on every input.
+TEST(FuzzRegressions, SolutionReader) {
+  for (const auto& path : regression_files("solution_reader")) {
+    SCOPED_TRACE(path);
+    UniversalSolution from_file;
+    ASSERT_TRUE(read_solution_file(from_file, path.c_str()));
+    UniversalSolution from_text;
+    read_solution_text(from_text, contents(path));
+    EXPECT_EQ(from_file.value_map(), from_text.value_map());
+    EXPECT_EQ(from_file.dual_map(), from_text.dual_map());
+    EXPECT_EQ(from_file.reduced_cost_map(), from_text.reduced_cost_map());
+  }
+}
+
+TEST(FuzzRegressions, NamesMappingReader) {
+  for (const auto& path : regression_files("names_mapping_reader")) {
+    SCOPED_TRACE(path);
+    read_names_mapping(path, kModelToNeutral);
+    read_names_mapping(path, kNeutralToModel);
+    UniversalSolution solution;
+    solution.values.emplace("x", 1.0);
+    EXPECT_TRUE(apply_names_mapping(path, solution));
+  }
+}
+
+}  // namespace
+}  // namespace velquora::cpp_impl
