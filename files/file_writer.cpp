@@ -16,7 +16,8 @@ bool FileWriter::open(const char* path) {
   if (file_ == nullptr) return false;
   // The writer buffers itself; the stream only passes blocks on.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  buffer_.reset(new char[kCapacity]);
+  buffer_.reset(new char[kInitialCapacity]);
+  capacity_ = kInitialCapacity;
   used_ = 0;
   failed_ = false;
   return true;
@@ -27,9 +28,16 @@ void FileWriter::flush() {
   used_ = 0;
 }
 
+void FileWriter::make_room(std::size_t size) {
+  flush();
+  if (size <= capacity_) return;
+  buffer_.reset(new char[size]);
+  capacity_ = size;
+}
+
 void FileWriter::write_long(std::string_view text) {
   flush();
-  if (text.size() < kCapacity) {
+  if (text.size() < capacity_) {
     std::char_traits<char>::copy(buffer_.get(), text.data(), text.size());
     used_ = text.size();
   } else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
@@ -38,15 +46,12 @@ void FileWriter::write_long(std::string_view text) {
 }
 
 void FileWriter::write_double(double value, int precision) {
-  if (kCapacity - used_ < kNumberRoom) flush();
-  char* end = write_double_g(buffer_.get() + used_, value, precision);
-  used_ = static_cast<std::size_t>(end - buffer_.get());
+  commit(write_double_g(reserve(kNumberRoom), value, precision));
 }
 
 void FileWriter::write_int(long long value) {
-  if (kCapacity - used_ < kNumberRoom) flush();
-  char* at = buffer_.get() + used_;
-  used_ = static_cast<std::size_t>(std::to_chars(at, at + kNumberRoom, value).ptr - buffer_.get());
+  char* at = reserve(kNumberRoom);
+  commit(std::to_chars(at, at + kNumberRoom, value).ptr);
 }
 
 bool FileWriter::close() {
@@ -56,6 +61,7 @@ bool FileWriter::close() {
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   buffer_.reset();
+  capacity_ = 0;
   return !failed_;
 }
 

@@ -23,7 +23,7 @@ class FileWriter {
   bool open(const char* path);
 
   void write(std::string_view text) {
-    if (text.size() <= kCapacity - used_) {
+    if (text.size() <= capacity_ - used_) {
       std::char_traits<char>::copy(buffer_.get() + used_, text.data(), text.size());
       used_ += text.size();
     } else {
@@ -31,31 +31,56 @@ class FileWriter {
     }
   }
   void put(char c) {
-    if (used_ == kCapacity) flush();
+    if (used_ == capacity_) flush();
     buffer_[used_++] = c;
   }
   // The text left-aligned in a field of `width` blanks; longer texts whole.
   void write_padded(std::string_view text, std::size_t width) {
-    write(text);
-    for (std::size_t n = text.size(); n < width; ++n) put(' ');
+    commit(put_padded(reserve(text.size() + width), text, width));
   }
   // "%.<precision>g", independent of the process locale.
   void write_double(double value, int precision);
   void write_int(long long value);
 
+  // A place for up to `size` bytes written in place, so a whole line costs
+  // one bounds check; `commit` takes the end of what was written there. The
+  // buffer grows for a request larger than itself.
+  char* reserve(std::size_t size) {
+    if (size > capacity_ - used_) make_room(size);
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+  // Helpers for text written in place; each returns the end of what it wrote.
+  static char* put_text(char* at, std::string_view text) {
+    std::char_traits<char>::copy(at, text.data(), text.size());
+    return at + text.size();
+  }
+  // Writes text.size() + width bytes at most.
+  static char* put_padded(char* at, std::string_view text, std::size_t width) {
+    at = put_text(at, text);
+    if (text.size() < width) {
+      std::char_traits<char>::assign(at, width - text.size(), ' ');
+      at += width - text.size();
+    }
+    return at;
+  }
+
   // Flushes and closes; true when every byte reached the file.
   bool close();
 
  private:
-  static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 20;
   // Room reserved for one formatted number.
   static constexpr std::size_t kNumberRoom = 32;
 
   void flush();
+  void make_room(std::size_t size);
   void write_long(std::string_view text);
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   bool failed_ = false;
 };

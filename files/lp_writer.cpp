@@ -74,7 +74,7 @@ class LpWriter {
     return std::string_view(first, static_cast<std::size_t>(end - first));
   }
 
-  const std::string& column_name(std::int32_t index) const {
+  std::string_view column_name(std::int32_t index) const {
     return table_.columns[static_cast<std::size_t>(index)].name;
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/gen_expr_tables.h"
+#include "core/number_text.h"
 #include "files/file_writer.h"
 #include "files/name_legalization.h"
 #include "files/write_failure.h"
@@ -18,8 +19,34 @@ namespace {
 
 constexpr int kPrecision = 17;
 constexpr std::size_t kNameWidth = 8;
+// Room for an entry line beyond its two names: blanks, padding, number, '\n'.
+constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDoubleTextCapacity + 1;
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+// The rows' names in one block of text: the matrix names rows in no order,
+// and a compact block keeps those look-ups in cache.
+class NameBlock {
+ public:
+  explicit NameBlock(const std::vector<ModelWriteTable::Row>& rows) {
+    std::size_t size = 0;
+    for (const auto& row : rows) size += row.name.size();
+    text_.reserve(size);
+    starts_.reserve(rows.size() + 1);
+    for (const auto& row : rows) {
+      starts_.push_back(text_.size());
+      text_ += row.name;
+    }
+    starts_.push_back(text_.size());
+  }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+};
 
 // One coefficient of a quadratic matrix as the file lists it.
 struct QuadEntry {
@@ -30,7 +57,8 @@ struct QuadEntry {
 
 class MpsWriter {
  public:
-  MpsWriter(FileWriter& out, const ModelWriteTable& table) : out_(out), table_(table), model_(*table.model) {}
+  MpsWriter(FileWriter& out, const ModelWriteTable& table)
+      : out_(out), table_(table), model_(*table.model), row_names_(table.rows) {}
 
   void write() {
     write_head();
@@ -68,13 +96,15 @@ class MpsWriter {
 
   // "    <a>  <b>  <value>" with both names padded.
   void entry_line(std::string_view first, std::string_view second, double value) {
-    out_.write("    ");
-    padded(first);
-    out_.write("  ");
-    padded(second);
-    out_.write("  ");
-    number(value);
-    out_.put('\n');
+    char* at = out_.reserve(first.size() + second.size() + kEntryLineRoom);
+    at = FileWriter::put_text(at, "    ");
+    at = FileWriter::put_padded(at, first, kNameWidth);
+    at = FileWriter::put_text(at, "  ");
+    at = FileWriter::put_padded(at, second, kNameWidth);
+    at = FileWriter::put_text(at, "  ");
+    at = write_double_g(at, value, kPrecision);
+    *at++ = '\n';
+    out_.commit(at);
   }
 
   // "<prefix><name>  <value>" or "<prefix><name>" for a bound without value.
@@ -135,20 +165,19 @@ class MpsWriter {
       if (column.objective_coefficient != 0.0 || entries.empty())
         entry_line(column.name, table_.objective.name, column.objective_coefficient);
       for (const auto& entry : entries)
-        entry_line(column.name, table_.rows[static_cast<std::size_t>(entry.row)].name, entry.coefficient);
+        entry_line(column.name, row_names_[static_cast<std::size_t>(entry.row)], entry.coefficient);
     }
     if (in_integer_block) marker("'INTEND'");
   }
 
+  // Written even when empty: CoinUtils' reader (clp, cbc) refuses a BOUNDS or
+  // RANGES section that follows COLUMNS directly.
   void write_rhs() {
-    LazySection section(out_, "RHS\n");
-    if (model_.objective.constant != 0.0) {
-      section.open();
+    out_.write("RHS\n");
+    if (model_.objective.constant != 0.0)
       vector_line("    RHS_V     ", table_.objective.name, -model_.objective.constant);
-    }
     for (const auto& row : table_.rows) {
       if (row.type == 'N' || row.rhs == 0.0) continue;
-      section.open();
       vector_line("    RHS_V     ", row.name, row.rhs);
     }
   }
@@ -279,6 +308,7 @@ class MpsWriter {
   FileWriter& out_;
   const ModelWriteTable& table_;
   const Model& model_;
+  NameBlock row_names_;
   int marker_count_ = 0;
   std::vector<QuadEntry> quad_entries_;
 };

@@ -141,7 +141,7 @@ void set_row_form(ModelWriteTable::Row& row, const Constraint& constraint) {
 
 void assign_names(ModelWriteTable& table, const Model& model) {
   std::string scratch;
-  LegalNameSet column_names;
+  LegalNameSet& column_names = table.column_names;
   column_names.in_use.reserve(model.variables.size());
   for (std::size_t i = 0; i < model.variables.size(); ++i) {
     const Variable& variable = model.variables[i];
@@ -151,7 +151,7 @@ void assign_names(ModelWriteTable& table, const Model& model) {
   }
 
   // The objective is a row of an MPS file, so it takes the first row name.
-  LegalNameSet row_names;
+  LegalNameSet& row_names = table.row_names;
   row_names.in_use.reserve(model.constraints.size() + 1);
   std::string_view objective_name = name_text(model.objective.name_id);
   assign_legal_name(table.objective, objective_name.empty() ? "obj" : objective_name, row_names);
@@ -162,7 +162,8 @@ void assign_names(ModelWriteTable& table, const Model& model) {
     set_row_form(row, constraint);
   }
 
-  LegalNameSet general_names;
+  LegalNameSet& general_names = table.general_constraint_names;
+  general_names.in_use.reserve(model.general_constraints.size());
   for (std::size_t i = 0; i < model.general_constraints.size(); ++i) {
     const std::string& name = model.general_constraints[i].name;
     std::string_view candidate = name;
@@ -174,7 +175,9 @@ void assign_names(ModelWriteTable& table, const Model& model) {
   }
 }
 
-void mark_referenced(ModelWriteTable& table, const Model& model, TermSummer& summer) {
+// Columns named outside the matrix: objective, quadratic terms, indicators
+// and general constraints.
+void mark_referenced_outside_matrix(ModelWriteTable& table, const Model& model) {
   auto mark = [&table](std::int32_t index) { table.columns[static_cast<std::size_t>(index)].referenced = true; };
   auto mark_quadratic = [&mark](const std::vector<QuadTerm>& terms) {
     for (const QuadTerm& term : terms) {
@@ -186,7 +189,6 @@ void mark_referenced(ModelWriteTable& table, const Model& model, TermSummer& sum
   for (const LinearTerm& term : table.objective_terms) mark(term.index);
   mark_quadratic(model.objective.quadratic);
   for (const Constraint& row : model.constraints) {
-    for (const LinearTerm& term : summer.sum(row.expression.linear)) mark(term.index);
     mark_quadratic(row.expression.quadratic);
     if (row.indicator_variable >= 0) mark(row.indicator_variable);
   }
@@ -197,21 +199,52 @@ void mark_referenced(ModelWriteTable& table, const Model& model, TermSummer& sum
   }
 }
 
-// Transposes the summed rows by counting, so each column's entries come in
-// row order; the summing is repeated rather than the rows kept in memory.
-void build_column_entries(ModelWriteTable& table, const Model& model, TermSummer& summer) {
+// Columns with a written matrix entry, found by summing each row.
+void mark_referenced_in_rows(ModelWriteTable& table, const Model& model) {
+  TermSummer summer(model.variables.size());
+  for (const Constraint& row : model.constraints)
+    for (const LinearTerm& term : summer.sum(row.expression.linear))
+      table.columns[static_cast<std::size_t>(term.index)].referenced = true;
+}
+
+// Transposes the rows by counting, so each column's entries come in row
+// order. One row's terms of a column land next to each other, so they are
+// summed in place, in term order; a last pass closes the gaps that summing
+// and zero sums leave.
+void build_column_entries(ModelWriteTable& table, const Model& model) {
   const std::size_t column_count = model.variables.size();
   std::vector<std::size_t>& starts = table.column_starts;
   starts.assign(column_count + 1, 0);
   for (const Constraint& row : model.constraints)
-    for (const LinearTerm& term : summer.sum(row.expression.linear)) ++starts[static_cast<std::size_t>(term.index) + 1];
+    for (const LinearTerm& term : row.expression.linear)
+      if (term.coefficient != 0.0) ++starts[static_cast<std::size_t>(term.index) + 1];
   for (std::size_t c = 0; c < column_count; ++c) starts[c + 1] += starts[c];
-  table.column_entries.reset(new ModelWriteTable::ColumnEntry[starts[column_count]]);
-  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t r = 0; r < model.constraints.size(); ++r)
-    for (const LinearTerm& term : summer.sum(model.constraints[r].expression.linear))
-      table.column_entries[next[static_cast<std::size_t>(term.index)]++] = {static_cast<std::int32_t>(r),
-                                                                            term.coefficient};
+
+  ModelWriteTable::ColumnEntry* entries = new ModelWriteTable::ColumnEntry[starts[column_count]];
+  table.column_entries.reset(entries);
+  std::vector<std::size_t> ends(starts.begin(), starts.end() - 1);
+  for (std::size_t r = 0; r < model.constraints.size(); ++r) {
+    const auto row = static_cast<std::int32_t>(r);
+    for (const LinearTerm& term : model.constraints[r].expression.linear) {
+      if (term.coefficient == 0.0) continue;
+      const auto c = static_cast<std::size_t>(term.index);
+      std::size_t& end = ends[c];
+      if (end != starts[c] && entries[end - 1].row == row)
+        entries[end - 1].coefficient += term.coefficient;
+      else
+        entries[end++] = {row, term.coefficient};
+    }
+  }
+
+  std::size_t kept = 0;
+  for (std::size_t c = 0; c < column_count; ++c) {
+    const std::size_t first = starts[c];
+    starts[c] = kept;
+    for (std::size_t i = first; i < ends[c]; ++i)
+      if (entries[i].coefficient != 0.0) entries[kept++] = entries[i];
+    if (kept != starts[c]) table.columns[c].referenced = true;
+  }
+  starts[column_count] = kept;
 }
 
 void collect_renamed(const LegalName& entry, std::vector<RenamePair>& pairs) {
@@ -243,23 +276,27 @@ bool is_mps_reserved_word(std::string_view text) {
 }
 
 void assign_legal_name(LegalName& entry, std::string_view candidate, LegalNameSet& names) {
-  entry.given_name.clear();
-  if (is_clean(candidate)) {
-    entry.name.assign(candidate);
-  } else {
-    legalize_into(entry.name, candidate);
-    entry.given_name.assign(candidate);
+  entry.given_name = {};
+  std::string legal;
+  std::string_view name = candidate;
+  if (!is_clean(candidate)) {
+    legalize_into(legal, candidate);
+    name = legal;
+    entry.given_name = names.in_use.keep(candidate);
   }
-  if (names.in_use.insert(entry.name).second) return;
+  entry.name = names.in_use.admit(name);
+  if (entry.name.data() != nullptr) return;
 
-  if (entry.given_name.empty()) entry.given_name.assign(candidate);
-  std::uint64_t& suffix = names.last_suffix[entry.name];
-  const std::string base = entry.name;
+  if (entry.given_name.data() == nullptr) entry.given_name = names.in_use.keep(candidate);
+  const std::string base(name);
+  std::uint64_t& suffix = names.last_suffix[base];
+  std::string numbered;
   do {
-    entry.name = base;
-    entry.name += '#';
-    entry.name += std::to_string(++suffix);
-  } while (!names.in_use.insert(entry.name).second);
+    numbered = base;
+    numbered += '#';
+    numbered += std::to_string(++suffix);
+    entry.name = names.in_use.admit(numbered);
+  } while (entry.name.data() == nullptr);
 }
 
 const std::vector<LinearTerm>& TermSummer::sum(const std::vector<LinearTerm>& terms) {
@@ -292,12 +329,14 @@ bool build_model_write_table(ModelWriteTable& table, const Model& model, ModelWr
   table.general_constraints.resize(model.general_constraints.size());
   assign_names(table, model);
 
-  TermSummer summer(model.variables.size());
-  table.objective_terms = summer.sum(model.objective.linear);
+  table.objective_terms = TermSummer(model.variables.size()).sum(model.objective.linear);
   for (const LinearTerm& term : table.objective_terms)
     table.columns[static_cast<std::size_t>(term.index)].objective_coefficient = term.coefficient;
-  mark_referenced(table, model, summer);
-  if (layout == ModelWriteTable::Layout::by_column) build_column_entries(table, model, summer);
+  mark_referenced_outside_matrix(table, model);
+  if (layout == ModelWriteTable::Layout::by_column)
+    build_column_entries(table, model);
+  else
+    mark_referenced_in_rows(table, model);
   return true;
 }
 

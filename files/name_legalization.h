@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/logger.h"
+#include "files/name_set.h"
 #include "velquora/model_record.h"
 
 namespace velquora::cpp_impl {
@@ -32,18 +33,18 @@ bool is_lp_reserved_word(std::string_view text);
 bool is_mps_reserved_word(std::string_view text);
 
 // The name an element is written under, and the name it had when that had to
-// change (empty when it is written unchanged).
+// change (empty when it is written unchanged). Both texts belong to the
+// LegalNameSet that gave them.
 struct LegalName {
-  std::string name;
-  std::string given_name;
+  std::string_view name;
+  std::string_view given_name;
 };
 
-// The names in use in one name space of a write, with the last "#i" suffix
-// given per base so that a run of equal names is numbered in linear time. The
-// set holds views of the entries' `name` texts: an entry must neither change
-// its name nor move while the set lives.
+// The names in use in one name space of a write, and the texts of the names
+// it gave, with the last "#i" suffix given per base so that a run of equal
+// names is numbered in linear time.
 struct LegalNameSet {
-  std::unordered_set<std::string_view> in_use;
+  NameSet in_use;
   std::unordered_map<std::string, std::uint64_t> last_suffix;
 };
 
@@ -97,6 +98,11 @@ struct ModelWriteTable {
   enum class Layout { rows_only, by_column };
 
   const Model* model = nullptr;
+  // Hold the texts of the names below: columns, rows with the objective,
+  // general constraints.
+  LegalNameSet column_names;
+  LegalNameSet row_names;
+  LegalNameSet general_constraint_names;
   LegalName objective;
   std::vector<Column> columns;
   std::vector<Row> rows;

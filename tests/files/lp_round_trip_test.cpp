@@ -57,7 +57,7 @@ struct Canonical {
 Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) {
   Canonical out;
   auto column = [&](int index) {
-    return legal ? legal->columns.at(index).name : name_of(model.variables.at(index).name_id);
+    return legal ? std::string(legal->columns.at(index).name) : name_of(model.variables.at(index).name_id);
   };
   auto pair = [&](const QuadTerm& t) {
     std::string first = column(t.index1), second = column(t.index2);
@@ -76,7 +76,7 @@ Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) 
   for (const QuadTerm& t : model.objective.quadratic) out.quadratic_costs[pair(t)] += t.coefficient;
   for (std::size_t i = 0; i < model.constraints.size(); ++i) {
     const Constraint& c = model.constraints[i];
-    Canonical::Row& row = out.rows[legal ? legal->rows.at(i).name : name_of(c.expression.name_id)];
+    Canonical::Row& row = out.rows[legal ? std::string(legal->rows.at(i).name) : name_of(c.expression.name_id)];
     row.linear.clear();
     row.quadratic.clear();
     for (const LinearTerm& t : c.expression.linear) row.linear[column(t.index)] += t.coefficient;
@@ -90,7 +90,7 @@ Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) 
   }
   for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
     for (const GenExprItem& node : model.general_constraints[i].nodes)
-      out.general[legal ? legal->general_constraints.at(i).name : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
+      out.general[legal ? std::string(legal->general_constraints.at(i).name) : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
                                        node.type == 1 ? column(node.value.variable) : "");
   return out;
 }

@@ -133,7 +133,7 @@ ENDATA
 }
 
 TEST(MpsWriter, EmptyRecordWritesTheFixedSkeleton) {
-  EXPECT_EQ(write_mps(Model()), "NAME        \nOBJSENSE\n  MIN\nROWS\n N  obj     \nCOLUMNS\nENDATA\n");
+  EXPECT_EQ(write_mps(Model()), "NAME        \nOBJSENSE\n  MIN\nROWS\n N  obj     \nCOLUMNS\nRHS\nENDATA\n");
 }
 
 TEST(MpsWriter, BoundLinesByKind) {
