@@ -40,6 +40,7 @@ void ElementStore<Record>::reset(std::vector<Record>& vector) {
   std::iota(visible.begin(), visible.end(), 0);
   visible_index = visible;
   cursor_.reset();
+  names_from_appends_ = n == 0;
 }
 
 template <class Record>
@@ -81,40 +82,70 @@ void ElementStore<Record>::build_name_map() {
 }
 
 template <class Record>
+void ElementStore<Record>::activate_cursor() {
+  if (cursor_.active()) return;
+  cursor_.activate();
+  for (const std::int32_t position : visible) {
+    const std::int32_t n =
+        cursor_.number_of(stored_name(record_name_id((*records)[static_cast<std::size_t>(position)])));
+    if (n >= 0) cursor_.name_taken(n);
+  }
+}
+
+template <class Record>
+std::int32_t ElementStore<Record>::numbered_name_id(std::int32_t n) const {
+  const auto number = static_cast<std::size_t>(n);
+  const std::string& prefix = cursor_.prefix();
+  if (prefix == "x") return default_variable_name_id(number);
+  if (prefix == "C") return default_constraint_name_id(number);
+  return get_names_holder()->get_or_add_name(cursor_.candidate(n));
+}
+
+template <class Record>
 std::int32_t ElementStore<Record>::find(std::string_view name) {
-  if (!name_map_built.load(std::memory_order_acquire)) build_name_map();
+  if (!name_map_built.load(std::memory_order_acquire)) {
+    // Bulk adds of new names never pay for a map.
+    if (names_from_appends_ && get_names_holder()->find_name(name.size(), name.data()) < 0) return -1;
+    build_name_map();
+  }
   const auto found = name_map.find(name);
   return found != name_map.end() ? found->second : -1;
 }
 
 template <class Record>
-void ElementStore<Record>::name_entered(std::int32_t name_id, std::int32_t position) {
-  // Bulk adds on the fast path keep neither a map nor a search to update.
-  if (!name_map_built.load(std::memory_order_acquire) && !cursor_.active()) return;
-  const std::string_view name = stored_name(name_id);
-  if (name.data() == nullptr) return;
-  if (name_map_built.load(std::memory_order_acquire)) name_map[name] = position;
-  cursor_.name_taken(name);
+void ElementStore<Record>::name_entered(std::int32_t name_id, std::int32_t position, std::int32_t number) {
+  // Bulk adds on the fast path keep neither a map nor counts to update.
+  const bool mapped = name_map_built.load(std::memory_order_acquire);
+  if (!mapped && !cursor_.active()) return;
+  std::string_view name;
+  if (mapped || number == kUnknownNumber) name = stored_name(name_id);
+  if (mapped && name.data() != nullptr) name_map[name] = position;
+  if (!cursor_.active()) return;
+  if (number == kUnknownNumber) number = name.data() != nullptr ? cursor_.number_of(name) : -1;
+  if (number >= 0) cursor_.name_taken(number);
 }
 
 template <class Record>
 void ElementStore<Record>::name_left(std::int32_t name_id) {
-  if (!name_map_built.load(std::memory_order_acquire) && !cursor_.active()) return;
+  const bool mapped = name_map_built.load(std::memory_order_acquire);
+  if (!mapped && !cursor_.active()) return;
   const std::string_view name = stored_name(name_id);
   if (name.data() == nullptr) return;
-  if (name_map_built.load(std::memory_order_acquire)) name_map.erase(name);
-  cursor_.name_freed(name);
+  if (mapped) name_map.erase(name);
+  if (!cursor_.active()) return;
+  const std::int32_t number = cursor_.number_of(name);
+  if (number >= 0) cursor_.name_freed(number);
 }
 
 template <class Record>
-std::int32_t ElementStore<Record>::append(Record&& record, std::int32_t name_id) {
+std::int32_t ElementStore<Record>::append(Record&& record, std::int32_t name_id, std::int32_t number) {
   const std::int32_t position = record_count();
   record_name_id(record) = name_id;
   records->push_back(std::move(record));
   removed.push_back(0);
   visible_index.push_back(count());
   visible.push_back(position);
-  name_entered(name_id, position);
+  name_entered(name_id, position, number);
   return position;
 }
 
@@ -139,7 +170,7 @@ void ElementStore<Record>::rename(std::int32_t position, std::int32_t name_id) {
   std::int32_t& current = record_name_id((*records)[static_cast<std::size_t>(position)]);
   name_left(current);
   current = name_id;
-  name_entered(name_id, position);
+  name_entered(name_id, position, kUnknownNumber);
   default_names_only = false;
 }
 
@@ -153,9 +184,9 @@ std::int32_t ElementStore<Record>::default_name_id(const char* prefix) {
     const auto n = static_cast<std::size_t>(record_count());
     return element == "x" ? default_variable_name_id(n) : default_constraint_name_id(n);
   }
-  const std::string name = make_unique_name(element);
   default_names_only = false;
-  return get_names_holder()->get_or_add_name(name);
+  if (element == cursor_.prefix()) return first_free_default_name().id;
+  return get_names_holder()->get_or_add_name(make_unique_name(element));
 }
 
 template class ElementStore<Variable>;

@@ -2,8 +2,11 @@
 
 // One kind of model element (variables or constraint rows) as the builder
 // keeps it beside the plain record's vector: which records are removed, the
-// order in which the model shows the live ones, and a name-to-position map
-// built on first use.
+// order in which the model shows the live ones, a name-to-position map
+// built on first look-up by name, and the numbers of the names "<prefix>#n"
+// in use, counted once the first unnamed element needs a free one. Unnamed
+// adds thus never hash a name, and named adds of names new to the process
+// never build the map.
 //
 // A record position is the place of a record in the vector; it never changes
 // and is never reused. An index is a place in the visible order; a removal
@@ -17,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/default_names.h"
 #include "core/numbered_name_cursor.h"
 #include "velquora/model_record.h"
 
@@ -60,8 +64,14 @@ class ElementStore {
   // Record position of the live element named `name`, or -1.
   std::int32_t find(std::string_view name);
 
+  // `append`'s number argument when the caller does not know whether the
+  // name is "<prefix>#<n>".
+  static constexpr std::int32_t kUnknownNumber = -2;
+
   // Appends `record` named by `name_id` (a valid id); returns its position.
-  std::int32_t append(Record&& record, std::int32_t name_id);
+  // `number` is n when the name is "<prefix>#<n>" of this store's prefix, -1
+  // when it is known not to be.
+  std::int32_t append(Record&& record, std::int32_t name_id, std::int32_t number = kUnknownNumber);
   // Marks the record removed; 110 out of range; nothing for a removed one.
   void remove(std::int32_t position);
   // Gives the live record at `position` the name `name_id`.
@@ -73,6 +83,23 @@ class ElementStore {
   std::string make_unique_name(std::string_view prefix, TakenElsewhere&& taken_elsewhere);
   std::string make_unique_name(std::string_view prefix) {
     return make_unique_name(prefix, [](const std::string&) { return false; });
+  }
+
+  // The same for this store's own prefix, as a names-holder id and the
+  // number n, without building the name map.
+  struct NumberedName {
+    std::int32_t id;
+    std::int32_t number;
+  };
+  template <class TakenElsewhere>
+  NumberedName first_free_default_name(TakenElsewhere&& taken_elsewhere) {
+    const std::int32_t n =
+        first_free_number([&](std::int32_t k) { return taken_elsewhere(cursor_.candidate(k)); });
+    return {numbered_name_id(n), n};
+  }
+  NumberedName first_free_default_name() {
+    const std::int32_t n = first_free_number([](std::int32_t) { return false; });
+    return {numbered_name_id(n), n};
   }
 
   // Names-holder id of the name of a record about to be added unnamed.
@@ -91,24 +118,40 @@ class ElementStore {
 
  private:
   void build_name_map();
-  // Keep the map and the default-name cursor in step with a name change.
-  void name_entered(std::int32_t name_id, std::int32_t position);
+  // Starts counting the numbered names in use, from the live records.
+  void activate_cursor();
+  template <class TakenElsewhere>
+  std::int32_t first_free_number(TakenElsewhere&& taken_elsewhere) {
+    activate_cursor();
+    return cursor_.first_free(count(), taken_elsewhere);
+  }
+  // Names-holder id of "<prefix>#<n>" for this store's prefix.
+  std::int32_t numbered_name_id(std::int32_t n) const;
+  // Keep the map and the numbered-name counts in step with a name change.
+  void name_entered(std::int32_t name_id, std::int32_t position, std::int32_t number);
   void name_left(std::int32_t name_id);
 
   NumberedNameCursor cursor_;
+  // Every record came through `append`, so each record's name is in the
+  // names holder under exactly its text: a text the holder does not know
+  // names no record, and looking it up needs no name map.
+  bool names_from_appends_ = true;
 };
 
 template <class Record>
 template <class TakenElsewhere>
 std::string ElementStore<Record>::make_unique_name(std::string_view prefix,
                                                    TakenElsewhere&& taken_elsewhere) {
-  const auto taken_here = [this](const std::string& name) { return find(name) >= 0; };
   if (prefix == cursor_.prefix()) {
-    return cursor_.candidate(cursor_.first_free(count(), taken_here, taken_elsewhere));
+    return cursor_.candidate(first_free_number([&](std::int32_t n) { return taken_elsewhere(cursor_.candidate(n)); }));
   }
   // Other prefixes (a taken user name such as "c1") probe from the count.
-  NumberedNameCursor once{std::string(prefix)};
-  return once.candidate(once.first_free(count(), taken_here, taken_elsewhere));
+  const std::string base(prefix);
+  std::string candidate;
+  for (std::int32_t n = count();; ++n) {
+    candidate = numbered_default_name(base.c_str(), static_cast<std::size_t>(n));
+    if (find(candidate) < 0 && !taken_elsewhere(candidate)) return candidate;
+  }
 }
 
 extern template class ElementStore<Variable>;

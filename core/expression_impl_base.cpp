@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/error_info.h"
+#include "core/exact_cast.h"
 #include "core/model_builder.h"
 #include "core/variable_impl.h"
 #include "velquora/names_holder.h"
@@ -30,7 +31,7 @@ constexpr double kMergeTolerance = 1e-14;
 bool negligible(double coefficient) { return std::fabs(coefficient) < kMergeTolerance; }
 
 const VariableImpl& as_variable(const IVariable* variable, int message) {
-  const auto* impl = dynamic_cast<const VariableImpl*>(variable);
+  const auto* impl = exact_cast<VariableImpl>(variable);
   if (impl == nullptr) throw_catalog_error(message);
   return *impl;
 }

@@ -118,24 +118,36 @@ std::string ModelBuilder::make_unique_variable_name(const char* prefix) {
   return variables.make_unique_name(prefix);
 }
 
+bool ModelBuilder::general_constraint_named(const std::string& name) const {
+  return !general_constraint_positions_by_name.empty() && general_constraint_positions_by_name.count(name) != 0;
+}
+
 std::string ModelBuilder::get_constr_name(const char* name, const VelquoraLogOptions*, const char* prefix) {
   if (name != nullptr && name[0] == ' ') throw_catalog_error(kConstraintNameBlankMessage);
   const bool named = name != nullptr && name[0] != '\0';
   if (named && constraints.find(view(name)) < 0) return name;
-  return make_unique_constraint_name(named ? name : prefix, [this](const std::string& candidate) {
-    return general_constraint_positions_by_name.count(candidate) != 0;
-  });
+  return make_unique_constraint_name(named ? name : prefix,
+                                     [this](const std::string& candidate) { return general_constraint_named(candidate); });
 }
 
 std::int32_t ModelBuilder::add_constraint(const LinearTerms* terms, const char* name, double lower,
                                           double upper) {
-  const std::string row_name = get_constr_name(name, nullptr, "C");
+  // Unnamed rows take their number without building a string or a name map.
+  ElementStore<Constraint>::NumberedName row_name{-1, ElementStore<Constraint>::kUnknownNumber};
+  if (name == nullptr || name[0] == '\0') {
+    row_name = general_constraint_positions_by_name.empty()
+                   ? constraints.first_free_default_name()
+                   : constraints.first_free_default_name(
+                         [this](const std::string& candidate) { return general_constraint_named(candidate); });
+  } else {
+    row_name.id = get_names_holder()->get_or_add_name(get_constr_name(name, nullptr, "C"));
+  }
   Constraint row;
   row.lower = lower;
   row.upper = upper;
   if (terms != nullptr) row.expression = *terms;
   constraints.default_names_only = false;
-  return add_constraint_record(std::move(row), get_names_holder()->get_or_add_name(row_name));
+  return constraints.append(std::move(row), row_name.id, row_name.number);
 }
 
 const char* require_name(const char* name) {

@@ -87,6 +87,9 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   std::shared_ptr<Model> export_model_record(std::vector<std::int32_t>& variable_map,
                                              std::vector<std::int32_t>& constraint_map);
 
+  // Whether a general constraint has the name.
+  bool general_constraint_named(const std::string& name) const;
+
   std::shared_ptr<Model> model;
   ElementStore<Constraint> constraints{"C"};
   ElementStore<Variable> variables{"x"};

@@ -34,6 +34,13 @@ class TermPositions {
  public:
   // Position of the first term with `key`, or -1.
   std::int32_t find(const std::vector<Term>& terms, std::uint64_t key) {
+    // A row of a few terms is searched faster than a map is built. The map
+    // is dropped meanwhile: it could not notice changes made elsewhere that
+    // leave the size it last saw.
+    if (terms.size() <= kScanLimit) {
+      map_.reset();
+      return scan(terms, key);
+    }
     if (!map_ || synced_size_ != terms.size()) build(terms);
     std::int32_t position = lookup(key);
     if (position >= 0 && !holds(terms, position, key)) {
@@ -46,6 +53,7 @@ class TermPositions {
   // Appends `term`; a key already indexed keeps its first position.
   void append(std::vector<Term>& terms, const Term& term) {
     drop_if_stale(terms);
+    if (terms.capacity() == 0) terms.reserve(kFirstCapacity);
     terms.push_back(term);
     if (!map_) return;
     if (!map_->emplace(term_key(term), static_cast<std::int32_t>(terms.size() - 1)).second) {
@@ -71,7 +79,9 @@ class TermPositions {
       }
       if (map_ && p != last) {
         const auto moved = map_->find(term_key(terms[last]));
-        if (moved != map_->end() && moved->second == static_cast<std::int32_t>(last)) moved->second = position;
+        // The moved term becomes the first of its key when it lands before
+        // the one the map knew.
+        if (moved != map_->end() && moved->second > position) moved->second = position;
       }
     }
     if (p != last) terms[p] = terms[last];
@@ -80,6 +90,16 @@ class TermPositions {
   }
 
  private:
+  static constexpr std::size_t kScanLimit = 16;
+  static constexpr std::size_t kFirstCapacity = 4;
+
+  static std::int32_t scan(const std::vector<Term>& terms, std::uint64_t key) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      if (term_key(terms[i]) == key) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+  }
+
   // Changes made elsewhere would go unnoticed once the size is synced again.
   void drop_if_stale(const std::vector<Term>& terms) {
     if (map_ && synced_size_ != terms.size()) map_.reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,76 @@ TEST(ModelBuilder, BuilderFromARecordSeesEveryRecordLive) {
   EXPECT_EQ(builder.variables.count(), 2);
   EXPECT_FALSE(builder.variables.default_names_only);
   EXPECT_EQ(builder.get_variable_index("read_var"), 1);
+}
+
+// The first "x#n" from the count upward that no live variable has, found by
+// reading every live name (no look-up by name, so no name map is built).
+std::string probed_default_name(ModelBuilder& b) {
+  std::set<std::string> live;
+  for (const std::int32_t position : b.variables.visible) live.insert(name_of_variable(b, position));
+  for (std::int32_t n = b.variables.count();; ++n) {
+    const std::string candidate = "x#" + std::to_string(n);
+    if (live.count(candidate) == 0) return candidate;
+  }
+}
+
+TEST(ModelBuilder, UnnamedAddsNeedNoNameMapAndMatchProbing) {
+  // Renames go straight to the store, so two live variables may share a name
+  // and names such as x#07 or far numbers appear.
+  auto builder = new_builder();
+  ModelBuilder& b = *builder;
+  std::mt19937 random(11);
+  for (int step = 0; step < 3000; ++step) {
+    const int action = static_cast<int>(random() % 10);
+    if (action < 5 || b.variables.count() == 0) {
+      const std::string expected = probed_default_name(b);
+      const auto name = b.variables.first_free_default_name();
+      const std::int32_t position = b.variables.append(Variable{}, name.id, name.number);
+      ASSERT_EQ(name_of_variable(b, position), expected) << "step " << step;
+    } else if (action < 7) {
+      b.remove_variable(b.variables.position_of(static_cast<std::int32_t>(random() % b.variables.count())));
+    } else {
+      const std::int32_t position = b.variables.position_of(static_cast<std::int32_t>(random() % b.variables.count()));
+      const std::string names[] = {"x#" + std::to_string(b.variables.count() + random() % 4),
+                                   "x#" + std::to_string(random() % 3), "x#0" + std::to_string(random() % 9),
+                                   "x#" + std::to_string(100000 + random() % 3), "v" + std::to_string(step)};
+      b.variables.rename(position, get_names_holder()->get_or_add_name(names[action - 7 + random() % 3]));
+    }
+  }
+  EXPECT_FALSE(b.variables.name_map_built.load());
+}
+
+TEST(ModelBuilder, UnnamedAddsAfterAReadSkipTheNamesRead) {
+  auto record = std::make_shared<Model>();
+  record->variables.resize(3);
+  const char* read_names[] = {"x#0", "x#2", "x#5"};
+  for (int i = 0; i < 3; ++i) record->variables[i].name_id = get_names_holder()->get_or_add_name(read_names[i]);
+  ModelBuilder builder(record);
+  std::vector<std::string> added;
+  for (int i = 0; i < 3; ++i) {
+    const auto name = builder.variables.first_free_default_name();
+    added.push_back(name_of_variable(builder, builder.variables.append(Variable{}, name.id, name.number)));
+  }
+  EXPECT_EQ(added, (std::vector<std::string>{"x#3", "x#4", "x#6"}));
+}
+
+TEST(ModelBuilder, UnnamedRowsPassOverGeneralConstraintNames) {
+  auto builder = new_builder();
+  const auto row_name = [&](std::int32_t row) {
+    return std::string(get_names_holder()->get_name(builder->get_constraint_record(row).expression.name_id));
+  };
+  EXPECT_EQ(row_name(builder->add_constraint(nullptr, nullptr, 0, 1)), "C#0");
+  builder->general_constraint_positions_by_name["C#1"] = 0;
+  EXPECT_EQ(row_name(builder->add_constraint(nullptr, nullptr, 0, 1)), "C#2");
+  builder->general_constraint_positions_by_name.clear();
+  builder->remove_constraint(0);
+  // Count 1: C#1 is free again once no general constraint claims it.
+  EXPECT_EQ(row_name(builder->add_constraint(nullptr, "", 0, 1)), "C#1");
+  // A name no element of the process ever had needs no name map.
+  EXPECT_EQ(row_name(builder->add_constraint(nullptr, "row name seen nowhere before", 0, 1)),
+            "row name seen nowhere before");
+  EXPECT_FALSE(builder->constraints.name_map_built.load());
+  EXPECT_EQ(builder->get_constraint_index("row name seen nowhere before"), 3);
 }
 
 }  // namespace
