@@ -47,6 +47,22 @@ int VelquoraNamesHolder::find_name(std::size_t length, const char* bytes) const 
   return found == ids_by_name.end() ? -1 : found->second;
 }
 
+int VelquoraNamesHolder::get_or_add_name(std::size_t length, const char* bytes, const char*& stored) {
+  const auto stored_text = [&](std::int32_t id) {
+    const NameLocation& at = index[static_cast<std::size_t>(id)];
+    stored = blocks[at.block]->data.data() + at.offset;
+    return id;
+  };
+  {
+    std::shared_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
+    auto found = ids_by_name.find(std::string_view(bytes, length));
+    if (found != ids_by_name.end()) return stored_text(found->second);
+  }
+  std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
+  auto found = ids_by_name.find(std::string_view(bytes, length));
+  return stored_text(found != ids_by_name.end() ? found->second : add_name_locked(length, bytes));
+}
+
 int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) {
   const std::size_t id = index.size();
   if (id > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -78,14 +94,24 @@ int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, con
   std::lock_guard<std::mutex> guard(default_names_mutex);
   if (n < ids.size()) return ids[n];
 
+  // A million-element model makes a million of these names: build each in a
+  // stack buffer and enter the whole run under one lock.
+  constexpr std::size_t kDigits = 24;
   const std::size_t prefix_length = std::strlen(prefix);
-  std::string text(prefix, prefix_length);
-  char digits[24];
+  char small[64];
+  std::string large;
+  char* text = small;
+  if (prefix_length + kDigits > sizeof small) {
+    large.resize(prefix_length + kDigits);
+    text = large.data();
+  }
+  std::memcpy(text, prefix, prefix_length);
+  char* const digits = text + prefix_length;
+  std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
   while (ids.size() <= n) {
-    const auto end = std::to_chars(digits, digits + sizeof digits, ids.size()).ptr;
-    text.resize(prefix_length);
-    text.append(digits, end);
-    ids.push_back(get_or_add_name(text.size(), text.data()));
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + kDigits, ids.size()).ptr - text);
+    const auto found = ids_by_name.find(std::string_view(text, length));
+    ids.push_back(found != ids_by_name.end() ? found->second : add_name_locked(length, text));
   }
   return ids[n];
 }

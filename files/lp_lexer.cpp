@@ -263,6 +263,9 @@ void LpLexer::read_name(LpLexeme& out) {
   require_lp_format(end > begin);
   out.kind = LpLexemeKind::name;
   out.text.assign(line_.data() + begin, end - begin);
+  // The name is interned two lexemes from now: start loading its slot.
+  out.hash = NameTable::hash(out.text);
+  names_.prefetch(out.hash);
 
   // The lexer follows keywords itself: they decide whether blanks end names.
   if (may_start_lp_keyword(static_cast<unsigned char>(out.text[0]))) {
@@ -412,7 +415,7 @@ void LpLexer::process_name() {
     if (after_equal && word == "NL")
       emit(LpTokenKind::nonlinear, slot(1).line).payload.id = -1;
     else
-      emit(LpTokenKind::label, slot(1).line).payload.id = names_.intern(word);
+      emit(LpTokenKind::label, slot(1).line).payload.id = names_.intern(word, first.hash);
     shift_two();
     return;
   }
@@ -426,7 +429,7 @@ void LpLexer::process_name() {
   } else if (token_section_ == LpSection::general_constraints && word == ",") {
     // Commas between the fields of a node are optional and carry nothing.
   } else {
-    emit(LpTokenKind::name, first.line).payload.id = names_.intern(word);
+    emit(LpTokenKind::name, first.line).payload.id = names_.intern(word, first.hash);
   }
   shift_one();
 }

@@ -38,6 +38,7 @@ enum class LpLexemeKind : std::uint8_t {
 struct LpLexeme {
   LpLexemeKind kind = LpLexemeKind::none;
   std::string text;     // kind name only
+  std::uint64_t hash = 0;  // kind name only: the name cache's hash of text
   double value = 0.0;   // kind number only
   std::uint64_t line = 0;
 };
@@ -62,22 +63,25 @@ enum class LpTokenKind : std::uint8_t {
 
 enum class LpRelation : std::uint8_t { less_equal = 0, less = 1, equal = 2, greater = 3, greater_equal = 4 };
 
+// 16 bytes: a large file holds millions of tokens, all alive at once, so
+// kind and line share one word (56 bits of line number are plenty).
 struct LpToken {
-  LpTokenKind kind = LpTokenKind::none;
   union Payload {
     std::uint8_t byte;
     std::int32_t id;
     double number;
   } payload;
-  std::uint64_t line = 0;
+  LpTokenKind kind : 8;
+  std::uint64_t line : 56;
 
-  LpToken() { payload.number = 0.0; }
+  LpToken() : kind(LpTokenKind::none), line(0) { payload.number = 0.0; }
   LpToken(const LpToken& other);
   LpToken& operator=(const LpToken& other);
 
   LpSection section() const { return static_cast<LpSection>(payload.byte); }
   LpRelation relation() const { return static_cast<LpRelation>(payload.byte); }
 };
+static_assert(sizeof(LpToken) == 16, "tokens stay 16 bytes");
 
 // Copies kind and line, and the payload only for the kinds that carry one.
 void copy_lp_token(LpToken& destination, const LpToken& source);

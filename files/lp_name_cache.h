@@ -4,10 +4,10 @@
 // them are) costs one probe of a flat table instead of a locked look-up in
 // the process-wide names holder.
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "files/name_table.h"
 
 class VelquoraNamesHolder;
 
@@ -17,22 +17,16 @@ class LpNameCache {
  public:
   explicit LpNameCache(VelquoraNamesHolder& holder);
 
-  // The holder's id of the name, interning it there when it is new.
-  std::int32_t intern(std::string_view name);
+  // The holder's id of the name, interning it there when it is new; `hash`
+  // is the name's NameTable::hash.
+  std::int32_t intern(std::string_view name, std::uint64_t hash);
+
+  // Lets the look-up of a name read ahead of its use start early.
+  void prefetch(std::uint64_t hash) const { ids_.prefetch(hash); }
 
  private:
-  struct Slot {
-    std::uint64_t hash;
-    const char* text;  // the holder's stored copy; null for an empty slot
-    std::uint32_t length;
-    std::int32_t id;
-  };
-
-  void grow();
-
   VelquoraNamesHolder& holder_;
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+  NameTable ids_;
 };
 
 }  // namespace velquora::cpp_impl

@@ -39,6 +39,9 @@ inline void split_mps_fields(std::string_view line, MpsFields& out) {
   for (;;) {
     while (p != end && is_mps_blank(*p)) ++p;
     if (p == end) return;
+    // A field from the fourth on that starts with '$' opens a comment to the
+    // end of the line (some writers describe empty columns so).
+    if (*p == '$' && out.count >= 3) return;
     const char* start = p;
     while (p != end && !is_mps_blank(*p)) ++p;
     if (out.count < MpsFields::kKept)

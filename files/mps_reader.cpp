@@ -15,7 +15,7 @@
 #include "files/mps_bound_types.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
-#include "files/mps_name_index.h"
+#include "files/name_table.h"
 #include "files/mps_reader_messages.h"
 #include "files/mps_sense_words.h"
 #include "files/triplet_chunks.h"
@@ -39,6 +39,8 @@ struct RowInput {
   double rhs = 0.0;
   double range = 0.0;
   std::int32_t term_count = 0;
+  std::int32_t name_id = -1;
+  std::int32_t last_column = -1;  // the column that last wrote to the row
   char kind = 'N';
   bool has_range = false;
 };
@@ -93,7 +95,6 @@ class MpsReader {
  private:
   // Working data of one COLUMNS section.
   struct ColumnsState {
-    std::vector<std::int32_t> last_column_of_row;  // the column that last wrote to each row
     std::vector<std::uint8_t> described;           // per column: its lines were seen
     std::string current_name;                      // name of the previous line's column
     std::int32_t current = kNoPosition;
@@ -116,10 +117,14 @@ class MpsReader {
 
   bool apply_sense(std::string_view word);
   std::int32_t enter_column(std::string_view name);
-  bool add_entry(std::string_view row_name, std::string_view value_field);
+  bool add_entry(std::string_view row_name, std::uint64_t row_hash, std::string_view value_field);
   bool set_rhs(std::string_view row_name, std::string_view value_field);
   bool set_range(std::string_view row_name, std::string_view value_field);
+  // RHS and RANGES lines are (vector, row, value[, row, value]); fixed-format
+  // files often leave the vector name blank, which drops the first field.
+  std::size_t first_pair_field() const { return fields_.count % 2; }
   bool add_gencons_item(GeneralConstraintItem& item);
+  void add_constraints();
   void finish_rows();
 
   bool next_line(bool skip_comments = true);
@@ -130,7 +135,7 @@ class MpsReader {
   // Names that define the objective, a row or a column enter the names
   // holder; names that refer to them are only looked up, in this read's own
   // indexes.
-  int enter_name(std::string_view name, MpsNameIndex& index, std::int32_t position);
+  int enter_name(std::string_view name, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -149,8 +154,8 @@ class MpsReader {
   BufferedInput input_;
   MpsFields fields_;
   std::shared_ptr<Model> model_;
-  MpsNameIndex row_index_;  // kObjectiveRow for the objective
-  MpsNameIndex column_index_;
+  NameTable row_index_;  // kObjectiveRow for the objective
+  NameTable column_index_;
   std::vector<RowInput> rows_;
   TripletChunks entries_;
   ColumnsState columns_;
@@ -267,7 +272,10 @@ MpsKey MpsReader::parse_objsense() {
 
 MpsKey MpsReader::parse_rows() {
   while (next_line()) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (const MpsKey key = keyword(); key != MpsKey::none) {
+      add_constraints();
+      return key;
+    }
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
@@ -288,19 +296,28 @@ MpsKey MpsReader::parse_rows() {
     if (kind != 'G' && kind != 'E' && kind != 'L' && kind != 'N')
       return fail(kError, msg::kUnknownRowType, text(type).c_str());
 
-    const auto position = static_cast<std::int32_t>(model_->constraints.size());
-    Constraint& row = model_->constraints.emplace_back();
-    row.expression.name_id = enter_name(name, row_index_, position);
-    rows_.emplace_back().kind = kind;
+    const auto position = static_cast<std::int32_t>(rows_.size());
+    RowInput& row = rows_.emplace_back();
+    row.kind = kind;
+    row.name_id = enter_name(name, row_index_, position);
   }
   return MpsKey::fail;
+}
+
+// The record's constraints for the rows just read, allocated once: growing
+// the vector row by row would copy it several times over.
+void MpsReader::add_constraints() {
+  std::vector<Constraint>& constraints = model_->constraints;
+  constraints.reserve(rows_.size());
+  for (std::size_t i = constraints.size(); i < rows_.size(); ++i)
+    constraints.emplace_back().expression.name_id = rows_[i].name_id;
 }
 
 // ---------------------------------------------------------------- COLUMNS
 
 MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
-  columns_.last_column_of_row.assign(model_->constraints.size(), kNoPosition);
+  for (RowInput& row : rows_) row.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
   while (next_line()) {
     if (const MpsKey key = keyword(); key != MpsKey::none) return key;
@@ -329,8 +346,15 @@ MpsKey MpsReader::parse_columns() {
       variable.lower = 0.0;
       variable.upper = 1.0;
     }
+    // Start loading the rows' slots before the values are parsed: the
+    // look-ups then rarely wait for memory.
+    std::uint64_t row_hashes[2];
+    for (std::size_t pair = 1; pair < fields_.count; pair += 2) {
+      row_hashes[pair / 2] = NameTable::hash(fields_[pair]);
+      row_index_.prefetch(row_hashes[pair / 2]);
+    }
     for (std::size_t pair = 1; pair < fields_.count; pair += 2)
-      if (!add_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+      if (!add_entry(fields_[pair], row_hashes[pair / 2], fields_[pair + 1])) return MpsKey::fail;
   }
   return MpsKey::fail;
 }
@@ -347,18 +371,19 @@ std::int32_t MpsReader::enter_column(std::string_view name) {
   return column;
 }
 
-int MpsReader::enter_name(std::string_view name, MpsNameIndex& index, std::int32_t position) {
-  const int id = names_.get_or_add_name(name);
-  index.add(std::string_view(names_.get_name(id), name.size()), position);
+int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t position) {
+  const char* stored = nullptr;
+  const int id = names_.get_or_add_name(name.size(), name.data(), stored);
+  index.add(std::string_view(stored, name.size()), position);
   return id;
 }
 
-bool MpsReader::add_entry(std::string_view row_name, std::string_view value_field) {
+bool MpsReader::add_entry(std::string_view row_name, std::uint64_t row_hash, std::string_view value_field) {
   double value = 0.0;
   if (!parse_value(value_field, MpsKey::columns, value)) return false;
   if (value == 0.0) return true;
   const std::int32_t column = columns_.current;
-  const std::int32_t row = find_row(row_name);
+  const std::int32_t row = row_index_.find(row_name, row_hash);
   if (row == kNoPosition) {
     log_message(log_, kWarning, msg::kEntryUnknownRow, columns_.current_name.c_str(), text(row_name).c_str());
     return true;
@@ -372,13 +397,14 @@ bool MpsReader::add_entry(std::string_view row_name, std::string_view value_fiel
     model_->objective.linear.push_back(LinearTerm{column, value});
     return true;
   }
-  if (columns_.last_column_of_row[row] == column) {
+  RowInput& input = rows_[row];
+  if (input.last_column == column) {
     fail(kError, msg::kEntryRepeated, columns_.current_name.c_str(), text(row_name).c_str());
     return false;
   }
-  columns_.last_column_of_row[row] = column;
+  input.last_column = column;
   entries_.push(row, column, value);
-  ++rows_[row].term_count;
+  ++input.term_count;
   return true;
 }
 
@@ -388,8 +414,8 @@ MpsKey MpsReader::parse_rhs() {
   while (next_line()) {
     // RHS is the usual name of the right-hand-side vector, not a new section.
     if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
-    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kRhsFormat);
-    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+    if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRhsFormat);
+    for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
   return MpsKey::fail;
@@ -414,8 +440,8 @@ bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field)
 MpsKey MpsReader::parse_ranges() {
   while (next_line()) {
     if (const MpsKey key = keyword(); key != MpsKey::none) return key;
-    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kRangesFormat);
-    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+    if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRangesFormat);
+    for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
   return MpsKey::fail;
@@ -486,15 +512,20 @@ MpsKey MpsReader::parse_bounds() {
       end = key;
       break;
     }
-    if (fields_.count < 3) return fail(kError, msg::kBoundsTooFewFields);
-    const std::int32_t column = find_column(fields_[2]);
-    if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[2]).c_str());
     const MpsBoundType* rule = find_bound_type(fields_[0]);
+    // Fixed-format files may leave the bound vector's name blank: a line one
+    // field short for its type whose second field names a column.
+    const std::size_t wanted = rule != nullptr && rule->needs_value ? 4 : 3;
+    const std::size_t at =
+        fields_.count + 1 == wanted && find_column(fields_[1]) != kNoPosition ? 1 : 2;
+    if (fields_.count < at + 1) return fail(kError, msg::kBoundsTooFewFields);
+    const std::int32_t column = find_column(fields_[at]);
+    if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[at]).c_str());
     if (rule == nullptr) return fail(kError, msg::kBoundsUnknownType, text(fields_[0]).c_str());
     double value = 0.0;
     if (rule->needs_value) {
-      if (fields_.count < 4) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
-      if (!parse_value(fields_[3], MpsKey::bounds, value)) return MpsKey::fail;
+      if (fields_.count < at + 2) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
+      if (!parse_value(fields_[at + 1], MpsKey::bounds, value)) return MpsKey::fail;
     }
     Variable& variable = model_->variables[column];
     variable.lower = bound_side(rule->lower, rule->lower_constant, value, variable.lower);

@@ -89,6 +89,11 @@ class VelquoraNamesHolder {
   }
   int get_or_add_name(std::string_view text) { return get_or_add_name(text.size(), text.data()); }
 
+  // get_or_add_name that also gives the stored text (as get_name would), under
+  // one lock: file readers enter hundreds of thousands of names and index
+  // them by their stored copies.
+  VELQUORA_API int get_or_add_name(std::size_t length, const char* bytes, const char*& stored);
+
   // The stored NUL-terminated text of the id, or null for -1 and any id out of
   // range.
   const char* get_name(int id) const {

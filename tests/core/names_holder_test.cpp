@@ -44,6 +44,21 @@ TEST(NamesHolder, IdsCountFromZeroAndAddNameAlwaysStores) {
   EXPECT_EQ(holder.index[3].offset, 6u);
 }
 
+TEST(NamesHolder, GetOrAddGivesTheStoredTextWithTheId) {
+  VelquoraNamesHolder holder;
+  add(holder, "a");
+  const char* stored = nullptr;
+  // Known text: its first id and that id's stored copy, nothing added.
+  EXPECT_EQ(holder.get_or_add_name(1, "a", stored), 0);
+  EXPECT_EQ(stored, holder.get_name(0));
+  // New text: a new id, whose stored copy is NUL-terminated.
+  const std::string text("b\0c", 3);
+  EXPECT_EQ(holder.get_or_add_name(text.size(), text.data(), stored), 1);
+  EXPECT_EQ(stored, holder.get_name(1));
+  EXPECT_EQ(std::string(stored, 4), std::string("b\0c\0", 4));
+  EXPECT_EQ(holder.index.size(), 2u);
+}
+
 TEST(NamesHolder, EmptyNameAndEmbeddedNulAreDistinctKeys) {
   VelquoraNamesHolder holder;
   const int empty = holder.get_or_add_name(0, nullptr);

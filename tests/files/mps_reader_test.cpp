@@ -229,6 +229,9 @@ TEST(MpsReader, RowBoundsFromRhsAndRangesInEitherOrder) {
       {"RANGES\n RNG r2 3\nRHS\n RHS r2 2\n", "r2", 2.0, 5.0},
       {"RANGES\n RNG r3 -3\nRHS\n RHS r3 4\n", "r3", 1.0, 4.0},
       {"RHS\n RHS r1 1\n RHS r1 6\n", "r1", -kInf, 6.0},
+      // Fixed-format files leave the vector name blank.
+      {"RHS\n r1 5 r2 -2\n", "r2", -2.0, kInf},
+      {"RHS\n r3 4\nRANGES\n r3 -3\n", "r3", 1.0, 4.0},
       // A free row keeps its bounds whatever RHS says.
       {"RHS\n RHS free 9\n", "free", -kInf, kInf},
   };
@@ -282,6 +285,9 @@ TEST(MpsReader, ColumnBounds) {
       {" UI BND x 9\n", "x", 0.0, 9.0, 2},
       {" SC BND x 10\n LO BND x 1\n", "x", 1.0, 10.0, 3},
       {" SI BND x 10\n", "x", 0.0, 10.0, 4},
+      // Fixed-format files leave the bound vector's name blank.
+      {" UP x 7\n MI x\n", "x", -kInf, 7.0, 0},
+      {" FR y\n", "y", -kInf, kInf, 0},
   };
   for (const Case& c : cases) {
     const ReadResult result = read_text(with_head(std::string("BOUNDS\n") + c.lines));
@@ -414,10 +420,10 @@ TEST(MpsReader, RefusesBadFilesWithTheirMessages) {
        "Столбец \"w\" уже присутствует в строке \"r1\" в секции COLUMNS MPS файла\n"},
       {with_head(" w obj 1\n w obj 2\n"), 5,
        "Столбец \"w\" уже присутствует в строке \"obj\" в секции COLUMNS MPS файла\n"},
-      {with_head("RHS\n r1 1\n"), 5, "Неверный формат строки в разделе RHS\n"},
-      {with_head("RHS\n RHS r1 1 r2\n"), 5, "Неверный формат строки в разделе RHS\n"},
+      {with_head("RHS\n r1\n"), 5, "Неверный формат строки в разделе RHS\n"},
+      {with_head("RHS\n RHS r1 1 r2 1 r3\n"), 5, "Неверный формат строки в разделе RHS\n"},
       {with_head("RHS\n RHS nosuch 1\n"), 5, "Ссылка на несуществующее ограничение \"nosuch\" в разделе RHS\n"},
-      {with_head("RANGES\n r1 1\n"), 5, "Неверный формат строки в разделе RANGES\n"},
+      {with_head("RANGES\n r1\n"), 5, "Неверный формат строки в разделе RANGES\n"},
       {with_head("RANGES\n RNG obj 1\n"), 5, "Ссылка на несуществующее ограничение \"obj\" в разделе RANGES\n"},
       {with_head("RANGES\n RNG nosuch 1\n"), 5,
        "Ссылка на несуществующее ограничение \"nosuch\" в разделе RANGES\n"},
@@ -505,6 +511,13 @@ TEST(MpsReader, LineEndsLongLinesAndOddBytes) {
   EXPECT_EQ(terms(model.constraints[1].expression.linear, model), "x:3 ");
 }
 
+TEST(MpsReader, DollarFieldAfterTheFirstEntryIsAComment) {
+  // GLPK's free MPS describes an empty column so.
+  const ReadResult result = read_text(with_head("    e         r1        0   $ empty column\n"));
+  ASSERT_TRUE(result.model);
+  EXPECT_EQ(column(*result.model, "e").upper, kInf);
+}
+
 TEST(MpsReader, KeywordsAreExactUpperCase) {
   // A lower-case word is a data line; a column named after a keyword ends
   // the COLUMNS section.
@@ -543,10 +556,8 @@ std::vector<std::string> split_tabs(const std::string& line) {
 }
 
 TEST(MpsReaderSharedData, NetlibCountsMatchTheTable) {
-  // Fixed-format files whose RHS or BOUNDS lines leave the vector name blank
-  // or whose names hold blanks.
-  const std::map<std::string, bool> refused = {
-      {"blend.mps", true}, {"dfl001.mps", true}, {"forplan.mps", true}, {"gfrd-pnc.mps", true}, {"sierra.mps", true}};
+  // A fixed-format file whose row names hold blanks.
+  const std::map<std::string, bool> refused = {{"forplan.mps", true}};
   // Where the table and the file disagree, the file holds: boeing1's ROWS
   // section lists 352 rows, and standgub has one explicit 0 entry, which is
   // not a non-zero.

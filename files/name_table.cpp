@@ -1,0 +1,135 @@
+#include "files/name_table.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "short keys are built from little-endian loads");
+
+constexpr std::size_t kInitialSlots = 4096;  // a power of two
+constexpr std::size_t kShortLength = 8;
+constexpr std::uint32_t kLongClass = 0xff;
+constexpr std::uint32_t kOccupied = 0x80000000u;
+constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
+
+std::uint64_t load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+std::uint64_t load4(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+std::uint64_t byte_at(const char* p, std::size_t i) {
+  return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+}
+
+// The n <= 8 bytes as one zero-padded word, without a byte loop: overlapping
+// loads put every byte at its own position, so overlaps agree.
+std::uint64_t short_key(const char* p, std::size_t n) {
+  if (n == 8) return load8(p);
+  if (n >= 4) return load4(p) | load4(p + n - 4) << (8 * (n - 4));
+  if (n == 0) return 0;
+  return byte_at(p, 0) | byte_at(p, n / 2) | byte_at(p, n - 1);
+}
+
+std::uint64_t mix(std::uint64_t x) {
+  x *= kMultiplier;
+  return x ^ (x >> 29);
+}
+
+std::uint32_t length_class(std::size_t n) {
+  return n <= kShortLength ? static_cast<std::uint32_t>(n) : kLongClass;
+}
+
+// High hash bits, the length class and the occupied bit; the low hash bits
+// choose the slot.
+std::uint32_t tag_of(std::uint64_t hash, std::size_t n) {
+  return (static_cast<std::uint32_t>(hash >> 40) << 8) | kOccupied | length_class(n);
+}
+
+}  // namespace
+
+NameTable::Slots NameTable::empty_slots(std::size_t count) {
+  Slots slots(static_cast<Slot*>(std::calloc(count, sizeof(Slot))));
+  if (!slots) throw std::bad_alloc();
+  return slots;
+}
+
+NameTable::NameTable() : slots_(empty_slots(kInitialSlots)), mask_(kInitialSlots - 1) {}
+
+std::uint64_t NameTable::hash(std::string_view name) {
+  const char* p = name.data();
+  std::size_t n = name.size();
+  std::uint64_t h = mix(n + kMultiplier);
+  for (; n > kShortLength; p += 8, n -= 8) h = mix(h ^ load8(p));
+  h = mix(h ^ short_key(p, n));
+  // Products carry differences only upwards: fold the high bits back down,
+  // since the low bits choose the slot.
+  h ^= h >> 32;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return h ^ (h >> 31);
+}
+
+std::int32_t NameTable::find(std::string_view name, std::uint64_t hash) const {
+  const std::uint32_t tag = tag_of(hash, name.size());
+  const bool is_short = name.size() <= kShortLength;
+  const std::uint64_t key = is_short ? short_key(name.data(), name.size()) : 0;
+  for (std::size_t i = first_slot(hash);; i = (i + 1) & mask_) {
+    const Slot& slot = slots_[i];
+    if (slot.tag == 0) return kAbsent;
+    if (slot.tag != tag) continue;
+    if (is_short ? slot.key == key : long_names_[slot.key] == name) return slot.value;
+  }
+}
+
+void NameTable::place(const Slot& slot, std::uint64_t hash) {
+  std::size_t i = first_slot(hash);
+  while (slots_[i].tag != 0) i = (i + 1) & mask_;
+  slots_[i] = slot;
+}
+
+void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t value) {
+  // At most three quarters full: with four slots to a cache line, probes
+  // past the first slot are nearly free.
+  if (4 * (size_ + 1) > 3 * (mask_ + 1)) grow();
+  std::uint64_t key;
+  if (stored.size() <= kShortLength) {
+    key = short_key(stored.data(), stored.size());
+  } else {
+    key = long_names_.size();
+    long_names_.push_back(stored);
+  }
+  place(Slot{key, tag_of(hash, stored.size()), value}, hash);
+  ++size_;
+}
+
+// Slots keep no full hash: it is computed again, from the slot itself for a
+// short name.
+void NameTable::grow() {
+  const std::size_t old_count = mask_ + 1;
+  Slots old = std::exchange(slots_, empty_slots(2 * old_count));
+  mask_ = 2 * old_count - 1;
+  for (std::size_t k = 0; k < old_count; ++k) {
+    const Slot& slot = old[k];
+    if (slot.tag == 0) continue;
+    const std::uint32_t length = slot.tag & 0xff;
+    if (length == kLongClass) {
+      place(slot, hash(long_names_[slot.key]));
+    } else {
+      char bytes[kShortLength];
+      std::memcpy(bytes, &slot.key, sizeof bytes);
+      place(slot, hash(std::string_view(bytes, length)));
+    }
+  }
+}
+
+}  // namespace velquora::cpp_impl

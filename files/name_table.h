@@ -1,0 +1,65 @@
+#pragma once
+
+// The names one file read has met, each mapped to a 32-bit value (a row or
+// column position, or a names-holder id). The process-wide holder's map costs
+// a lock and several cache misses per look-up; this flat table usually costs
+// one: a name of up to 8 bytes is kept inside its 16-byte slot, so finding it
+// reads no text. Longer texts are not copied: the table views stored copies
+// (the holder's), which must outlive it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace velquora::cpp_impl {
+
+class NameTable {
+ public:
+  static constexpr std::int32_t kAbsent = -1;
+
+  NameTable();
+
+  // The table's hash of a text; pass it to the operations below so that a
+  // look-up followed by an addition hashes once.
+  static std::uint64_t hash(std::string_view name);
+
+  // The value entered for the name, or kAbsent.
+  std::int32_t find(std::string_view name) const { return find(name, hash(name)); }
+  std::int32_t find(std::string_view name, std::uint64_t hash) const;
+
+  // Starts loading the slot where a look-up of the hash begins, so that a
+  // caller with other work to do meanwhile does not wait for memory.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[first_slot(hash)]); }
+
+  // Enters a name that is not in the table yet; `stored` must hold the same
+  // bytes as the name and outlive the table.
+  void add(std::string_view stored, std::uint64_t hash, std::int32_t value);
+  void add(std::string_view stored, std::int32_t value) { add(stored, hash(stored), value); }
+
+ private:
+  struct Slot {
+    std::uint64_t key;  // a short name's bytes, or the position of a long name
+    std::uint32_t tag;  // 0 for an empty slot; hash bits and the length class
+    std::int32_t value;
+  };
+  struct Free {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  using Slots = std::unique_ptr<Slot[], Free>;
+
+  // Zeroed by calloc, which leaves fresh pages untouched until a slot is used.
+  static Slots empty_slots(std::size_t count);
+  std::size_t first_slot(std::uint64_t hash) const { return (hash >> 4) & mask_; }
+  void place(const Slot& slot, std::uint64_t hash);
+  void grow();
+
+  Slots slots_;
+  std::size_t mask_;  // slot count - 1; the count is a power of two
+  std::size_t size_ = 0;
+  std::vector<std::string_view> long_names_;
+};
+
+}  // namespace velquora::cpp_impl
