@@ -8,6 +8,7 @@
 
 #include "core/number_text.h"
 #include "files/file_writer.h"
+#include "files/lp_line_writer.h"
 #include "files/lp_matrix.h"
 #include "files/write_failure.h"
 #include "velquora/names_holder.h"
@@ -15,10 +16,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kPrecision = 15;
-// A piece that would make a line longer than this starts a new line.
-constexpr std::size_t kMaxLineLength = 559;
 
 bool by_rows(const VelquoraModel& model) { return model.matrix_format == 2 || model.matrix_format == 3; }
 
@@ -94,10 +91,10 @@ RowMatrix transpose_to_rows(const VelquoraModel& m) {
   return out;
 }
 
-class MatrixLpWriter {
+class MatrixLpWriter : private LpLineWriter {
  public:
   MatrixLpWriter(FileWriter& out, const VelquoraModel& model)
-      : out_(out), model_(model), names_(*get_names_holder()) {
+      : LpLineWriter(out), model_(model), names_(*get_names_holder()) {
     if (by_rows(model)) {
       starts_ = &model.matrix_starts;
       columns_ = &model.matrix_indexes;
@@ -126,33 +123,6 @@ class MatrixLpWriter {
   }
 
  private:
-  void piece(std::string_view text) {
-    if (line_length_ + text.size() > kMaxLineLength) {
-      out_.put('\n');
-      line_length_ = 0;
-    }
-    out_.write(text);
-    line_length_ += text.size();
-  }
-  void line_end() {
-    out_.put('\n');
-    line_length_ = 0;
-  }
-
-  // " <value>"
-  std::string_view blank_number(double value) {
-    number_[0] = ' ';
-    return std::string_view(number_, static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
-  }
-  // " %+.15g"
-  std::string_view signed_number(double value) {
-    char* end = write_double_g(number_ + 2, value, kPrecision);
-    const bool negative = number_[2] == '-';
-    number_[0] = ' ';
-    number_[1] = negative ? ' ' : '+';
-    const char* first = negative ? number_ + 1 : number_;
-    return std::string_view(first, static_cast<std::size_t>(end - first));
-  }
 
   // The names-holder text of the id at `index` of `ids`, or the fallback
   // prefix followed by index + 1.
@@ -286,16 +256,13 @@ class MatrixLpWriter {
     write_name_section("\nSemi-continuous", [](std::uint8_t kind, double, double) { return kind == 2 || kind == 3; });
   }
 
-  FileWriter& out_;
   const VelquoraModel& model_;
   const VelquoraNamesHolder& names_;
   RowMatrix transposed_;
   const std::vector<std::int32_t>* starts_ = nullptr;
   const std::vector<std::int32_t>* columns_ = nullptr;
   const std::vector<double>* values_ = nullptr;
-  std::size_t line_length_ = 0;
   std::string text_;
-  char number_[kDoubleTextCapacity + 2];
 };
 
 }  // namespace

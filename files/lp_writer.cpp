@@ -7,6 +7,7 @@
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
 #include "files/file_writer.h"
+#include "files/lp_line_writer.h"
 #include "files/name_legalization.h"
 #include "files/write_failure.h"
 
@@ -14,16 +15,12 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr int kPrecision = 15;
-// A piece that would make a line longer than this starts a new line.
-constexpr std::size_t kMaxLineLength = 559;
-
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
-class LpWriter {
+class LpWriter : private LpLineWriter {
  public:
   LpWriter(FileWriter& out, const ModelWriteTable& table)
-      : out_(out), table_(table), model_(*table.model), summer_(model_.variables.size()) {}
+      : LpLineWriter(out), table_(table), model_(*table.model), summer_(model_.variables.size()) {}
 
   void write() {
     piece("\\ File written by VelQuora LP filereader");
@@ -45,34 +42,6 @@ class LpWriter {
   }
 
  private:
-  // Pieces are written whole; a line is broken only between pieces.
-  void piece(std::string_view text) {
-    if (line_length_ + text.size() > kMaxLineLength) {
-      out_.put('\n');
-      line_length_ = 0;
-    }
-    out_.write(text);
-    line_length_ += text.size();
-  }
-  void line_end() {
-    out_.put('\n');
-    line_length_ = 0;
-  }
-
-  // " <value>" ("%.15g" after a blank).
-  std::string_view blank_number(double value) {
-    number_[0] = ' ';
-    return std::string_view(number_, static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
-  }
-  // " %+.15g"
-  std::string_view signed_number(double value) {
-    char* end = write_double_g(number_ + 2, value, kPrecision);
-    const bool negative = number_[2] == '-';
-    number_[0] = ' ';
-    number_[1] = negative ? ' ' : '+';
-    const char* first = negative ? number_ + 1 : number_;
-    return std::string_view(first, static_cast<std::size_t>(end - first));
-  }
 
   std::string_view column_name(std::int32_t index) const {
     return table_.columns[static_cast<std::size_t>(index)].name;
@@ -258,13 +227,10 @@ class LpWriter {
     piece(text_);
   }
 
-  FileWriter& out_;
   const ModelWriteTable& table_;
   const Model& model_;
   TermSummer summer_;
-  std::size_t line_length_ = 0;
   std::string text_;
-  char number_[kDoubleTextCapacity + 2];
 };
 
 }  // namespace

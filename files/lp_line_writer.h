@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/number_text.h"
+#include "files/file_writer.h"
+
+namespace velquora::cpp_impl {
+
+// The piece-by-piece output both LP writers share: pieces are written whole
+// and a line is broken only between pieces, before one that would make it
+// longer than 559 characters; numbers are "%.15g".
+class LpLineWriter {
+ protected:
+  explicit LpLineWriter(FileWriter& out) : out_(out) {}
+
+  void piece(std::string_view text) {
+    if (line_length_ + text.size() > kMaxLineLength) {
+      out_.put('\n');
+      line_length_ = 0;
+    }
+    out_.write(text);
+    line_length_ += text.size();
+  }
+  void line_end() {
+    out_.put('\n');
+    line_length_ = 0;
+  }
+
+  // " <value>"
+  std::string_view blank_number(double value) {
+    number_[0] = ' ';
+    return std::string_view(number_, static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
+  }
+  // " %+.15g"
+  std::string_view signed_number(double value) {
+    char* end = write_double_g(number_ + 2, value, kPrecision);
+    const bool negative = number_[2] == '-';
+    number_[0] = ' ';
+    number_[1] = negative ? ' ' : '+';
+    const char* first = negative ? number_ + 1 : number_;
+    return std::string_view(first, static_cast<std::size_t>(end - first));
+  }
+
+  FileWriter& out_;
+
+ private:
+  static constexpr int kPrecision = 15;
+  static constexpr std::size_t kMaxLineLength = 559;
+  std::size_t line_length_ = 0;
+  char number_[kDoubleTextCapacity + 2];
+};
+
+}  // namespace velquora::cpp_impl
