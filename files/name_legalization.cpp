@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/format.h"
-#include "core/gen_expr_tables.h"
 #include "core/message_catalog.h"
 #include "files/mps_keywords.h"
 #include "files/mps_sense_words.h"
+#include "files/record_check.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -91,35 +91,6 @@ std::uint8_t column_kind(std::int32_t type) {
     default:
       return 0;
   }
-}
-
-bool column_in_range(std::int32_t index, std::size_t columns) {
-  return index >= 0 && static_cast<std::size_t>(index) < columns;
-}
-
-bool terms_in_range(const LinearTerms& terms, std::size_t columns) {
-  for (const LinearTerm& t : terms.linear)
-    if (!column_in_range(t.index, columns)) return false;
-  for (const QuadTerm& t : terms.quadratic)
-    if (!column_in_range(t.index1, columns) || !column_in_range(t.index2, columns)) return false;
-  return true;
-}
-
-bool references_are_valid(const Model& model) {
-  const std::size_t columns = model.variables.size();
-  if (!terms_in_range(model.objective, columns)) return false;
-  for (const Constraint& row : model.constraints) {
-    if (!terms_in_range(row.expression, columns)) return false;
-    if (row.indicator_variable >= 0 && !column_in_range(row.indicator_variable, columns)) return false;
-  }
-  for (const GeneralConstraintItem& item : model.general_constraints) {
-    if (!column_in_range(item.variable, columns)) return false;
-    for (const GenExprItem& node : item.nodes) {
-      if (node.type < 0 || node.type >= kGenExprTypeCount) return false;
-      if (node.type == 1 && !column_in_range(node.value.variable, columns)) return false;
-    }
-  }
-  return true;
 }
 
 void set_row_form(ModelWriteTable::Row& row, const Constraint& constraint) {
@@ -322,7 +293,7 @@ const std::vector<LinearTerm>& TermSummer::sum(const std::vector<LinearTerm>& te
 
 bool build_model_write_table(ModelWriteTable& table, const Model& model, ModelWriteTable::Layout layout) {
   table = ModelWriteTable();
-  if (!references_are_valid(model)) return false;
+  if (!record_indexes_valid(model)) return false;
   table.model = &model;
   table.columns.resize(model.variables.size());
   table.rows.resize(model.constraints.size());
