@@ -9,6 +9,7 @@
 
 #include "core/default_names.h"
 #include "files/lp_reader.h"
+#include "files/name_legalization.h"
 #include "files/record_check.h"
 #include "velquora/names_holder.h"
 
@@ -86,20 +87,6 @@ void row_entries(const Constraint& row, double big_m, Emit&& emit) {
     if (value != 0.0) emit(terms[t].index, value);
   }
   if (big_m != 0.0 && indicator_term == terms.size()) emit(row.indicator_variable, big_m);
-}
-
-std::uint8_t integrality_of(std::int32_t type) {
-  switch (type) {
-    case 1:
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    case 4:
-      return 3;
-    default:
-      return 0;
-  }
 }
 
 std::uint64_t pair_key(std::int32_t i, std::int32_t j) {
@@ -305,7 +292,7 @@ bool VelquoraModel::fill_from_model(const Model& record, const VelquoraLogOption
     column_lower.push_back(variable.lower);
     column_upper.push_back(variable.upper);
     column_name_ids.push_back(variable.name_id);
-    integrality.push_back(integrality_of(variable.type));
+    integrality.push_back(column_kind(variable.type));
   }
 
   objective_name = name_text(working.objective.name_id);

@@ -79,20 +79,6 @@ std::string_view candidate_name(int id, const char* prefix, std::size_t position
   return scratch;
 }
 
-std::uint8_t column_kind(std::int32_t type) {
-  switch (type) {
-    case 1:
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    case 4:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 void set_row_form(ModelWriteTable::Row& row, const Constraint& constraint) {
   const double lower = constraint.lower;
   const double upper = constraint.upper;
@@ -223,6 +209,20 @@ void collect_renamed(const LegalName& entry, std::vector<RenamePair>& pairs) {
 }
 
 }  // namespace
+
+std::uint8_t column_kind(std::int32_t type) {
+  switch (type) {
+    case 1:
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 4:
+      return 3;
+    default:
+      return 0;
+  }
+}
 
 const std::unordered_set<std::string_view>& LpReservedWords() {
   static const std::unordered_set<std::string_view> words(std::begin(kLpReservedWordList),

@@ -76,6 +76,10 @@ struct ConstSpan {
   std::size_t size() const { return static_cast<std::size_t>(last - first); }
 };
 
+// The writers' kind of a column type: 0 continuous, 1 binary or integer,
+// 2 semi-continuous, 3 semi-integer.
+std::uint8_t column_kind(std::int32_t type);
+
 struct ModelWriteTable {
   struct Column : LegalName {
     double objective_coefficient = 0.0;
