@@ -55,7 +55,7 @@ struct OptionRow {
   uint8_t mark;
   const char* name;
   OptionDescription description;
-  OptionSpec spec;
+  OptionSpec typed;
 };
 
 inline constexpr std::size_t kOptionCount = 119;

@@ -20,9 +20,9 @@ std::string description_of(const OptionDescription& description) {
   return description.text;
 }
 
-std::vector<std::string> allowed_values_of(const StringOptionSpec& spec) {
+std::vector<std::string> allowed_values_of(const StringOptionSpec& typed) {
   std::vector<std::string> allowed;
-  for (const char* value : spec.allowed_values) {
+  for (const char* value : typed.allowed_values) {
     if (value == nullptr) break;
     allowed.emplace_back(value);
   }
@@ -32,34 +32,34 @@ std::vector<std::string> allowed_values_of(const StringOptionSpec& spec) {
 std::shared_ptr<OptionRecord> make_record(const OptionRow& row, VelquoraOptionsStruct& values) {
   std::string description = description_of(row.description);
   return std::visit(
-      [&](const auto& spec) -> std::shared_ptr<OptionRecord> {
-        using Spec = std::decay_t<decltype(spec)>;
+      [&](const auto& typed) -> std::shared_ptr<OptionRecord> {
+        using Spec = std::decay_t<decltype(typed)>;
         if constexpr (std::is_same_v<Spec, BoolOptionSpec>) {
           return std::make_shared<OptionRecordBool>(row.mark, row.name, std::move(description),
-                                                    &(values.*spec.field), spec.default_value,
-                                                    spec.advanced);
+                                                    &(values.*typed.field), typed.default_value,
+                                                    typed.advanced);
         } else if constexpr (std::is_same_v<Spec, IntOptionSpec>) {
           return std::make_shared<OptionRecordInt>(row.mark, row.name, std::move(description),
-                                                   &(values.*spec.field), spec.lower_bound,
-                                                   spec.default_value, spec.upper_bound,
-                                                   spec.advanced);
+                                                   &(values.*typed.field), typed.lower_bound,
+                                                   typed.default_value, typed.upper_bound,
+                                                   typed.advanced);
         } else if constexpr (std::is_same_v<Spec, DoubleOptionSpec>) {
           return std::make_shared<OptionRecordDouble>(row.mark, row.name, std::move(description),
-                                                      &(values.*spec.field), spec.advanced,
-                                                      spec.lower_bound, spec.default_value,
-                                                      spec.upper_bound);
+                                                      &(values.*typed.field), typed.advanced,
+                                                      typed.lower_bound, typed.default_value,
+                                                      typed.upper_bound);
         } else {
-          std::vector<std::string> allowed = allowed_values_of(spec);
+          std::vector<std::string> allowed = allowed_values_of(typed);
           if (allowed.empty())
             return std::make_shared<OptionRecordString>(row.mark, row.name, std::move(description),
-                                                        &(values.*spec.field), spec.default_value,
-                                                        spec.advanced);
+                                                        &(values.*typed.field), typed.default_value,
+                                                        typed.advanced);
           return std::make_shared<OptionRecordString>(row.mark, row.name, std::move(description),
-                                                      &(values.*spec.field), spec.default_value,
+                                                      &(values.*typed.field), typed.default_value,
                                                       allowed);
         }
       },
-      row.spec);
+      row.typed);
 }
 
 }  // namespace
