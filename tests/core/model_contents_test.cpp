@@ -18,17 +18,13 @@
 #include "files/solution_file.h"
 #include "velquora/c/model.h"
 #include "velquora/factories.h"
+#include "tests/catalog_text.h"
 
 namespace velquora::test {
 namespace {
 
-using cpp_impl::MessageCatalog;
 using cpp_impl::ModelImpl;
 
-template <class... Args>
-std::string catalog(int index, Args... args) {
-  return cpp_impl::format_string(MessageCatalog::get_message(index), args...);
-}
 
 std::string text_of(const char* text) { return text != nullptr ? text : "<null>"; }
 

@@ -28,6 +28,8 @@
 #include "files/names_mapping.h"
 #include "velquora/factories.h"
 #include "velquora/names_holder.h"
+#include "tests/name_text.h"
+#include "tests/catalog_text.h"
 
 namespace velquora::test {
 namespace {
@@ -53,14 +55,7 @@ ModelPtr new_model() { return ModelPtr(CreateModel()); }
 ModelImpl& impl(IModel& model) { return dynamic_cast<ModelImpl&>(model); }
 const Model& record_of(IModel& model) { return *impl(model).builder->model; }
 
-std::string catalog(int index, const char* argument) {
-  return cpp_impl::format_string(cpp_impl::MessageCatalog::get_message(index), argument);
-}
 
-std::string name_of(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text != nullptr ? text : "";
-}
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -20,17 +20,13 @@
 #include "velquora/c/model.h"
 #include "velquora/factories.h"
 #include "velquora/log_callback.h"
+#include "tests/catalog_text.h"
 
 namespace velquora::test {
 namespace {
 
-using cpp_impl::MessageCatalog;
 using cpp_impl::ModelImpl;
 
-template <class... Args>
-std::string catalog(int index, Args... args) {
-  return cpp_impl::format_string(MessageCatalog::get_message(index), args...);
-}
 
 std::string error_line(int index, const char* name) { return catalog(72) + catalog(index, name); }
 

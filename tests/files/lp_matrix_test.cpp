@@ -11,6 +11,7 @@
 #include "files/lp_matrix.h"
 #include "files/lp_reader.h"
 #include "writer_test_support.h"
+#include "tests/name_text.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -23,10 +24,7 @@ using writer_test::name_id;
 using writer_test::read_text;
 using writer_test::temp_path;
 
-std::string name_of(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text != nullptr ? text : "";
-}
+using test::name_of;
 
 // The entries of one column as (row, value) pairs.
 std::vector<std::pair<int, double>> column_entries(const VelquoraModel& form, int column) {

@@ -16,6 +16,7 @@
 #include "files/lp_writer.h"
 #include "files/mps_reader.h"
 #include "velquora/names_holder.h"
+#include "tests/name_text.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -23,10 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string name_of(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text != nullptr ? text : "";
-}
+using test::name_of;
 
 // Collects what the reader logs.
 struct CapturedLog {

@@ -15,6 +15,7 @@
 #include "files/mps_reader.h"
 #include "files/name_legalization.h"
 #include "velquora/names_holder.h"
+#include "tests/name_text.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -22,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string name_of(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text != nullptr ? text : "";
-}
+using test::name_of;
 int id_of(const std::string& name) { return get_names_holder()->get_or_add_name(name); }
 
 // LP files carry 15 significant digits.

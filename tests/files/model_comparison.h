@@ -16,6 +16,7 @@
 
 #include "velquora/model_record.h"
 #include "velquora/names_holder.h"
+#include "tests/name_text.h"
 
 namespace model_comparison {
 
@@ -67,10 +68,7 @@ struct NamedModel {
   std::map<std::string, Column> columns;
 };
 
-inline std::string element_name(int id) {
-  const char* name = velquora::get_names_holder()->get_name(id);
-  return name != nullptr ? name : "";
-}
+using velquora::test::name_of;
 
 // Bounds of 1e30 and beyond are how several writers spell infinity.
 inline double finite_or_infinite(double value) {
@@ -90,7 +88,7 @@ inline NamedModel named_model(const velquora::Model& model) {
     column.upper = finite_or_infinite(variable.upper);
     // A binary column is an integer column between 0 and 1 to every writer.
     if (column.type == 1) column = Column{2, 0.0, 1.0, 0.0};
-    const std::string name = element_name(variable.name_id);
+    const std::string name = name_of(variable.name_id);
     named.column_order.push_back(name);
     named.columns[name] = column;
   }
@@ -104,7 +102,7 @@ inline NamedModel named_model(const velquora::Model& model) {
     for (const auto& term : constraint.expression.linear) {
       row.terms[named.column_order[static_cast<std::size_t>(term.index)]] += term.coefficient;
     }
-    const std::string name = element_name(constraint.expression.name_id);
+    const std::string name = name_of(constraint.expression.name_id);
     named.row_order.push_back(name);
     named.rows[name] = row;
   }

@@ -14,6 +14,7 @@
 #include "files/model_import_export.h"
 #include "velquora/names_holder.h"
 #include "writer_test_support.h"
+#include "tests/name_text.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -34,10 +35,7 @@ using IoPtr = std::unique_ptr<IModelImportExport, ReleaseIo>;
 
 IoPtr make_io() { return IoPtr(create_model_import_export()); }
 
-std::string name_of(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text != nullptr ? text : "";
-}
+using test::name_of;
 
 GeneralConstraintItem tree(std::vector<GenExprItem> nodes, int variable = 1) {
   GeneralConstraintItem item;
