@@ -6,9 +6,36 @@
 #include <stdexcept>
 #include <string>
 
+#include "files/name_table.h"
+
 namespace {
 
+using velquora::cpp_impl::NameTable;
+
 constexpr std::size_t kInitialNameCapacity = 524288;
+
+// The process holder's look-ups go through this flat table, which usually
+// costs one cache miss where the node map costs several; `ids_by_name` stays
+// complete for the inline operations that other programs compile. Guarded
+// by the holder's lock like the holder's own members.
+NameTable& process_ids() {
+  static NameTable table;
+  return table;
+}
+
+// The flat table for this holder, or null when it is not the process's.
+const NameTable* fast_ids(const VelquoraNamesHolder* holder) {
+  return holder == velquora::get_names_holder() ? &process_ids() : nullptr;
+}
+
+std::int32_t find_id(const VelquoraNamesHolder& holder, std::string_view name) {
+  if (const NameTable* table = fast_ids(&holder)) {
+    const std::int32_t id = table->find(name);
+    return id == NameTable::kAbsent ? -1 : id;
+  }
+  const auto found = holder.ids_by_name.find(name);
+  return found == holder.ids_by_name.end() ? -1 : found->second;
+}
 
 // Built while the library loads, so the holder exists before any exported
 // operation runs; the function-local static keeps construction exactly once.
@@ -43,8 +70,7 @@ int VelquoraNamesHolder::add_name(std::size_t length, const char* bytes) {
 
 int VelquoraNamesHolder::find_name(std::size_t length, const char* bytes) const {
   std::shared_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-  auto found = ids_by_name.find(std::string_view(bytes, length));
-  return found == ids_by_name.end() ? -1 : found->second;
+  return find_id(*this, std::string_view(bytes, length));
 }
 
 int VelquoraNamesHolder::get_or_add_name(std::size_t length, const char* bytes, const char*& stored) {
@@ -53,14 +79,14 @@ int VelquoraNamesHolder::get_or_add_name(std::size_t length, const char* bytes, 
     stored = blocks[at.block]->data.data() + at.offset;
     return id;
   };
+  const std::string_view name(bytes, length);
   {
     std::shared_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-    auto found = ids_by_name.find(std::string_view(bytes, length));
-    if (found != ids_by_name.end()) return stored_text(found->second);
+    if (const std::int32_t id = find_id(*this, name); id != -1) return stored_text(id);
   }
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-  auto found = ids_by_name.find(std::string_view(bytes, length));
-  return stored_text(found != ids_by_name.end() ? found->second : add_name_locked(length, bytes));
+  const std::int32_t id = find_id(*this, name);
+  return stored_text(id != -1 ? id : add_name_locked(length, bytes));
 }
 
 int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) {
@@ -85,7 +111,9 @@ int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) 
 
   index.push_back(NameLocation{static_cast<std::uint32_t>(blocks.size() - 1),
                                static_cast<std::uint32_t>(offset)});
-  ids_by_name.emplace(std::string_view(stored, length), static_cast<std::int32_t>(id));
+  const std::string_view text(stored, length);
+  if (ids_by_name.emplace(text, static_cast<std::int32_t>(id)).second && fast_ids(this) != nullptr)
+    process_ids().add(text, static_cast<std::int32_t>(id));
   return static_cast<int>(id);
 }
 
@@ -110,8 +138,8 @@ int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, con
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
   while (ids.size() <= n) {
     const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + kDigits, ids.size()).ptr - text);
-    const auto found = ids_by_name.find(std::string_view(text, length));
-    ids.push_back(found != ids_by_name.end() ? found->second : add_name_locked(length, text));
+    const std::int32_t id = find_id(*this, std::string_view(text, length));
+    ids.push_back(id != -1 ? id : add_name_locked(length, text));
   }
   return ids[n];
 }
