@@ -1,11 +1,13 @@
 #include "velquora/names_holder.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "core/names_holder_texts.h"
 #include "files/name_table.h"
 
 namespace {
@@ -22,6 +24,8 @@ NameTable& process_ids() {
   static NameTable table;
   return table;
 }
+
+std::atomic<bool> inner_nul_stored{false};
 
 // The flat table for this holder, or null when it is not the process's.
 const NameTable* fast_ids(const VelquoraNamesHolder* holder) {
@@ -56,6 +60,12 @@ std::shared_mutex& names_holder_mutex() {
 }
 
 }  // namespace velquora
+
+namespace velquora::cpp_impl {
+
+bool names_hold_inner_nul() { return inner_nul_stored.load(std::memory_order_relaxed); }
+
+}  // namespace velquora::cpp_impl
 
 VelquoraNamesHolder::VelquoraNamesHolder() {
   index.reserve(kInitialNameCapacity);
@@ -105,7 +115,10 @@ int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) 
 
   const std::uint64_t offset = last->used;
   char* stored = last->data.data() + offset;
-  if (length != 0) std::memcpy(stored, bytes, length);
+  if (length != 0) {
+    std::memcpy(stored, bytes, length);
+    if (std::memchr(bytes, '\0', length) != nullptr) inner_nul_stored.store(true, std::memory_order_relaxed);
+  }
   stored[length] = '\0';
   last->used += needed;
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -53,8 +54,22 @@ class FileWriter {
 
   // Helpers for text written in place; each returns the end of what it wrote.
   static char* put_text(char* at, std::string_view text) {
-    std::char_traits<char>::copy(at, text.data(), text.size());
-    return at + text.size();
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    // Most pieces are short names: two overlapping fixed-size copies are
+    // inlined where a call to memcpy is not.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(at, from, 8);
+      std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(at, from, 4);
+      std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) at[i] = from[i];
+    } else {
+      std::memcpy(at, from, n);
+    }
+    return at + n;
   }
   // Writes text.size() + width bytes at most.
   static char* put_padded(char* at, std::string_view text, std::size_t width) {
@@ -70,7 +85,7 @@ class FileWriter {
   bool close();
 
  private:
-  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 20;
+  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 18;
   // Room reserved for one formatted number.
   static constexpr std::size_t kNumberRoom = 32;
 

@@ -23,6 +23,37 @@ class LpLineWriter {
     out_.write(text);
     line_length_ += text.size();
   }
+  // Pieces written in place: `begin_pieces` reserves room for them all (with
+  // a byte for each one's possible break), `put_piece` breaks and writes as
+  // `piece` does, `end_pieces` takes the end.
+  char* begin_pieces(std::size_t size) { return out_.reserve(size); }
+  char* put_piece(char* at, std::string_view text) {
+    if (line_length_ + text.size() > kMaxLineLength) {
+      *at++ = '\n';
+      line_length_ = 0;
+    }
+    line_length_ += text.size();
+    return FileWriter::put_text(at, text);
+  }
+  // A literal piece: its copy is inlined.
+  template <std::size_t N>
+  char* put_piece(char* at, const char (&text)[N]) {
+    return put_piece(at, std::string_view(text, N - 1));
+  }
+  // " <value>" as a piece; takes kNumberPieceRoom bytes of room: the copy is
+  // of fixed size, so it is inlined.
+  char* put_number_piece(char* at, double value) {
+    const std::string_view text = blank_number(value);
+    if (line_length_ + text.size() > kMaxLineLength) {
+      *at++ = '\n';
+      line_length_ = 0;
+    }
+    line_length_ += text.size();
+    std::char_traits<char>::copy(at, number_, sizeof number_);
+    return at + text.size();
+  }
+  void end_pieces(char* at) { out_.commit(at); }
+
   void line_end() {
     out_.put('\n');
     line_length_ = 0;
@@ -50,6 +81,9 @@ class LpLineWriter {
   static constexpr std::size_t kMaxLineLength = 559;
   std::size_t line_length_ = 0;
   char number_[kDoubleTextCapacity + 2];
+
+ protected:
+  static constexpr std::size_t kNumberPieceRoom = sizeof number_ + 1;
 };
 
 }  // namespace velquora::cpp_impl

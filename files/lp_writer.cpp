@@ -8,7 +8,9 @@
 #include "core/number_text.h"
 #include "files/file_writer.h"
 #include "files/lp_line_writer.h"
-#include "files/name_legalization.h"
+#include "files/legal_names.h"
+#include "files/name_block.h"
+#include "files/record_check.h"
 #include "files/write_failure.h"
 
 namespace velquora::cpp_impl {
@@ -19,8 +21,13 @@ bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
 class LpWriter : private LpLineWriter {
  public:
-  LpWriter(FileWriter& out, const ModelWriteTable& table)
-      : LpLineWriter(out), table_(table), model_(*table.model), summer_(model_.variables.size()) {}
+  LpWriter(FileWriter& out, const Model& model, const LegalNames& names)
+      : LpLineWriter(out),
+        model_(model),
+        names_(names),
+        column_names_(model.variables.size(), [&names](std::size_t c) { return names.column(c); }),
+        referenced_(model.variables.size(), false),
+        summer_(model.variables.size()) {}
 
   void write() {
     piece("\\ File written by VelQuora LP filereader");
@@ -28,7 +35,13 @@ class LpWriter : private LpLineWriter {
     piece(model_.sense != 0 ? "Maximize" : "Minimize");
     line_end();
     piece(" obj:");
-    write_expression(table_.objective_terms, model_.objective.quadratic, true);
+    // Columns a general constraint names: that section follows the bounds.
+    for (const GeneralConstraintItem& item : model_.general_constraints) {
+      mark(item.variable);
+      for (const GenExprItem& node : item.nodes)
+        if (node.type == 1) mark(node.value.variable);
+    }
+    write_expression(summer_.sum(model_.objective.linear), model_.objective.quadratic, true);
     if (model_.objective.constant != 0.0) piece(signed_number(model_.objective.constant));
     line_end();
     piece("\nSubject To");
@@ -43,28 +56,33 @@ class LpWriter : private LpLineWriter {
 
  private:
 
-  std::string_view column_name(std::int32_t index) const {
-    return table_.columns[static_cast<std::size_t>(index)].name;
-  }
+  std::string_view column_name(std::int32_t index) const { return column_names_[static_cast<std::size_t>(index)]; }
+  // A column named in the text: it needs no bound line to be read back.
+  void mark(std::int32_t index) { referenced_[static_cast<std::size_t>(index)] = true; }
 
+  // Each piece of a term in place: "[ +| -][ <value>] <name>".
   void write_expression(const std::vector<LinearTerm>& terms, const std::vector<QuadTerm>& quadratic, bool objective) {
-    std::size_t written = 0;
+    constexpr std::size_t kTermRoom = 3 + kNumberPieceRoom + 2 + 1;
+    bool first = true;
     for (const LinearTerm& term : terms) {
+      mark(term.index);
+      const std::string_view name = column_name(term.index);
+      char* at = begin_pieces(name.size() + kTermRoom);
       const double c = term.coefficient;
       if (c == 1.0) {
-        if (written > 0) piece(" +");
+        if (!first) at = put_piece(at, " +");
       } else if (c == -1.0) {
-        piece(" -");
+        at = put_piece(at, " -");
       } else {
         if (c < 0.0)
-          piece(" -");
-        else if (c > 0.0 && written > 0)
-          piece(" +");
-        piece(blank_number(std::fabs(c)));
+          at = put_piece(at, " -");
+        else if (c > 0.0 && !first)
+          at = put_piece(at, " +");
+        at = put_number_piece(at, std::fabs(c));
       }
-      piece(" ");
-      piece(column_name(term.index));
-      ++written;
+      at = put_piece(at, " ");
+      end_pieces(put_piece(at, name));
+      first = false;
     }
     piece(" ");
     if (quadratic.empty()) return;
@@ -73,6 +91,8 @@ class LpWriter : private LpLineWriter {
     std::size_t quadratic_written = 0;
     for (const QuadTerm& term : quadratic) {
       if (term.coefficient == 0.0) continue;
+      mark(term.index1);
+      mark(term.index2);
       const double v = term.coefficient * factor;
       text_.clear();
       if (v < 0.0)
@@ -97,10 +117,11 @@ class LpWriter : private LpLineWriter {
   // "<name> :" and, for an indicator constraint, its condition.
   void constraint_head(std::size_t r) {
     const Constraint& constraint = model_.constraints[r];
-    text_ = table_.rows[r].name;
+    text_ = names_.row(r);
     text_ += " :";
     piece(text_);
     if (constraint.indicator_variable < 0) return;
+    mark(constraint.indicator_variable);
     piece(column_name(constraint.indicator_variable));
     piece(" = ");
     piece(constraint.indicator_value != 0 ? "1" : "0");
@@ -135,27 +156,26 @@ class LpWriter : private LpLineWriter {
     line_end();
     for (std::size_t c = 0; c < model_.variables.size(); ++c) {
       const Variable& variable = model_.variables[c];
-      const ModelWriteTable::Column& column = table_.columns[c];
       const double lower = variable.lower;
       const double upper = variable.upper;
       const bool default_bounds = lower == 0.0 && upper > DBL_MAX;
       text_.clear();
       if (default_bounds) {
         // A column named nowhere else would be lost on reading.
-        if (column.kind != 0 || column.referenced) continue;
-        text_ = column.name;
+        if (column_kind(variable.type) != 0 || referenced_[c]) continue;
+        text_ = column_names_[c];
         text_ += " >= 0";
       } else if ((variable.type == 1 || variable.type == 2) && lower == 0.0 && upper == 1.0) {
         continue;
       } else if (lower < -DBL_MAX && upper > DBL_MAX) {
-        text_ = column.name;
+        text_ = column_names_[c];
         text_ += " Free";
       } else {
         if (lower != 0.0) {
           text_ += blank_number(lower);
           text_ += " <= ";
         }
-        text_ += column.name;
+        text_ += column_names_[c];
         if (!is_infinite(upper)) {
           text_ += " <=";
           text_ += blank_number(upper);
@@ -177,7 +197,7 @@ class LpWriter : private LpLineWriter {
         line_end();
         header_written = true;
       }
-      piece(table_.columns[c].name);
+      piece(column_names_[c]);
       line_end();
     }
   }
@@ -197,7 +217,7 @@ class LpWriter : private LpLineWriter {
     for (std::size_t g = 0; g < model_.general_constraints.size(); ++g) {
       const GeneralConstraintItem& item = model_.general_constraints[g];
       text_ = " ";
-      text_ += table_.general_constraints[g].name;
+      text_ += names_.general_constraint(g);
       text_ += " : ";
       text_ += column_name(item.variable);
       text_ += " = NL : ";
@@ -227,8 +247,10 @@ class LpWriter : private LpLineWriter {
     piece(text_);
   }
 
-  const ModelWriteTable& table_;
   const Model& model_;
+  const LegalNames& names_;
+  NameBlock column_names_;
+  std::vector<bool> referenced_;
   TermSummer summer_;
   std::string text_;
 };
@@ -236,13 +258,14 @@ class LpWriter : private LpLineWriter {
 }  // namespace
 
 int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const Model& model) {
-  ModelWriteTable table;
-  if (!build_model_write_table(table, model)) return report_unwritable_file(log, path.c_str()), -1;
+  if (!record_indexes_valid(model)) return report_unwritable_file(log, path.c_str()), -1;
   FileWriter out;
   if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;
-  LpWriter(out, table).write();
+  LegalNames names(model);
+  LpWriter(out, model, names).write();
+  names.release_holder();
   if (!out.close()) return report_unwritable_file(log, path.c_str()), -1;
-  report_renamed_names(table, log);
+  names.report(log);
   return 0;
 }
 

@@ -9,8 +9,11 @@
 
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
+#include "files/column_blocks.h"
 #include "files/file_writer.h"
-#include "files/name_legalization.h"
+#include "files/legal_names.h"
+#include "files/name_block.h"
+#include "files/record_check.h"
 #include "files/write_failure.h"
 
 namespace velquora::cpp_impl {
@@ -24,30 +27,6 @@ constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDoubleTextC
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
-// The rows' names in one block of text: the matrix names rows in no order,
-// and a compact block keeps those look-ups in cache.
-class NameBlock {
- public:
-  explicit NameBlock(const std::vector<ModelWriteTable::Row>& rows) {
-    std::size_t size = 0;
-    for (const auto& row : rows) size += row.name.size();
-    text_.reserve(size);
-    starts_.reserve(rows.size() + 1);
-    for (const auto& row : rows) {
-      starts_.push_back(text_.size());
-      text_ += row.name;
-    }
-    starts_.push_back(text_.size());
-  }
-  std::string_view operator[](std::size_t i) const {
-    return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
-  }
-
- private:
-  std::string text_;
-  std::vector<std::size_t> starts_;
-};
-
 // One coefficient of a quadratic matrix as the file lists it.
 struct QuadEntry {
   std::int32_t first;
@@ -57,8 +36,11 @@ struct QuadEntry {
 
 class MpsWriter {
  public:
-  MpsWriter(FileWriter& out, const ModelWriteTable& table)
-      : out_(out), table_(table), model_(*table.model), row_names_(table.rows) {}
+  MpsWriter(FileWriter& out, const Model& model, const LegalNames& names)
+      : out_(out),
+        model_(model),
+        names_(names),
+        row_names_(model.constraints.size(), [&names](std::size_t r) { return names.row(r); }) {}
 
   void write() {
     write_head();
@@ -67,9 +49,9 @@ class MpsWriter {
     write_ranges();
     write_bounds();
     write_indicators();
-    write_quadratic(model_.objective.quadratic, nullptr);
+    write_quadratic(model_.objective.quadratic, {});
     for (std::size_t r = 0; r < model_.constraints.size(); ++r)
-      write_quadratic(model_.constraints[r].expression.quadratic, &table_.rows[r]);
+      write_quadratic(model_.constraints[r].expression.quadratic, row_names_[r]);
     write_general_constraints();
     out_.write("ENDATA\n");
   }
@@ -127,13 +109,13 @@ class MpsWriter {
     out_.write("\nOBJSENSE\n  ");
     out_.write(model_.sense != 0 ? "MAX" : "MIN");
     out_.write("\nROWS\n N  ");
-    padded(table_.objective.name);
+    padded(names_.objective());
     out_.put('\n');
-    for (const auto& row : table_.rows) {
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
       out_.put(' ');
-      out_.put(row.type);
+      out_.put(row_form(model_.constraints[r]).type);
       out_.write("  ");
-      padded(row.name);
+      padded(row_names_[r]);
       out_.put('\n');
     }
   }
@@ -153,20 +135,22 @@ class MpsWriter {
   void write_columns() {
     out_.write("COLUMNS\n");
     bool in_integer_block = false;
-    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
-      const auto& column = table_.columns[c];
-      const bool integer = column.kind == 1;
+    const std::string_view objective = names_.objective();
+    ColumnBlocks(model_).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
+      const bool integer = column_kind(model_.variables[c].type) == 1;
       if (integer != in_integer_block) {
         marker(integer ? "'INTORG'" : "'INTEND'");
         in_integer_block = integer;
       }
-      const auto entries = table_.entries_of_column(c);
+      const std::string_view name = names_.column(c);
+      const bool has_objective = !entries.empty() && entries.begin()->row == ColumnBlocks::kObjectiveRow;
       // A column in no row still gets a line, so the reader learns of it.
-      if (column.objective_coefficient != 0.0 || entries.empty())
-        entry_line(column.name, table_.objective.name, column.objective_coefficient);
+      if (has_objective || entries.empty())
+        entry_line(name, objective, has_objective ? entries.begin()->coefficient : 0.0);
       for (const auto& entry : entries)
-        entry_line(column.name, row_names_[static_cast<std::size_t>(entry.row)], entry.coefficient);
-    }
+        if (entry.row != ColumnBlocks::kObjectiveRow)
+          entry_line(name, row_names_[static_cast<std::size_t>(entry.row)], entry.coefficient);
+    });
     if (in_integer_block) marker("'INTEND'");
   }
 
@@ -175,37 +159,38 @@ class MpsWriter {
   void write_rhs() {
     out_.write("RHS\n");
     if (model_.objective.constant != 0.0)
-      vector_line("    RHS_V     ", table_.objective.name, -model_.objective.constant);
-    for (const auto& row : table_.rows) {
+      vector_line("    RHS_V     ", names_.objective(), -model_.objective.constant);
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
+      const RowForm row = row_form(model_.constraints[r]);
       if (row.type == 'N' || row.rhs == 0.0) continue;
-      vector_line("    RHS_V     ", row.name, row.rhs);
+      vector_line("    RHS_V     ", row_names_[r], row.rhs);
     }
   }
 
   void write_ranges() {
     LazySection section(out_, "RANGES\n");
-    for (const auto& row : table_.rows) {
-      if (row.range == 0.0) continue;
+    for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
+      const double range = row_form(model_.constraints[r]).range;
+      if (range == 0.0) continue;
       section.open();
-      vector_line("    RANGE     ", row.name, row.range);
+      vector_line("    RANGE     ", row_names_[r], range);
     }
   }
 
   void write_bounds() {
     LazySection section(out_, "BOUNDS\n");
-    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+    for (std::size_t c = 0; c < model_.variables.size(); ++c) {
       const Variable& variable = model_.variables[c];
       if (variable.type == 0 && variable.lower == 0.0 && variable.upper > DBL_MAX) continue;
       section.open();
-      write_bound(table_.columns[c], variable.lower, variable.upper);
+      write_bound(names_.column(c), column_kind(variable.type), variable.lower, variable.upper);
     }
   }
 
-  void write_bound(const ModelWriteTable::Column& column, double lower, double upper) {
-    const std::string_view name = column.name;
+  void write_bound(std::string_view name, std::uint8_t kind, double lower, double upper) {
     // Semi-continuous kinds always carry both lines: their type lives in SC/SI.
-    if (column.kind == 2 || column.kind == 3) {
-      vector_line(column.kind == 2 ? " SC BOUND     " : " SI BOUND     ", name, upper);
+    if (kind == 2 || kind == 3) {
+      vector_line(kind == 2 ? " SC BOUND     " : " SI BOUND     ", name, upper);
       vector_line(" LO BOUND     ", name, lower);
       return;
     }
@@ -214,7 +199,7 @@ class MpsWriter {
     // A reader completes a lone upper bound with lower 0, or -inf when it is
     // negative; a lower bound is written whenever that would be wrong.
     const bool lower_differs_from_default = lower != 0.0 || (!is_infinite(upper) && upper < 0.0);
-    if (column.kind == 1) {
+    if (kind == 1) {
       if (lower == 0.0 && upper == 1.0) return flag_line(" BV BOUND     ", name);
       if (lower < -DBL_MAX)
         flag_line(" MI BOUND     ", name);
@@ -237,27 +222,28 @@ class MpsWriter {
       if (constraint.indicator_variable < 0) continue;
       section.open();
       out_.write(" IF ");
-      padded(table_.rows[r].name);
+      padded(row_names_[r]);
       out_.write("  ");
-      padded(table_.columns[static_cast<std::size_t>(constraint.indicator_variable)].name);
+      padded(column_name(constraint.indicator_variable));
       out_.write("  ");
       out_.put(constraint.indicator_value != 0 ? '1' : '0');
       out_.put('\n');
     }
   }
 
-  // The matrix of 1/2 x'Qx for the objective (row == nullptr), of x'Qx for a row.
-  void write_quadratic(const std::vector<QuadTerm>& terms, const ModelWriteTable::Row* row) {
+  // The matrix of 1/2 x'Qx for the objective (no row name), of x'Qx for a row.
+  void write_quadratic(const std::vector<QuadTerm>& terms, std::string_view row) {
     if (terms.empty()) return;
-    if (row == nullptr) {
+    const bool objective = row.data() == nullptr;
+    if (objective) {
       out_.write("QMATRIX\n");
     } else {
       out_.write("QCMATRIX   ");
-      out_.write(row->name);
+      out_.write(row);
       out_.put('\n');
     }
-    const double square_factor = row == nullptr ? 2.0 : 1.0;
-    const double cross_factor = row == nullptr ? 1.0 : 0.5;
+    const double square_factor = objective ? 2.0 : 1.0;
+    const double cross_factor = objective ? 1.0 : 0.5;
     quad_entries_.clear();
     for (const QuadTerm& term : terms) {
       if (term.coefficient == 0.0) continue;
@@ -280,7 +266,7 @@ class MpsWriter {
       const GeneralConstraintItem& item = model_.general_constraints[g];
       section.open();
       out_.write(" NL ");
-      out_.write(table_.general_constraints[g].name);
+      out_.write(names_.general_constraint(g));
       out_.write("\n    ");
       out_.write(column_name(item.variable));
       out_.put('\n');
@@ -301,13 +287,11 @@ class MpsWriter {
     }
   }
 
-  std::string_view column_name(std::int32_t index) const {
-    return table_.columns[static_cast<std::size_t>(index)].name;
-  }
+  std::string_view column_name(std::int32_t index) const { return names_.column(static_cast<std::size_t>(index)); }
 
   FileWriter& out_;
-  const ModelWriteTable& table_;
   const Model& model_;
+  const LegalNames& names_;
   NameBlock row_names_;
   int marker_count_ = 0;
   std::vector<QuadEntry> quad_entries_;
@@ -316,13 +300,14 @@ class MpsWriter {
 }  // namespace
 
 bool write_mps_file(const Model& model, const char* path, const VelquoraLogOptions& log) {
-  ModelWriteTable table;
-  if (!build_model_write_table(table, model, ModelWriteTable::Layout::by_column)) return report_unwritable_file(log, path);
+  if (!record_indexes_valid(model)) return report_unwritable_file(log, path);
   FileWriter out;
   if (!out.open(path)) return report_unopenable_file(log, path);
-  MpsWriter(out, table).write();
+  LegalNames names(model);
+  MpsWriter(out, model, names).write();
+  names.release_holder();
   if (!out.close()) return report_unwritable_file(log, path);
-  report_renamed_names(table, log);
+  names.report(log);
   return true;
 }
 

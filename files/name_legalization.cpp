@@ -1,15 +1,17 @@
 #include "files/name_legalization.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
 #include "core/format.h"
 #include "core/message_catalog.h"
+#include "files/column_blocks.h"
+#include "files/legal_names.h"
 #include "files/mps_keywords.h"
 #include "files/mps_sense_words.h"
 #include "files/record_check.h"
-#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -22,7 +24,33 @@ constexpr std::size_t kLongestReservedWord = 15;  // "semi-continuous"
 // Blanks and other control characters end a field or a line in one reader
 // or the other; the operator characters split LP names.
 bool is_illegal_character(unsigned char c) {
-  return c <= ' ' || c == 0x7f || kLpOperatorCharacters.find(static_cast<char>(c)) != std::string_view::npos;
+  static const std::array<bool, 256> illegal = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c <= ' '; ++c) table[c] = true;
+    table[0x7f] = true;
+    for (char c : kLpOperatorCharacters) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
+  return illegal[c];
+}
+
+// The first bytes a reserved word can start with (an LP word in either case,
+// an MPS word as it is), so most names are cleared without a look-up.
+bool may_be_reserved(unsigned char first) {
+  static const std::array<bool, 256> starts = [] {
+    std::array<bool, 256> table{};
+    for (std::string_view word : kLpReservedWordList) {
+      const auto c = static_cast<unsigned char>(word[0]);
+      table[c] = true;
+      if (c >= 'a' && c <= 'z') table[c - 'a' + 'A'] = true;
+    }
+    for (const MpsKeyword& keyword : kMpsKeywords)
+      if (!keyword.word.empty()) table[static_cast<unsigned char>(keyword.word[0])] = true;
+    for (const MpsSenseWord& sense : kMpsSenseWords) table[static_cast<unsigned char>(sense.word[0])] = true;
+    table[static_cast<unsigned char>(kMpsMarkerWord[0])] = true;
+    return table;
+  }();
+  return starts[first];
 }
 
 bool is_ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -48,13 +76,28 @@ bool starts_like_number(std::string_view text) {
   return starts_with_ignoring_case(text, "inf") || starts_with_ignoring_case(text, "nan");
 }
 
-bool is_reserved(std::string_view text) { return is_lp_reserved_word(text) || is_mps_reserved_word(text); }
+bool is_reserved(std::string_view text) {
+  return !text.empty() && may_be_reserved(static_cast<unsigned char>(text[0])) &&
+         (is_lp_reserved_word(text) || is_mps_reserved_word(text));
+}
 
-bool is_clean(std::string_view text) {
+// A name the set and the names outside it do not hold yet, entered in both.
+std::string_view admit(LegalNameSet& names, std::string_view text) {
+  if (names.outside != nullptr && names.outside->taken(text)) return {};
+  const std::string_view admitted = names.in_use.admit(text);
+  if (names.outside != nullptr && admitted.data() != nullptr) names.outside->mark(admitted);
+  return admitted;
+}
+
+}  // namespace
+
+bool is_legal_name(std::string_view text) {
   if (text.empty() || starts_like_number(text) || is_reserved(text)) return false;
   return std::none_of(text.begin(), text.end(),
                       [](char c) { return is_illegal_character(static_cast<unsigned char>(c)); });
 }
+
+namespace {
 
 void legalize_into(std::string& out, std::string_view candidate) {
   out.assign(candidate);
@@ -66,70 +109,22 @@ void legalize_into(std::string& out, std::string_view candidate) {
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
-std::string_view name_text(int id) {
-  const char* text = get_names_holder()->get_name(id);
-  return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-// The stored name, or prefix + position for an element without one.
-std::string_view candidate_name(int id, const char* prefix, std::size_t position, std::string& scratch) {
-  if (const char* text = get_names_holder()->get_name(id)) return text;
-  scratch.assign(prefix);
-  scratch += std::to_string(position);
-  return scratch;
-}
-
-void set_row_form(ModelWriteTable::Row& row, const Constraint& constraint) {
-  const double lower = constraint.lower;
-  const double upper = constraint.upper;
-  if (lower == upper) {
-    row.type = 'E';
-    row.rhs = lower;
-  } else if (is_infinite(upper)) {
-    row.type = is_infinite(lower) ? 'N' : 'G';
-    row.rhs = lower;
-  } else {
-    row.type = 'L';
-    row.rhs = upper;
-    if (!is_infinite(lower)) row.range = upper - lower;
-  }
-  row.rhs -= constraint.expression.constant;
-}
-
 void assign_names(ModelWriteTable& table, const Model& model) {
-  std::string scratch;
-  LegalNameSet& column_names = table.column_names;
-  column_names.in_use.reserve(model.variables.size());
+  auto names = std::make_shared<LegalNames>(model);
   for (std::size_t i = 0; i < model.variables.size(); ++i) {
-    const Variable& variable = model.variables[i];
-    ModelWriteTable::Column& column = table.columns[i];
-    column.kind = column_kind(variable.type);
-    assign_legal_name(column, candidate_name(variable.name_id, "X#", i, scratch), column_names);
+    table.columns[i].kind = column_kind(model.variables[i].type);
+    static_cast<LegalName&>(table.columns[i]) = names->column_entry(i);
   }
-
-  // The objective is a row of an MPS file, so it takes the first row name.
-  LegalNameSet& row_names = table.row_names;
-  row_names.in_use.reserve(model.constraints.size() + 1);
-  std::string_view objective_name = name_text(model.objective.name_id);
-  assign_legal_name(table.objective, objective_name.empty() ? "obj" : objective_name, row_names);
+  table.objective = names->objective_entry();
   for (std::size_t i = 0; i < model.constraints.size(); ++i) {
-    const Constraint& constraint = model.constraints[i];
-    ModelWriteTable::Row& row = table.rows[i];
-    assign_legal_name(row, candidate_name(constraint.expression.name_id, "C#", i, scratch), row_names);
-    set_row_form(row, constraint);
+    static_cast<LegalName&>(table.rows[i]) = names->row_entry(i);
+    static_cast<RowForm&>(table.rows[i]) = row_form(model.constraints[i]);
   }
-
-  LegalNameSet& general_names = table.general_constraint_names;
-  general_names.in_use.reserve(model.general_constraints.size());
-  for (std::size_t i = 0; i < model.general_constraints.size(); ++i) {
-    const std::string& name = model.general_constraints[i].name;
-    std::string_view candidate = name;
-    if (name.empty()) {
-      scratch = "GC#" + std::to_string(i);
-      candidate = scratch;
-    }
-    assign_legal_name(table.general_constraints[i], candidate, general_names);
-  }
+  for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
+    table.general_constraints[i] = names->general_constraint_entry(i);
+  // The holder's texts stay where they are; the table reads no more of them.
+  names->release_holder();
+  table.names = std::move(names);
 }
 
 // Columns named outside the matrix: objective, quadratic terms, indicators
@@ -164,51 +159,40 @@ void mark_referenced_in_rows(ModelWriteTable& table, const Model& model) {
       table.columns[static_cast<std::size_t>(term.index)].referenced = true;
 }
 
-// Transposes the rows by counting, so each column's entries come in row
-// order. One row's terms of a column land next to each other, so they are
-// summed in place, in term order; a last pass closes the gaps that summing
-// and zero sums leave.
 void build_column_entries(ModelWriteTable& table, const Model& model) {
-  const std::size_t column_count = model.variables.size();
   std::vector<std::size_t>& starts = table.column_starts;
-  starts.assign(column_count + 1, 0);
-  for (const Constraint& row : model.constraints)
-    for (const LinearTerm& term : row.expression.linear)
-      if (term.coefficient != 0.0) ++starts[static_cast<std::size_t>(term.index) + 1];
-  for (std::size_t c = 0; c < column_count; ++c) starts[c + 1] += starts[c];
-
-  ModelWriteTable::ColumnEntry* entries = new ModelWriteTable::ColumnEntry[starts[column_count]];
-  table.column_entries.reset(entries);
-  std::vector<std::size_t> ends(starts.begin(), starts.end() - 1);
-  for (std::size_t r = 0; r < model.constraints.size(); ++r) {
-    const auto row = static_cast<std::int32_t>(r);
-    for (const LinearTerm& term : model.constraints[r].expression.linear) {
-      if (term.coefficient == 0.0) continue;
-      const auto c = static_cast<std::size_t>(term.index);
-      std::size_t& end = ends[c];
-      if (end != starts[c] && entries[end - 1].row == row)
-        entries[end - 1].coefficient += term.coefficient;
-      else
-        entries[end++] = {row, term.coefficient};
-    }
-  }
-
-  std::size_t kept = 0;
-  for (std::size_t c = 0; c < column_count; ++c) {
-    const std::size_t first = starts[c];
-    starts[c] = kept;
-    for (std::size_t i = first; i < ends[c]; ++i)
-      if (entries[i].coefficient != 0.0) entries[kept++] = entries[i];
-    if (kept != starts[c]) table.columns[c].referenced = true;
-  }
-  starts[column_count] = kept;
-}
-
-void collect_renamed(const LegalName& entry, std::vector<RenamePair>& pairs) {
-  if (!entry.given_name.empty()) pairs.emplace_back(entry.given_name, entry.name);
+  std::vector<ModelWriteTable::ColumnEntry> entries;
+  starts.assign(1, 0);
+  ColumnBlocks(model).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> column) {
+    for (const ColumnBlocks::Entry& entry : column)
+      if (entry.row != ColumnBlocks::kObjectiveRow) entries.push_back({entry.row, entry.coefficient});
+    if (entries.size() != starts.back()) table.columns[c].referenced = true;
+    starts.push_back(entries.size());
+  });
+  table.column_entries.reset(new ModelWriteTable::ColumnEntry[entries.size()]);
+  std::copy(entries.begin(), entries.end(), table.column_entries.get());
 }
 
 }  // namespace
+
+RowForm row_form(const Constraint& constraint) {
+  RowForm row;
+  const double lower = constraint.lower;
+  const double upper = constraint.upper;
+  if (lower == upper) {
+    row.type = 'E';
+    row.rhs = lower;
+  } else if (is_infinite(upper)) {
+    row.type = is_infinite(lower) ? 'N' : 'G';
+    row.rhs = lower;
+  } else {
+    row.type = 'L';
+    row.rhs = upper;
+    if (!is_infinite(lower)) row.range = upper - lower;
+  }
+  row.rhs -= constraint.expression.constant;
+  return row;
+}
 
 std::uint8_t column_kind(std::int32_t type) {
   switch (type) {
@@ -250,12 +234,12 @@ void assign_legal_name(LegalName& entry, std::string_view candidate, LegalNameSe
   entry.given_name = {};
   std::string legal;
   std::string_view name = candidate;
-  if (!is_clean(candidate)) {
+  if (!is_legal_name(candidate)) {
     legalize_into(legal, candidate);
     name = legal;
     entry.given_name = names.in_use.keep(candidate);
   }
-  entry.name = names.in_use.admit(name);
+  entry.name = admit(names, name);
   if (entry.name.data() != nullptr) return;
 
   if (entry.given_name.data() == nullptr) entry.given_name = names.in_use.keep(candidate);
@@ -266,12 +250,13 @@ void assign_legal_name(LegalName& entry, std::string_view candidate, LegalNameSe
     numbered = base;
     numbered += '#';
     numbered += std::to_string(++suffix);
-    entry.name = names.in_use.admit(numbered);
+    entry.name = admit(names, numbered);
   } while (entry.name.data() == nullptr);
 }
 
 const std::vector<LinearTerm>& TermSummer::sum(const std::vector<LinearTerm>& terms) {
   summed_.clear();
+  summed_.reserve(terms.size());  // at once: growing would hold two copies
   for (const LinearTerm& term : terms) {
     if (term.coefficient == 0.0) continue;
     std::int32_t& at = slot_[static_cast<std::size_t>(term.index)];
@@ -330,16 +315,7 @@ void format_rename_list(const VelquoraLogOptions& log, const char* heading, cons
 }
 
 void report_renamed_names(const ModelWriteTable& table, const VelquoraLogOptions& log) {
-  MessageCatalog::apply_locale();
-  std::vector<RenamePair> pairs;
-  for (const auto& column : table.columns) collect_renamed(column, pairs);
-  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(496), pairs);
-
-  pairs.clear();
-  collect_renamed(table.objective, pairs);
-  for (const auto& row : table.rows) collect_renamed(row, pairs);
-  for (const auto& item : table.general_constraints) collect_renamed(item, pairs);
-  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(497), pairs);
+  if (table.names) table.names->report(log);
 }
 
 std::string single_line_text(std::string_view text) {

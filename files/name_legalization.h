@@ -19,6 +19,8 @@
 
 namespace velquora::cpp_impl {
 
+class LegalNames;
+
 // The lower-case words an LP reader takes as keywords, as "free" or as
 // infinity (data in lp_reserved_words.cpp).
 extern const std::string_view kLpReservedWordList[29];
@@ -40,13 +42,28 @@ struct LegalName {
   std::string_view given_name;
 };
 
+// Names in use in a name space that a LegalNameSet does not hold itself.
+class ExternalNames {
+ public:
+  virtual bool taken(std::string_view text) const = 0;
+  // Called for each name the set gives.
+  virtual void mark(std::string_view text) = 0;
+
+ protected:
+  ~ExternalNames() = default;
+};
+
 // The names in use in one name space of a write, and the texts of the names
 // it gave, with the last "#i" suffix given per base so that a run of equal
 // names is numbered in linear time.
 struct LegalNameSet {
   NameSet in_use;
   std::unordered_map<std::string, std::uint64_t> last_suffix;
+  ExternalNames* outside = nullptr;
 };
+
+// Whether the text is written as it is (when no other element has it).
+bool is_legal_name(std::string_view text);
 
 // Gives the entry a name both readers take back as the same single name,
 // distinct within `names`, and enters it there.
@@ -80,6 +97,15 @@ struct ConstSpan {
 // 2 semi-continuous, 3 semi-integer.
 std::uint8_t column_kind(std::int32_t type);
 
+// A constraint as an MPS row: its type (N, G, L, E), right-hand side with the
+// constant moved over, and range (L rows with two finite bounds).
+struct RowForm {
+  double range = 0.0;
+  double rhs = 0.0;
+  char type = 'N';
+};
+RowForm row_form(const Constraint& constraint);
+
 struct ModelWriteTable {
   struct Column : LegalName {
     double objective_coefficient = 0.0;
@@ -88,11 +114,7 @@ struct ModelWriteTable {
     // Named by a written term, an indicator or a general constraint.
     bool referenced = false;
   };
-  struct Row : LegalName {
-    double range = 0.0;
-    double rhs = 0.0;
-    char type = 'N';
-  };
+  struct Row : LegalName, RowForm {};
   // One matrix entry of a column: row position and (summed) coefficient.
   struct ColumnEntry {
     std::int32_t row;
@@ -102,11 +124,8 @@ struct ModelWriteTable {
   enum class Layout { rows_only, by_column };
 
   const Model* model = nullptr;
-  // Hold the texts of the names below: columns, rows with the objective,
-  // general constraints.
-  LegalNameSet column_names;
-  LegalNameSet row_names;
-  LegalNameSet general_constraint_names;
+  // Holds the texts of the names below.
+  std::shared_ptr<const LegalNames> names;
   LegalName objective;
   std::vector<Column> columns;
   std::vector<Row> rows;

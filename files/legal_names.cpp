@@ -1,0 +1,133 @@
+#include "files/legal_names.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/message_catalog.h"
+#include "core/names_holder_texts.h"
+#include "velquora/names_holder.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
+bool bit(const std::vector<std::uint64_t>& bits, std::size_t i) { return (bits[i >> 6] >> (i & 63) & 1) != 0; }
+std::size_t words_for(std::size_t bits) { return (bits + 63) / 64; }
+
+void collect_renamed(const LegalName& entry, std::vector<RenamePair>& pairs) {
+  if (!entry.given_name.empty()) pairs.emplace_back(entry.given_name, entry.name);
+}
+
+void collect_renamed(const LazyNameSpace& names, std::vector<RenamePair>& pairs) {
+  for (const auto& element : names.renamed()) collect_renamed(element.second, pairs);
+}
+
+}  // namespace
+
+HolderNames::HolderNames()
+    : lock_(names_holder_mutex()),
+      holder_(*get_names_holder()),
+      // Then no two ids hold one text, and an id stands for its text.
+      all_distinct_(holder_.ids_by_name.size() == holder_.index.size() && !names_hold_inner_nul()) {}
+
+const char* HolderNames::text(std::int32_t id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= holder_.index.size()) return nullptr;
+  const auto& at = holder_.index[static_cast<std::size_t>(id)];
+  return holder_.blocks[at.block]->data.data() + at.offset;
+}
+
+std::int32_t HolderNames::find(std::string_view text) const {
+  const auto found = holder_.ids_by_name.find(text);
+  return found == holder_.ids_by_name.end() ? -1 : found->second;
+}
+
+std::size_t HolderNames::id_count() const { return holder_.index.size(); }
+
+LazyNameSpace::LazyNameSpace(const HolderNames& holder, std::size_t elements)
+    : holder_(holder), renamed_bits_(words_for(elements)), taken_ids_(words_for(holder.id_count())) {
+  names_.outside = this;
+}
+
+bool LazyNameSpace::taken(std::string_view text) const {
+  const std::int32_t id = holder_.find(text);
+  return id >= 0 && bit(taken_ids_, static_cast<std::size_t>(id));
+}
+
+void LazyNameSpace::mark(std::string_view text) {
+  const std::int32_t id = holder_.find(text);
+  if (id >= 0) set_bit(taken_ids_, static_cast<std::size_t>(id));
+}
+
+LegalName LazyNameSpace::add_single(std::string_view candidate) {
+  LegalName entry;
+  assign_legal_name(entry, candidate, names_);
+  return entry;
+}
+
+void LazyNameSpace::add(std::int32_t id, const char* prefix) {
+  const std::size_t element = added_++;
+  const char* text = holder_.text(id);
+  std::string_view candidate;
+  if (text != nullptr) {
+    candidate = text;
+    if (is_legal_name(candidate)) {
+      const std::int32_t distinct = holder_.distinct_id(id, candidate);
+      if (distinct >= 0 && !bit(taken_ids_, static_cast<std::size_t>(distinct))) {
+        set_bit(taken_ids_, static_cast<std::size_t>(distinct));
+        return;
+      }
+    }
+  } else {
+    char digits[24];
+    scratch_.assign(prefix);
+    scratch_.append(digits, std::to_chars(digits, digits + sizeof digits, element).ptr);
+    candidate = scratch_;
+  }
+  set_bit(renamed_bits_, element);
+  renamed_.emplace_back(static_cast<std::uint32_t>(element), add_single(candidate));
+}
+
+const LegalName& LazyNameSpace::renamed_name(std::size_t element) const {
+  const auto found = std::lower_bound(renamed_.begin(), renamed_.end(), element,
+                                      [](const auto& entry, std::size_t e) { return entry.first < e; });
+  return found->second;
+}
+
+LegalNames::LegalNames(const Model& model)
+    : model_(model),
+      columns_(holder_, model.variables.size()),
+      rows_(holder_, model.constraints.size()),
+      general_constraints_(model.general_constraints.size()) {
+  for (const Variable& variable : model.variables) columns_.add(variable.name_id, "X#");
+
+  // The objective is a row of an MPS file, so it takes the first row name.
+  const char* objective = holder_.text(model.objective.name_id);
+  objective_ = rows_.add_single(objective == nullptr || *objective == '\0' ? "obj" : objective);
+  for (const Constraint& constraint : model.constraints) rows_.add(constraint.expression.name_id, "C#");
+
+  std::string scratch;
+  for (std::size_t g = 0; g < model.general_constraints.size(); ++g) {
+    std::string_view candidate = model.general_constraints[g].name;
+    if (candidate.empty()) {
+      scratch = "GC#" + std::to_string(g);
+      candidate = scratch;
+    }
+    assign_legal_name(general_constraints_[g], candidate, general_constraint_names_);
+  }
+}
+
+void LegalNames::report(const VelquoraLogOptions& log) const {
+  MessageCatalog::apply_locale();
+  std::vector<RenamePair> pairs;
+  collect_renamed(columns_, pairs);
+  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(496), pairs);
+
+  pairs.clear();
+  collect_renamed(objective_, pairs);
+  collect_renamed(rows_, pairs);
+  for (const auto& item : general_constraints_) collect_renamed(item, pairs);
+  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(497), pairs);
+}
+
+}  // namespace velquora::cpp_impl
