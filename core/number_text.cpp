@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include "core/pow10_table.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -55,27 +57,76 @@ char* render_general(char* out, const char* digits, int count, int exponent, int
   return copy_text(out, std::string_view(digits + whole, count - whole));
 }
 
-// The shortest text that reads back as `magnitude` (positive, finite), laid
-// out by %g; null when it needs more than `precision` digits.
-char* write_from_shortest(char* out, double magnitude, int precision) {
-  char scientific[kDoubleTextCapacity];
-  const char* end =
-      std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                    std::chars_format::scientific)
-          .ptr;
-  char digits[20];
-  int count = 0;
-  const char* p = scientific;
-  digits[count++] = *p++;
-  if (*p == '.')
-    for (++p; *p != 'e'; ++p) digits[count++] = *p;
-  if (count > precision) return nullptr;
-  ++p;  // 'e'
-  const bool negative_exponent = *p == '-';
-  ++p;
-  int exponent = 0;
-  std::from_chars(p, end, exponent);
-  return render_general(out, digits, count, negative_exponent ? -exponent : exponent, precision);
+constexpr std::uint64_t kIntegerPowersOfTen[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
+    100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u,
+    10000000000000000u, 100000000000000000u};
+
+// floor(m * 2^e * 10^s) with m's top bit set, and whether the rest rounds
+// it up; false where the 128-bit power leaves that in doubt: within 2^-64
+// of a half (exact ties among them), or a result outside [2, 2^63).
+bool scale_by_power_of_ten(std::uint64_t m, int e, int s, std::uint64_t& whole, bool& round_up) {
+  using Wide = unsigned __int128;
+  const Pow10Entry& power = kPow10Table[s - kPow10First];
+  // The 192-bit product m * power, as words w2:w1:w0; it falls short of the
+  // exact product by less than m < 2^64.
+  const Wide low = static_cast<Wide>(m) * power.low;
+  const Wide high = static_cast<Wide>(m) * power.high;
+  const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
+  const auto w0 = static_cast<std::uint64_t>(low);
+  const auto w1 = static_cast<std::uint64_t>(middle);
+  const auto w2 = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
+  const int shift = -(e + power.exponent) - 128;  // the whole part is w2 >> shift
+  if (shift < 1 || shift > 63) return false;
+  whole = w2 >> shift;
+  const std::uint64_t fraction = w2 & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (fraction > half || (fraction == half && (w1 | w0) != 0)) {
+    round_up = true;
+  } else if (fraction + 1 < half || (fraction + 1 == half && w1 != ~std::uint64_t{0})) {
+    round_up = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The `precision` significant digits of a positive finite magnitude,
+// correctly rounded, and the decimal exponent of the first; false where only
+// exact arithmetic can tell (see scale_by_power_of_ten).
+bool exact_digits(double magnitude, int precision, std::uint64_t& digits, int& exponent) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  const int leading = __builtin_clzll(m);
+  m <<= leading;
+  e -= leading;
+  // magnitude lies in [2^(e+63), 2^(e+64)): its decimal exponent is k or k + 1.
+  int k = static_cast<int>(std::floor((e + 63) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 2; ++attempt, ++k) {
+    const int s = precision - 1 - k;
+    if (s < kPow10First || s > kPow10Last) return false;
+    std::uint64_t whole = 0;
+    bool round_up = false;
+    if (!scale_by_power_of_ten(m, e, s, whole, round_up)) return false;
+    if (whole >= kIntegerPowersOfTen[precision]) continue;
+    if (whole < kIntegerPowersOfTen[precision - 1]) return false;
+    whole += round_up ? 1 : 0;
+    if (whole == kIntegerPowersOfTen[precision]) {
+      whole = kIntegerPowersOfTen[precision - 1];
+      ++k;
+    }
+    digits = whole;
+    exponent = k;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -94,11 +145,15 @@ char* write_double_g(char* out, double value, int precision) {
   if (magnitude < kPowersOfTen[precision] && magnitude == std::floor(magnitude))
     return std::to_chars(out, out + 20, static_cast<std::uint64_t>(magnitude)).ptr;
 
-  // Up to 15 digits, the shortest text that reads back is the correctly
-  // rounded value whenever it is that short: a normal double's spacing is
-  // finer than the 15-digit grid (denormals are coarser, so they are not).
-  if (precision <= 15 && magnitude >= std::numeric_limits<double>::min()) {
-    if (char* end = write_from_shortest(out, magnitude, precision)) return end;
+  // Digits from 128-bit powers of ten; the general formatter, several times
+  // slower, settles the rare values they leave in doubt.
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (exact_digits(magnitude, precision, digits, exponent)) {
+    char text[20];
+    char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+    while (end[-1] == '0') --end;
+    return render_general(out, text, static_cast<int>(end - text), exponent, precision);
   }
   return std::to_chars(out, out + kDoubleTextCapacity, magnitude, std::chars_format::general,
                        precision)

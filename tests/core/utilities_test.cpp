@@ -76,6 +76,22 @@ TEST(NumberText, MatchesPrintfOnRandomValues) {
   }
 }
 
+// Values with short exact binary expansions end in exact ties at some
+// precision, and values next to powers of ten change exponent on rounding.
+TEST(NumberText, MatchesPrintfOnTiesAndDecadeEdgesAtEveryPrecision) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> power(-60, 60), shift(0, 40);
+  for (int i = 0; i < 20000; ++i) {
+    const double dyadic = std::ldexp(static_cast<double>(random() >> shift(random) | 1), -shift(random));
+    const double decade = std::pow(10.0, power(random));
+    for (double value : {dyadic, decade, std::nextafter(decade, 0.0), std::nextafter(decade, 1e300),
+                         from_bits(random())})
+      for (int precision = 1; precision <= 17; ++precision)
+        ASSERT_EQ(write_g(value, precision), printf_g(value, precision))
+            << "precision " << precision << " value " << printf_g(value, 17);
+  }
+}
+
 TEST(NumberText, OutOfRangePrecisionIsClamped) {
   EXPECT_EQ(write_g(0.1, 0), printf_g(0.1, 1));
   EXPECT_EQ(write_g(0.1, 40), printf_g(0.1, 17));
