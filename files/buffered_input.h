@@ -35,4 +35,10 @@ bool open_input_file(BufferedInput& input, const char* path);
 // returned once. False at the end of the input or when no file is open.
 bool read_input_line(BufferedInput& input, std::string_view& line);
 
+// The bytes already read but not yet handed out: the next lines, or a part of
+// them. For looking ahead; valid until the next call of read_input_line.
+inline std::string_view unread_input(const BufferedInput& input) {
+  return std::string_view(input.buffer.data() + input.cursor, input.data_end - input.cursor);
+}
+
 }  // namespace velquora::cpp_impl

@@ -50,4 +50,19 @@ inline void split_mps_fields(std::string_view line, MpsFields& out) {
   }
 }
 
+// The field at `index` of the first line of `text`, or an empty view when
+// that line has fewer fields. A hint for looking ahead: comments and
+// sections are not recognised.
+inline std::string_view peek_mps_field(std::string_view text, std::size_t index) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (std::size_t i = 0;; ++i) {
+    while (p != end && *p != '\n' && is_mps_blank(*p)) ++p;
+    if (p == end || *p == '\n') return {};
+    const char* start = p;
+    while (p != end && !is_mps_blank(*p)) ++p;
+    if (i == index) return std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+}
+
 }  // namespace velquora::cpp_impl

@@ -12,13 +12,14 @@
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
 #include "files/buffered_input.h"
+#include "files/column_entries.h"
 #include "files/mps_bound_types.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
 #include "files/name_table.h"
 #include "files/mps_reader_messages.h"
 #include "files/mps_sense_words.h"
-#include "files/triplet_chunks.h"
+#include "files/pending_entries.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -33,16 +34,19 @@ constexpr std::int32_t kObjectiveRow = -2;
 constexpr int kWarning = LogMessageType::warning;
 constexpr int kError = LogMessageType::error;
 
-// A row's right-hand side and range, kept apart until the end of the file so
-// that the RHS and RANGES sections give the same bounds in either order.
-struct RowInput {
-  double rhs = 0.0;
-  double range = 0.0;
-  std::int32_t term_count = 0;
-  std::int32_t name_id = -1;
-  std::int32_t last_column = -1;  // the column that last wrote to the row
+// A row's type. Until the end of the file the row's lower bound holds its
+// right-hand side and its upper bound its range, so that the RHS and RANGES
+// sections give the same bounds in either order.
+struct RowKind {
   char kind = 'N';
   bool has_range = false;
+};
+
+// What COLUMNS entries need of their row, apart from the rest so that the
+// rows' lines of a large file stay in cache.
+struct RowTally {
+  std::int32_t last_column = -1;  // the column that last wrote to the row
+  std::int32_t term_count = 0;
 };
 
 // The sides of a column's bounds that one BOUNDS section gave.
@@ -98,8 +102,8 @@ class MpsReader {
     std::vector<std::uint8_t> described;           // per column: its lines were seen
     std::string current_name;                      // name of the previous line's column
     std::int32_t current = kNoPosition;
-    bool objective_seen = false;  // the current column has an objective entry
-    bool integer_block = false;   // between INTORG and INTEND markers
+    std::int32_t objective_column = kNoPosition;   // the column that last wrote to the objective
+    bool integer_block = false;                    // between INTORG and INTEND markers
   };
 
   // Each section reads its lines and returns the keyword that ended it, or
@@ -117,7 +121,17 @@ class MpsReader {
 
   bool apply_sense(std::string_view word);
   std::int32_t enter_column(std::string_view name);
-  bool add_entry(std::string_view row_name, std::uint64_t row_hash, std::string_view value_field);
+  bool queue_entry(std::string_view row_name, std::string_view value_field);
+  void look_up(PendingEntry& entry);
+  bool commit_oldest();
+  bool flush_entries();
+  bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
+  // A COLUMNS failure found on reading a line: the entries before it come first.
+  template <class... Args>
+  MpsKey fail_after_entries(int type, const char* format, Args... args) {
+    if (!flush_entries()) return MpsKey::fail;
+    return fail(type, format, args...);
+  }
   bool set_rhs(std::string_view row_name, std::string_view value_field);
   bool set_range(std::string_view row_name, std::string_view value_field);
   // RHS and RANGES lines are (vector, row, value[, row, value]); fixed-format
@@ -137,6 +151,13 @@ class MpsReader {
   // indexes.
   int enter_name(std::string_view name, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
+  // Names met in large sections are all over their index: start loading the
+  // slot of the next line's name (the field given) while this line is read.
+  void prefetch_next_name(const NameTable& index, std::size_t field) const {
+    if (!index.is_large()) return;
+    const std::string_view next = peek_mps_field(unread_input(input_), field);
+    if (!next.empty()) index.prefetch(NameTable::hash(next));
+  }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
   MpsKey fail(int type, const char* message) {
@@ -156,8 +177,12 @@ class MpsReader {
   std::shared_ptr<Model> model_;
   NameTable row_index_;  // kObjectiveRow for the objective
   NameTable column_index_;
-  std::vector<RowInput> rows_;
-  TripletChunks entries_;
+  std::vector<RowKind> row_kinds_;
+  std::vector<std::int32_t> new_row_name_ids_;  // rows read but not yet in the record
+  std::vector<RowTally> tallies_;
+  ColumnEntries entries_;
+  PendingEntries pending_;
+  std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
   ColumnsState columns_;
 };
 
@@ -279,6 +304,7 @@ MpsKey MpsReader::parse_rows() {
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
+    prefetch_next_name(row_index_, 1);
     if (find_row(name) != kNoPosition) {
       names_.get_or_add_name(name);
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
@@ -296,10 +322,10 @@ MpsKey MpsReader::parse_rows() {
     if (kind != 'G' && kind != 'E' && kind != 'L' && kind != 'N')
       return fail(kError, msg::kUnknownRowType, text(type).c_str());
 
-    const auto position = static_cast<std::int32_t>(rows_.size());
-    RowInput& row = rows_.emplace_back();
-    row.kind = kind;
-    row.name_id = enter_name(name, row_index_, position);
+    const auto position = static_cast<std::int32_t>(row_kinds_.size());
+    row_kinds_.push_back(RowKind{kind, false});
+    new_row_name_ids_.push_back(enter_name(name, row_index_, position));
+    tallies_.emplace_back();
   }
   return MpsKey::fail;
 }
@@ -308,23 +334,28 @@ MpsKey MpsReader::parse_rows() {
 // the vector row by row would copy it several times over.
 void MpsReader::add_constraints() {
   std::vector<Constraint>& constraints = model_->constraints;
-  constraints.reserve(rows_.size());
-  for (std::size_t i = constraints.size(); i < rows_.size(); ++i)
-    constraints.emplace_back().expression.name_id = rows_[i].name_id;
+  constraints.reserve(constraints.size() + new_row_name_ids_.size());
+  for (const std::int32_t name_id : new_row_name_ids_) {
+    Constraint& row = constraints.emplace_back();
+    row.expression.name_id = name_id;
+    row.lower = 0.0;  // the right-hand side
+    row.upper = 0.0;  // the range
+  }
+  new_row_name_ids_ = std::vector<std::int32_t>();
 }
 
 // ---------------------------------------------------------------- COLUMNS
 
 MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
-  for (RowInput& row : rows_) row.last_column = kNoPosition;
+  for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
   while (next_line()) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
-    if (fields_.count != 3 && fields_.count != 5) return fail(kError, msg::kColumnsFormat);
+    if (const MpsKey key = keyword(); key != MpsKey::none) return flush_entries() ? key : MpsKey::fail;
+    if (fields_.count != 3 && fields_.count != 5) return fail_after_entries(kError, msg::kColumnsFormat);
     if (fields_[1][0] == '\'' && fields_[1] == "'MARKER'") {
       if (fields_[2] != (columns_.integer_block ? "'INTEND'" : "'INTORG'"))
-        return fail(kError, msg::kMarker);
+        return fail_after_entries(kError, msg::kMarker);
       columns_.integer_block = !columns_.integer_block;
       continue;
     }
@@ -333,12 +364,18 @@ MpsKey MpsReader::parse_columns() {
     if (columns_.current == kNoPosition || name != columns_.current_name) {
       const std::int32_t column = enter_column(name);
       if (column != columns_.current) {
-        if (columns_.described[column] != 0) return fail(kError, msg::kColumnRepeated, text(name).c_str());
+        if (columns_.described[column] != 0)
+          return fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
         columns_.described[column] = 1;
         columns_.current = column;
-        columns_.objective_seen = false;
       }
       columns_.current_name.assign(name);
+    }
+    // The next line's column, when it is another, misses the cache of a
+    // large index: start loading its slot now.
+    if (column_index_.is_large()) {
+      const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
+      if (!next_name.empty() && next_name != name) column_index_.prefetch(NameTable::hash(next_name));
     }
     if (columns_.integer_block) {
       Variable& variable = model_->variables[columns_.current];
@@ -346,16 +383,10 @@ MpsKey MpsReader::parse_columns() {
       variable.lower = 0.0;
       variable.upper = 1.0;
     }
-    // Start loading the rows' slots before the values are parsed: the
-    // look-ups then rarely wait for memory.
-    std::uint64_t row_hashes[2];
-    for (std::size_t pair = 1; pair < fields_.count; pair += 2) {
-      row_hashes[pair / 2] = NameTable::hash(fields_[pair]);
-      row_index_.prefetch(row_hashes[pair / 2]);
-    }
     for (std::size_t pair = 1; pair < fields_.count; pair += 2)
-      if (!add_entry(fields_[pair], row_hashes[pair / 2], fields_[pair + 1])) return MpsKey::fail;
+      if (!queue_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
+  flush_entries();
   return MpsKey::fail;
 }
 
@@ -378,33 +409,78 @@ int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t 
   return id;
 }
 
-bool MpsReader::add_entry(std::string_view row_name, std::uint64_t row_hash, std::string_view value_field) {
+// With a large row index, entries wait in the ring while their rows' slots
+// load: the look-up runs when kLookupLag newer entries have come, the use of
+// the row when the ring is full. Entries are committed in file order, so
+// messages come in file order.
+constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
+
+bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
   double value = 0.0;
-  if (!parse_value(value_field, MpsKey::columns, value)) return false;
-  if (value == 0.0) return true;
-  const std::int32_t column = columns_.current;
-  const std::int32_t row = row_index_.find(row_name, row_hash);
-  if (row == kNoPosition) {
-    log_message(log_, kWarning, msg::kEntryUnknownRow, columns_.current_name.c_str(), text(row_name).c_str());
-    return true;
+  if (!parse_double(value_field, value)) {
+    if (!flush_entries()) return false;
+    return parse_value(value_field, MpsKey::columns, value);
   }
-  if (row == kObjectiveRow) {
-    if (columns_.objective_seen) {
-      fail(kError, msg::kEntryRepeated, columns_.current_name.c_str(), text(row_name).c_str());
+  if (value == 0.0) return true;
+  const std::uint64_t hash = NameTable::hash(row_name);
+  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
+    if (!flush_entries()) return false;
+    return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
+  }
+  if (pending_.full() && !commit_oldest()) return false;
+  PendingEntry& entry = pending_.push();
+  entry.row_hash = hash;
+  entry.value = value;
+  entry.column = columns_.current;
+  entry.set_name(row_name);
+  row_index_.prefetch(hash);
+  if (pending_.head() - looked_up_ > kLookupLag) look_up(pending_.at(looked_up_++));
+  return true;
+}
+
+void MpsReader::look_up(PendingEntry& entry) {
+  entry.row = row_index_.find(entry.name(), entry.row_hash);
+  if (entry.row >= 0) __builtin_prefetch(&tallies_[entry.row]);
+}
+
+bool MpsReader::commit_oldest() {
+  PendingEntry& entry = pending_.at(pending_.tail());
+  if (looked_up_ == pending_.tail()) look_up(pending_.at(looked_up_++));
+  pending_.pop();
+  return commit_entry(entry.name(), entry.row, entry.column, entry.value);
+}
+
+// Commits every pending entry; false when one fails (the rest are dropped:
+// the read has failed).
+bool MpsReader::flush_entries() {
+  while (!pending_.empty()) {
+    if (!commit_oldest()) {
+      while (!pending_.empty()) pending_.pop();
+      looked_up_ = pending_.head();
       return false;
     }
-    columns_.objective_seen = true;
-    model_->objective.linear.push_back(LinearTerm{column, value});
+  }
+  return true;
+}
+
+bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
+  if (row == kNoPosition) {
+    log_message(log_, kWarning, msg::kEntryUnknownRow, names_.get_name(model_->variables[column].name_id),
+                text(row_name).c_str());
     return true;
   }
-  RowInput& input = rows_[row];
-  if (input.last_column == column) {
-    fail(kError, msg::kEntryRepeated, columns_.current_name.c_str(), text(row_name).c_str());
+  std::int32_t& last_column = row == kObjectiveRow ? columns_.objective_column : tallies_[row].last_column;
+  if (last_column == column) {
+    fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
     return false;
   }
-  input.last_column = column;
-  entries_.push(row, column, value);
-  ++input.term_count;
+  last_column = column;
+  if (row == kObjectiveRow) {
+    model_->objective.linear.push_back(LinearTerm{column, value});
+  } else {
+    ++tallies_[row].term_count;
+    entries_.push(column, row, value);
+  }
   return true;
 }
 
@@ -415,6 +491,7 @@ MpsKey MpsReader::parse_rhs() {
     // RHS is the usual name of the right-hand-side vector, not a new section.
     if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRhsFormat);
+    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -433,7 +510,7 @@ bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field)
   if (row == kObjectiveRow)
     model_->objective.constant -= value;
   else
-    rows_[row].rhs = value;
+    model_->constraints[row].lower = value;
   return true;
 }
 
@@ -441,6 +518,7 @@ MpsKey MpsReader::parse_ranges() {
   while (next_line()) {
     if (const MpsKey key = keyword(); key != MpsKey::none) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRangesFormat);
+    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -455,14 +533,14 @@ bool MpsReader::set_range(std::string_view row_name, std::string_view value_fiel
     fail(kError, msg::kRangesUnknownRow, text(row_name).c_str());
     return false;
   }
-  RowInput& input = rows_[row];
-  if (input.kind == 'N') {
+  RowKind& kind = row_kinds_[row];
+  if (kind.kind == 'N') {
     log_message(log_, kWarning, msg::kRangeOnFreeRow, text(row_name).c_str());
     return true;
   }
-  if (input.has_range) return false;
-  input.range = value;
-  input.has_range = true;
+  if (kind.has_range) return false;
+  model_->constraints[row].upper = value;
+  kind.has_range = true;
   return true;
 }
 
@@ -470,23 +548,23 @@ bool MpsReader::set_range(std::string_view row_name, std::string_view value_fiel
 // entries move into their rows, each row's terms allocated once.
 void MpsReader::finish_rows() {
   std::vector<Constraint>& constraints = model_->constraints;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const RowInput& input = rows_[i];
+  for (std::size_t i = 0; i < row_kinds_.size(); ++i) {
+    const RowKind& kind = row_kinds_[i];
     Constraint& row = constraints[i];
-    const double rhs = input.rhs;
-    const double range = input.range;
-    switch (input.kind) {
+    const double rhs = row.lower;
+    const double range = row.upper;
+    switch (kind.kind) {
       case 'G':
         row.lower = rhs;
-        row.upper = input.has_range ? rhs + std::fabs(range) : kInf;
+        row.upper = kind.has_range ? rhs + std::fabs(range) : kInf;
         break;
       case 'L':
-        row.lower = input.has_range ? rhs - std::fabs(range) : -kInf;
+        row.lower = kind.has_range ? rhs - std::fabs(range) : -kInf;
         row.upper = rhs;
         break;
       case 'E':
-        row.lower = input.has_range && range < 0.0 ? rhs + range : rhs;
-        row.upper = input.has_range && range >= 0.0 ? rhs + range : rhs;
+        row.lower = kind.has_range && range < 0.0 ? rhs + range : rhs;
+        row.upper = kind.has_range && range >= 0.0 ? rhs + range : rhs;
         break;
       default:
         row.lower = -kInf;
@@ -494,10 +572,21 @@ void MpsReader::finish_rows() {
         break;
     }
   }
-  entries_.drain([&](const MatrixTriplet& entry) {
-    std::vector<LinearTerm>& linear = constraints[entry.row].expression.linear;
-    if (linear.empty()) linear.reserve(rows_[entry.row].term_count);
-    linear.push_back(LinearTerm{entry.column, entry.value});
+  // The name indexes are done with: free them before the rows' terms are
+  // allocated.
+  row_index_ = NameTable();
+  column_index_ = NameTable();
+  // Each row's terms are allocated once, when its first entry comes, so
+  // that the allocator can reuse the entry chunks freed meanwhile.
+  std::vector<LinearTerm*> next_term(tallies_.size(), nullptr);
+  entries_.drain([&](std::int32_t row, std::int32_t column, double value) {
+    LinearTerm*& next = next_term[row];
+    if (next == nullptr) {
+      std::vector<LinearTerm>& linear = constraints[row].expression.linear;
+      linear.resize(tallies_[row].term_count);
+      next = linear.data();
+    }
+    *next++ = LinearTerm{column, value};
   });
 }
 
@@ -512,6 +601,7 @@ MpsKey MpsReader::parse_bounds() {
       end = key;
       break;
     }
+    prefetch_next_name(column_index_, 2);
     const MpsBoundType* rule = find_bound_type(fields_[0]);
     // Fixed-format files may leave the bound vector's name blank: a line one
     // field short for its type whose second field names a column.

@@ -58,13 +58,9 @@ std::uint32_t tag_of(std::uint64_t hash, std::size_t n) {
 
 }  // namespace
 
-NameTable::Slots NameTable::empty_slots(std::size_t count) {
-  Slots slots(static_cast<Slot*>(std::calloc(count, sizeof(Slot))));
-  if (!slots) throw std::bad_alloc();
-  return slots;
-}
+ZeroedBlock NameTable::empty_slots(std::size_t count) { return ZeroedBlock(count * sizeof(Slot)); }
 
-NameTable::NameTable() : slots_(empty_slots(kInitialSlots)), mask_(kInitialSlots - 1) {}
+NameTable::NameTable() : block_(empty_slots(kInitialSlots)), mask_(kInitialSlots - 1) {}
 
 std::uint64_t NameTable::hash(std::string_view name) {
   const char* p = name.data();
@@ -84,7 +80,7 @@ std::int32_t NameTable::find(std::string_view name, std::uint64_t hash) const {
   const bool is_short = name.size() <= kShortLength;
   const std::uint64_t key = is_short ? short_key(name.data(), name.size()) : 0;
   for (std::size_t i = first_slot(hash);; i = (i + 1) & mask_) {
-    const Slot& slot = slots_[i];
+    const Slot& slot = slots()[i];
     if (slot.tag == 0) return kAbsent;
     if (slot.tag != tag) continue;
     if (is_short ? slot.key == key : long_names_[slot.key] == name) return slot.value;
@@ -93,8 +89,8 @@ std::int32_t NameTable::find(std::string_view name, std::uint64_t hash) const {
 
 void NameTable::place(const Slot& slot, std::uint64_t hash) {
   std::size_t i = first_slot(hash);
-  while (slots_[i].tag != 0) i = (i + 1) & mask_;
-  slots_[i] = slot;
+  while (slots()[i].tag != 0) i = (i + 1) & mask_;
+  slots()[i] = slot;
 }
 
 void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t value) {
@@ -116,7 +112,8 @@ void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t va
 // short name.
 void NameTable::grow() {
   const std::size_t old_count = mask_ + 1;
-  Slots old = std::exchange(slots_, empty_slots(2 * old_count));
+  const ZeroedBlock old_block = std::exchange(block_, empty_slots(2 * old_count));
+  const Slot* old = static_cast<const Slot*>(old_block.data());
   mask_ = 2 * old_count - 1;
   for (std::size_t k = 0; k < old_count; ++k) {
     const Slot& slot = old[k];

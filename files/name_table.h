@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "files/zeroed_block.h"
 
 namespace velquora::cpp_impl {
 
@@ -32,7 +32,11 @@ class NameTable {
 
   // Starts loading the slot where a look-up of the hash begins, so that a
   // caller with other work to do meanwhile does not wait for memory.
-  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[first_slot(hash)]); }
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots()[first_slot(hash)]); }
+
+  // The table has outgrown the processor's nearer caches: look-ups miss
+  // unless prefetched. Below that, prefetching costs more than it saves.
+  bool is_large() const { return block_.on_huge_pages(); }
 
   // Enters a name that is not in the table yet; `stored` must hold the same
   // bytes as the name and outlive the table.
@@ -45,18 +49,13 @@ class NameTable {
     std::uint32_t tag;  // 0 for an empty slot; hash bits and the length class
     std::int32_t value;
   };
-  struct Free {
-    void operator()(Slot* slots) const { std::free(slots); }
-  };
-  using Slots = std::unique_ptr<Slot[], Free>;
-
-  // Zeroed by calloc, which leaves fresh pages untouched until a slot is used.
-  static Slots empty_slots(std::size_t count);
+  static ZeroedBlock empty_slots(std::size_t count);
+  Slot* slots() const { return static_cast<Slot*>(block_.data()); }
   std::size_t first_slot(std::uint64_t hash) const { return (hash >> 4) & mask_; }
   void place(const Slot& slot, std::uint64_t hash);
   void grow();
 
-  Slots slots_;
+  ZeroedBlock block_;  // the slots
   std::size_t mask_;  // slot count - 1; the count is a power of two
   std::size_t size_ = 0;
   std::vector<std::string_view> long_names_;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+namespace velquora::cpp_impl {
+
+// Zeroed memory for a table. A small block comes from the heap, whose reused
+// pages cost no fault. A block of a huge page or more is mapped apart from
+// the heap, aligned to huge pages and advised to use them: look-ups that land
+// anywhere in it then rarely miss the address cache, filling it costs a few
+// faults rather than thousands, and freeing it gives the memory back at once.
+class ZeroedBlock {
+ public:
+  static constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+  ZeroedBlock() = default;
+  // Throws std::bad_alloc when the memory cannot be had.
+  explicit ZeroedBlock(std::size_t bytes);
+  ZeroedBlock(ZeroedBlock&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+  ZeroedBlock& operator=(ZeroedBlock&& other) noexcept {
+    ZeroedBlock(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~ZeroedBlock();
+
+  void* data() const { return data_; }
+  bool on_huge_pages() const { return bytes_ >= kHugePage; }
+
+ private:
+  void swap(ZeroedBlock& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(bytes_, other.bytes_);
+  }
+
+  void* data_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace velquora::cpp_impl

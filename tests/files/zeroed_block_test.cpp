@@ -1,0 +1,36 @@
+#include "files/zeroed_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace velquora::cpp_impl {
+namespace {
+
+TEST(ZeroedBlock, IsZeroedWritableAndAlignedWhenOnHugePages) {
+  for (const std::size_t bytes : {std::size_t{12345}, 2 * ZeroedBlock::kHugePage}) {
+    ZeroedBlock block(bytes);
+    auto* data = static_cast<unsigned char*>(block.data());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(block.on_huge_pages(), bytes >= ZeroedBlock::kHugePage);
+    if (block.on_huge_pages()) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(data) % ZeroedBlock::kHugePage, 0u);
+    }
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(data[bytes / 2], 0);
+    EXPECT_EQ(data[bytes - 1], 0);
+    std::memset(data, 0xab, bytes);
+
+    // Moving hands the memory over; the emptied block frees nothing.
+    ZeroedBlock moved(std::move(block));
+    EXPECT_EQ(block.data(), nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(moved.data())[bytes - 1], 0xab);
+    block = std::move(moved);
+    EXPECT_EQ(static_cast<unsigned char*>(block.data())[0], 0xab);
+  }
+  EXPECT_EQ(ZeroedBlock(0).data(), nullptr);
+}
+
+}  // namespace
+}  // namespace velquora::cpp_impl
