@@ -120,7 +120,7 @@ void throw_illegal_file_format() {
 }
 
 LpLexer::LpLexer(std::istream& input)
-    : input_(input), buffer_(kInputBlockSize), names_(*get_names_holder()) {
+    : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize), names_(*get_names_holder()) {
   init_lp_keywords();
 }
 
@@ -132,12 +132,17 @@ LpLexer::LpLexer(std::istream& input)
 bool LpLexer::read_more() {
   const std::size_t unread = data_end_ - data_begin_;
   if (data_begin_ != 0) {
-    std::memmove(buffer_.data(), buffer_.data() + data_begin_, unread);
+    std::memmove(buffer_.get(), buffer_.get() + data_begin_, unread);
     data_begin_ = 0;
     data_end_ = unread;
   }
-  if (data_end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  input_.read(buffer_.data() + data_end_, static_cast<std::streamsize>(buffer_.size() - data_end_));
+  if (data_end_ == buffer_size_) {
+    std::unique_ptr<char[]> larger(new char[2 * buffer_size_]);
+    std::memcpy(larger.get(), buffer_.get(), data_end_);
+    buffer_ = std::move(larger);
+    buffer_size_ *= 2;
+  }
+  input_.read(buffer_.get() + data_end_, static_cast<std::streamsize>(buffer_size_ - data_end_));
   const std::size_t received = static_cast<std::size_t>(input_.gcount());
   data_end_ += received;
   if (input_.bad()) throw_illegal_file_format();
@@ -148,7 +153,7 @@ bool LpLexer::read_more() {
 bool LpLexer::next_line() {
   std::size_t search_from = data_begin_;
   for (;;) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const void* found = std::memchr(data + search_from, '\n', data_end_ - search_from);
     std::size_t line_end;
     if (found != nullptr) {
@@ -171,14 +176,6 @@ bool LpLexer::next_line() {
     ++line_count_;
     return true;
   }
-}
-
-void LpLexer::release_input() {
-  line_ = std::string_view();
-  position_ = 0;
-  std::vector<char>().swap(buffer_);
-  data_begin_ = data_end_ = 0;
-  input_done_ = true;
 }
 
 // ---- lexemes ---------------------------------------------------------------
@@ -263,7 +260,7 @@ void LpLexer::read_name(LpLexeme& out) {
   require_lp_format(end > begin);
   out.kind = LpLexemeKind::name;
   out.text.assign(line_.data() + begin, end - begin);
-  // The name is interned two lexemes from now: start loading its slot.
+  // The name is looked up a few names from now: start loading its slot.
   out.hash = NameTable::hash(out.text);
   names_.prefetch(out.hash);
 
@@ -305,10 +302,37 @@ void LpLexer::shift_two() {
 // ---- tokens ----------------------------------------------------------------
 
 LpToken& LpLexer::emit(LpTokenKind kind, std::uint64_t line) {
+  after_equal_ = false;
   LpToken& token = tokens_.emplace_back();
   token.kind = kind;
   token.line = line;
   return token;
+}
+
+void LpLexer::emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& name) {
+  // While the cache is small enough to stay in cache, waiting gains nothing.
+  if (pending_count_ == 0 && names_.size() < kNameLookAheadFrom) {
+    emit(kind, line).payload.id = names_.intern(name.text, name.hash);
+    return;
+  }
+  if (pending_count_ == kNameLookAhead) resolve_oldest_name();
+  PendingName& pending = pending_[(pending_first_ + pending_count_) % kNameLookAhead];
+  ++pending_count_;
+  emit(kind, line).payload.id = -1;
+  pending.token = tokens_.size() - 1;
+  pending.hash = name.hash;
+  pending.text.assign(name.text);
+}
+
+void LpLexer::resolve_oldest_name() {
+  const PendingName& pending = pending_[pending_first_];
+  tokens_[pending.token].payload.id = names_.intern(pending.text, pending.hash);
+  pending_first_ = (pending_first_ + 1) % kNameLookAhead;
+  --pending_count_;
+}
+
+void LpLexer::resolve_names() {
+  while (pending_count_ != 0) resolve_oldest_name();
 }
 
 void LpLexer::emit_section(LpSection section, std::uint64_t line) {
@@ -317,16 +341,25 @@ void LpLexer::emit_section(LpSection section, std::uint64_t line) {
 }
 
 void LpLexer::process_lexemes() {
+  while (process_lexemes(tokens_.max_size())) {
+  }
+}
+
+bool LpLexer::process_lexemes(std::size_t count) {
   auto relation = [&](LpRelation value, std::uint64_t line) {
     emit(LpTokenKind::relation, line).payload.byte = static_cast<std::uint8_t>(value);
+    after_equal_ = value == LpRelation::equal;
   };
   auto one = [&](LpTokenKind kind) {
     emit(kind, slot(0).line);
     shift_one();
   };
-  while (slot(0).kind != LpLexemeKind::end_of_file) {
+  while (tokens_.size() < count) {
     const LpLexeme& first = slot(0);
     switch (first.kind) {
+      case LpLexemeKind::end_of_file:
+        resolve_names();
+        return false;
       case LpLexemeKind::name:
         process_name();
         break;
@@ -370,6 +403,8 @@ void LpLexer::process_lexemes() {
         throw_illegal_file_format();  // a colon that follows no name
     }
   }
+  resolve_names();
+  return true;
 }
 
 void LpLexer::process_name() {
@@ -410,12 +445,10 @@ void LpLexer::process_name() {
       fill_window();
       return;
     }
-    const bool after_equal = !tokens_.empty() && tokens_.back().kind == LpTokenKind::relation &&
-                             tokens_.back().relation() == LpRelation::equal;
-    if (after_equal && word == "NL")
+    if (after_equal_ && word == "NL")
       emit(LpTokenKind::nonlinear, slot(1).line).payload.id = -1;
     else
-      emit(LpTokenKind::label, slot(1).line).payload.id = names_.intern(word, first.hash);
+      emit_name(LpTokenKind::label, slot(1).line, first);
     shift_two();
     return;
   }
@@ -429,7 +462,7 @@ void LpLexer::process_name() {
   } else if (token_section_ == LpSection::general_constraints && word == ",") {
     // Commas between the fields of a node are optional and carry nothing.
   } else {
-    emit(LpTokenKind::name, first.line).payload.id = names_.intern(word, first.hash);
+    emit_name(LpTokenKind::name, first.line, first);
   }
   shift_one();
 }

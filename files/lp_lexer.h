@@ -1,12 +1,15 @@
 #pragma once
 
 // The front half of the LP reader: cuts the file into lexemes and turns them
-// into a flat vector of typed tokens. Names are interned in the process-wide
-// names holder as tokens are made, so every name token carries its id.
+// into typed tokens appended to a vector, in batches on demand so that the
+// reader can drop the tokens it has used. Names are interned in the
+// process-wide names holder as tokens are made, so every name token carries
+// its id.
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,9 +116,9 @@ class LpLexer {
 
   // Turns the rest of the file into tokens appended to tokens().
   void process_lexemes();
-
-  // Frees the line buffer once all lexemes are read.
-  void release_input();
+  // Appends tokens until tokens() holds at least `count` or the file ends;
+  // false once the file has ended.
+  bool process_lexemes(std::size_t count);
 
   std::vector<LpToken>& tokens() { return tokens_; }
   LpSection section() const { return section_; }
@@ -134,10 +137,15 @@ class LpLexer {
   void process_signs();
   void skip_block_comment();
   LpToken& emit(LpTokenKind kind, std::uint64_t line);
+  void emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& name);
+  void resolve_oldest_name();
+  void resolve_names();
   void emit_section(LpSection section, std::uint64_t line);
 
   std::istream& input_;
-  std::vector<char> buffer_;
+  // Not zeroed: the bytes past data_end_ are never read.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_size_ = 0;
   std::size_t data_begin_ = 0;  // first unread byte of the buffer
   std::size_t data_end_ = 0;
   bool input_done_ = false;
@@ -153,8 +161,25 @@ class LpLexer {
   int head_ = 0;
 
   LpSection token_section_ = LpSection::none;  // of the last section token
+  bool after_equal_ = false;  // the last token is "=": "NL:" may follow
   std::vector<LpToken> tokens_;
   LpNameCache names_;
+
+  // Name tokens whose ids are still to be looked up: once the cache is
+  // large, each look-up waits a few names so that the slot prefetched when
+  // the name was read has arrived. A ring, resolved in order (ids are given
+  // in order of first mention); every id is set before process_lexemes
+  // returns.
+  struct PendingName {
+    std::size_t token;  // index in tokens_
+    std::uint64_t hash;
+    std::string text;
+  };
+  static constexpr std::size_t kNameLookAhead = 16;
+  static constexpr std::size_t kNameLookAheadFrom = 16384;  // names in the cache
+  PendingName pending_[kNameLookAhead];
+  std::size_t pending_first_ = 0;
+  std::size_t pending_count_ = 0;
 };
 
 }  // namespace velquora::cpp_impl

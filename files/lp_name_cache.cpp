@@ -12,6 +12,7 @@ std::int32_t LpNameCache::intern(std::string_view name, std::uint64_t hash) {
   const char* stored = nullptr;
   const std::int32_t id = holder_.get_or_add_name(name.size(), name.data(), stored);
   ids_.add(std::string_view(stored, name.size()), hash, id);
+  ++size_;
   return id;
 }
 

@@ -4,6 +4,7 @@
 // them are) costs one probe of a flat table instead of a locked look-up in
 // the process-wide names holder.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,9 +25,13 @@ class LpNameCache {
   // Lets the look-up of a name read ahead of its use start early.
   void prefetch(std::uint64_t hash) const { ids_.prefetch(hash); }
 
+  // How many names the cache holds.
+  std::size_t size() const { return size_; }
+
  private:
   VelquoraNamesHolder& holder_;
   NameTable ids_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace velquora::cpp_impl

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,85 @@ TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
             << key.substr(0, 60) << " [" << form.lower << ", " << form.upper << "]";
       }
     }
+  }
+}
+
+
+// Columns (in order, with bounds and type), sense, objective, rows and
+// general constraints: what the order of the sections in a file may change.
+std::string describe(const Model& model) {
+  std::ostringstream out;
+  out << "sense " << model.sense << "\n";
+  for (const Variable& v : model.variables)
+    out << name_of(v.name_id) << " [" << v.lower << "," << v.upper << "] t" << v.type << "\n";
+  auto terms = [&](const LinearTerms& e) {
+    for (const LinearTerm& t : e.linear) out << " " << t.coefficient << "*" << t.index;
+    out << " +" << e.constant << "\n";
+  };
+  terms(model.objective);
+  for (const Constraint& c : model.constraints) {
+    out << name_of(c.expression.name_id) << " [" << c.lower << "," << c.upper << "]";
+    terms(c.expression);
+  }
+  for (const GeneralConstraintItem& g : model.general_constraints)
+    out << g.name << " " << g.variable << " " << g.nodes.size() << "\n";
+  return out.str();
+}
+
+TEST_F(LpReaderTest, SectionOrderInTheFileChangesNothing) {
+  struct Case {
+    const char* file;
+    const char* columns;  // in order, with the type when not continuous
+    int sense;
+  };
+  const Case cases[] = {
+      {"Subject To\n c: x + y >= 1\nMinimize\n z + x\n", "z x y", 0},
+      {"Minimize\n x\nBounds\n y <= 1\nSubject To\n c: z + y >= 1\n", "x z y", 0},
+      // The general constraints number their new columns before the bounds.
+      {"Minimize\n x\nBounds\n b <= 4\ngencons\n g: y = NL : ( VARIABLE , a , -1 )\n", "x y a b", 0},
+      {"Minimize\n x + y\nBounds\n x <= 4\ngencons\n g: y = NL : ( VARIABLE , a , -1 )\n", "x y a", 0},
+      // Binaries are read after generals.
+      {"Minimize\n x\nBinaries\n b\nGenerals\n b g\nBounds\n g <= 7\n", "x g:2 b:1", 0},
+      // Only a minimization is read when there are two objectives.
+      {"Maximize\n x\nMinimize\n y\nSubject To\n c: z >= 1\n", "y z", 0},
+      {"Minimize\n y\nSubject To\n c: z >= 1\nMaximize\n x\n", "y z", 0},
+      {"Subject To\n c: z >= 1\nMaximize\n x\n", "x z", 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(read(c.file), 0) << c.file;
+    std::string columns;
+    for (const Variable& v : model_->variables) {
+      columns += (columns.empty() ? "" : " ") + name_of(v.name_id);
+      if (v.type != 0) columns += ":" + std::to_string(v.type);
+    }
+    EXPECT_EQ(columns, c.columns) << c.file;
+    EXPECT_EQ(model_->sense, c.sense) << c.file;
+  }
+}
+
+// Sections far longer than the reader's token buffer, in and out of order.
+TEST_F(LpReaderTest, LongSectionsInAnyOrder) {
+  std::string objective = "Minimize\n obj:", constraints = "Subject To\n", bounds = "Bounds\n",
+              generals = "Generals\n";
+  for (int i = 0; i < 6000; ++i) {
+    const std::string x = "lx" + std::to_string(i), y = "ly" + std::to_string((i * 7) % 6000);
+    if (i % 3 == 0) objective += " + " + std::to_string(i) + " " + x;
+    constraints += " r" + std::to_string(i) + ": 2 " + x + " - " + y + " >= " + std::to_string(i) + "\n";
+    bounds += " -" + std::to_string(i) + " <= nb" + std::to_string(i) + " <= 9\n";
+    generals += " " + y + "\n";
+  }
+  objective += "\n";
+  const std::string in_order = objective + constraints + bounds + generals;
+  ASSERT_EQ(read(in_order), 0);
+  ASSERT_EQ(model_->constraints.size(), 6000u);
+  ASSERT_EQ(model_->variables.size(), 18000u);
+  EXPECT_EQ(model_->variables[12000].lower, -0.0);
+  EXPECT_EQ(name_of(model_->variables.back().name_id), "nb5999");
+  EXPECT_EQ(variable("ly42").type, 2);
+  const std::string expected = describe(*model_);
+  for (const std::string& text : {generals + bounds + constraints + objective, constraints + objective + generals + bounds}) {
+    ASSERT_EQ(read(text), 0);
+    EXPECT_EQ(describe(*model_), expected);
   }
 }
 
