@@ -164,6 +164,9 @@ std::map<std::pair<std::string, std::string>, std::map<std::string, Figures>> re
 void run_case(benchmark::State& state, const std::string& file, const std::string& operation,
               const std::string& library, const std::function<void()>& run, const std::function<long()>& bytes) {
   const double peak = peak_mib(run);
+  // One untimed run: the fork left this process's pages copy-on-write, and
+  // the first writes to each would otherwise be timed.
+  run();
   double seconds = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
