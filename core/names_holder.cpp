@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/names_holder_texts.h"
+#include "core/process_names.h"
 #include "files/name_table.h"
 
 namespace {
@@ -41,6 +41,12 @@ std::int32_t find_id(const VelquoraNamesHolder& holder, std::string_view name) {
   return found == holder.ids_by_name.end() ? -1 : found->second;
 }
 
+// The stored text of an id known to the holder; the caller holds the lock.
+const char* stored_text(const VelquoraNamesHolder& holder, std::int32_t id) {
+  const VelquoraNamesHolder::NameLocation& at = holder.index[static_cast<std::size_t>(id)];
+  return holder.blocks[at.block]->data.data() + at.offset;
+}
+
 // Built while the library loads, so the holder exists before any exported
 // operation runs; the function-local static keeps construction exactly once.
 const bool holder_ready_at_load = velquora::get_names_holder() != nullptr;
@@ -65,6 +71,24 @@ namespace velquora::cpp_impl {
 
 bool names_hold_inner_nul() { return inner_nul_stored.load(std::memory_order_relaxed); }
 
+int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored) {
+  VelquoraNamesHolder& holder = *get_names_holder();
+  {
+    std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
+    const std::int32_t id = process_ids().find(name, hash);
+    if (id != NameTable::kAbsent) {
+      stored = stored_text(holder, id);
+      return id;
+    }
+  }
+  return holder.get_or_add_name(name.size(), name.data(), stored);
+}
+
+void prefetch_process_name(std::uint64_t hash) {
+  std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
+  process_ids().prefetch(hash);
+}
+
 }  // namespace velquora::cpp_impl
 
 VelquoraNamesHolder::VelquoraNamesHolder() {
@@ -84,19 +108,19 @@ int VelquoraNamesHolder::find_name(std::size_t length, const char* bytes) const 
 }
 
 int VelquoraNamesHolder::get_or_add_name(std::size_t length, const char* bytes, const char*& stored) {
-  const auto stored_text = [&](std::int32_t id) {
-    const NameLocation& at = index[static_cast<std::size_t>(id)];
-    stored = blocks[at.block]->data.data() + at.offset;
-    return id;
-  };
   const std::string_view name(bytes, length);
   {
     std::shared_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-    if (const std::int32_t id = find_id(*this, name); id != -1) return stored_text(id);
+    if (const std::int32_t id = find_id(*this, name); id != -1) {
+      stored = stored_text(*this, id);
+      return id;
+    }
   }
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-  const std::int32_t id = find_id(*this, name);
-  return stored_text(id != -1 ? id : add_name_locked(length, bytes));
+  std::int32_t id = find_id(*this, name);
+  if (id == -1) id = add_name_locked(length, bytes);
+  stored = stored_text(*this, id);
+  return id;
 }
 
 int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) {

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/message_catalog.h"
-#include "core/names_holder_texts.h"
+#include "core/process_names.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "core/number_text.h"
-#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -120,7 +119,7 @@ void throw_illegal_file_format() {
 }
 
 LpLexer::LpLexer(std::istream& input)
-    : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize), names_(*get_names_holder()) {
+    : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize) {
   init_lp_keywords();
 }
 

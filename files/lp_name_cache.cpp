@@ -1,16 +1,14 @@
 #include "files/lp_name_cache.h"
 
-#include "velquora/names_holder.h"
+#include "core/process_names.h"
 
 namespace velquora::cpp_impl {
-
-LpNameCache::LpNameCache(VelquoraNamesHolder& holder) : holder_(holder) {}
 
 std::int32_t LpNameCache::intern(std::string_view name, std::uint64_t hash) {
   const std::int32_t cached = ids_.find(name, hash);
   if (cached != NameTable::kAbsent) return cached;
   const char* stored = nullptr;
-  const std::int32_t id = holder_.get_or_add_name(name.size(), name.data(), stored);
+  const std::int32_t id = get_or_add_process_name(name, hash, stored);
   ids_.add(std::string_view(stored, name.size()), hash, id);
   ++size_;
   return id;

@@ -10,16 +10,12 @@
 
 #include "files/name_table.h"
 
-class VelquoraNamesHolder;
-
 namespace velquora::cpp_impl {
 
 class LpNameCache {
  public:
-  explicit LpNameCache(VelquoraNamesHolder& holder);
-
-  // The holder's id of the name, interning it there when it is new; `hash`
-  // is the name's NameTable::hash.
+  // The process names holder's id of the name, interning it there when it is
+  // new; `hash` is the name's NameTable::hash.
   std::int32_t intern(std::string_view name, std::uint64_t hash);
 
   // Lets the look-up of a name read ahead of its use start early.
@@ -29,7 +25,6 @@ class LpNameCache {
   std::size_t size() const { return size_; }
 
  private:
-  VelquoraNamesHolder& holder_;
   NameTable ids_;
   std::size_t size_ = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
+#include "core/process_names.h"
 #include "files/buffered_input.h"
 #include "files/column_entries.h"
 #include "files/mps_bound_types.h"
@@ -153,10 +154,14 @@ class MpsReader {
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   // Names met in large sections are all over their index: start loading the
   // slot of the next line's name (the field given) while this line is read.
-  void prefetch_next_name(const NameTable& index, std::size_t field) const {
+  // A name about to be entered is looked for in the names holder too.
+  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
     if (!index.is_large()) return;
     const std::string_view next = peek_mps_field(unread_input(input_), field);
-    if (!next.empty()) index.prefetch(NameTable::hash(next));
+    if (next.empty()) return;
+    const std::uint64_t hash = NameTable::hash(next);
+    index.prefetch(hash);
+    if (entering) prefetch_process_name(hash);
   }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -304,7 +309,7 @@ MpsKey MpsReader::parse_rows() {
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
-    prefetch_next_name(row_index_, 1);
+    prefetch_next_name(row_index_, 1, true);
     if (find_row(name) != kNoPosition) {
       names_.get_or_add_name(name);
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
@@ -375,7 +380,11 @@ MpsKey MpsReader::parse_columns() {
     // large index: start loading its slot now.
     if (column_index_.is_large()) {
       const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-      if (!next_name.empty() && next_name != name) column_index_.prefetch(NameTable::hash(next_name));
+      if (!next_name.empty() && next_name != name) {
+        const std::uint64_t hash = NameTable::hash(next_name);
+        column_index_.prefetch(hash);
+        prefetch_process_name(hash);
+      }
     }
     if (columns_.integer_block) {
       Variable& variable = model_->variables[columns_.current];
@@ -403,9 +412,10 @@ std::int32_t MpsReader::enter_column(std::string_view name) {
 }
 
 int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t position) {
+  const std::uint64_t hash = NameTable::hash(name);
   const char* stored = nullptr;
-  const int id = names_.get_or_add_name(name.size(), name.data(), stored);
-  index.add(std::string_view(stored, name.size()), position);
+  const int id = get_or_add_process_name(name, hash, stored);
+  index.add(std::string_view(stored, name.size()), hash, position);
   return id;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// Library-internal access to the process's names holder, beyond its members:
+// file readers enter hundreds of thousands of names and already hold each
+// name's NameTable hash, which is also the hash of the holder's look-up table.
+
+#include <cstdint>
+#include <string_view>
+
+namespace velquora::cpp_impl {
+
+// True once a holder has stored a text with a NUL byte inside it: the
+// holder's text of such a name (up to its first NUL) can then equal another
+// id's text, so ids no longer tell texts apart.
+bool names_hold_inner_nul();
+
+// get_or_add_name (with `stored`) on the process holder, for a name whose
+// NameTable hash is known.
+int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored);
+
+// Starts loading where the process holder looks for a name with this hash, so
+// that entering it a little later does not wait for memory.
+void prefetch_process_name(std::uint64_t hash);
+
+}  // namespace velquora::cpp_impl
