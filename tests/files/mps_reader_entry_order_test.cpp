@@ -2,48 +2,18 @@
 // these files check that the messages, the failures and the terms still come
 // exactly as if each entry were handled on its own line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "files/mps_reader.h"
+#include "tests/files/mps_read_capture.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {
 
-struct Message {
-  int type;
-  std::string text;
-};
-
-void collect(int type, const char* text, void* data) {
-  static_cast<std::vector<Message>*>(data)->push_back(Message{type, text});
-}
-
-struct ReadResult {
-  std::shared_ptr<Model> model;
-  std::vector<Message> messages;
-};
-
-ReadResult read_text(const std::string& content) {
-  static int counter = 0;
-  const std::string path =
-      ::testing::TempDir() + "entry_order_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".mps";
-  std::ofstream(path, std::ios::binary) << content;
-  static const bool on = true;
-  ReadResult result;
-  VelquoraLogOptions log;
-  log.output_flag = &on;
-  log.log_callback = collect;
-  log.log_callback_data = &result.messages;
-  result.model = read_mps_file(path.c_str(), log);
-  std::filesystem::remove(path);
-  return result;
-}
+using namespace mps_test;
 
 std::string unknown_row(const std::string& column, const std::string& row) {
   return "Столбец \"" + column + "\" ссылается на несуществующую строку \"" + row +

@@ -1,7 +1,6 @@
 #include "files/mps_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,55 +13,15 @@
 #include <vector>
 
 #include "files/mps_writer.h"
+#include "tests/files/mps_read_capture.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {
 
+using namespace mps_test;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-struct Message {
-  int type;
-  std::string text;
-};
-
-struct ReadResult {
-  std::shared_ptr<Model> model;
-  std::vector<Message> messages;
-
-  bool has_message(int type, const std::string& text) const {
-    for (const Message& message : messages)
-      if (message.type == type && message.text.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
-
-void collect(int type, const char* text, void* data) {
-  static_cast<std::vector<Message>*>(data)->push_back(Message{type, text});
-}
-
-ReadResult read_path(const std::string& path) {
-  static const bool on = true;
-  ReadResult result;
-  VelquoraLogOptions log;
-  log.output_flag = &on;
-  log.log_callback = collect;
-  log.log_callback_data = &result.messages;
-  result.model = read_mps_file(path.c_str(), log);
-  return result;
-}
-
-std::string write_temp(const std::string& content, const std::string& file_name = "model.mps") {
-  static int counter = 0;
-  const std::string dir = ::testing::TempDir() + "mps_reader_" + std::to_string(getpid()) + "_" +
-                          std::to_string(counter++);
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + "/" + file_name;
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
-
-ReadResult read_text(const std::string& content) { return read_path(write_temp(content)); }
 
 std::string name_of(int id) {
   const char* name = get_names_holder()->get_name(id);
