@@ -1,5 +1,7 @@
 #include "files/lp_keywords.h"
 
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -43,6 +45,15 @@ constexpr LpKeyword kLpKeywords[] = {
     {"end", LpSection::end},
 };
 
+// Per first letter, a bit for each keyword length.
+constexpr std::array<std::uint32_t, 26> kKeywordLengths = [] {
+  std::array<std::uint32_t, 26> lengths{};
+  for (const LpKeyword& keyword : kLpKeywords)
+    lengths[static_cast<std::size_t>(keyword.text[0] - 'a')] |= std::uint32_t{1} << keyword.text.size();
+  return lengths;
+}();
+static_assert(kLpKeywordMaxLength < 32, "keyword lengths are bits of a 32-bit word");
+
 using LpKeywordTable = std::unordered_map<std::string_view, LpSection>;
 
 std::once_flag keywords_built;
@@ -71,6 +82,12 @@ LpSection find_lp_keyword(std::string_view lower_case_text) {
   const LpKeywordTable& table = keyword_table();
   const auto found = table.find(lower_case_text);
   return found == table.end() ? LpSection::none : found->second;
+}
+
+bool may_be_lp_keyword(char first, std::size_t length) {
+  const unsigned letter = static_cast<unsigned>(static_cast<unsigned char>(first) | 0x20) - 'a';
+  return letter < kKeywordLengths.size() && length <= kLpKeywordMaxLength &&
+         (kKeywordLengths[letter] >> length & 1) != 0;
 }
 
 }  // namespace velquora::cpp_impl

@@ -32,6 +32,10 @@ void init_lp_keywords();
 // The section of a keyword given in lower case; LpSection::none otherwise.
 LpSection find_lp_keyword(std::string_view lower_case_text);
 
+// False when no keyword starts with this letter (in either case) and has this
+// length: most names starting like a keyword are spared the look-up.
+bool may_be_lp_keyword(char first, std::size_t length);
+
 // Only words starting with one of these letters (in either case) can be keywords,
 // which spares most names the look-up.
 inline bool may_start_lp_keyword(unsigned char first) {

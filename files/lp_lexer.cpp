@@ -51,7 +51,7 @@ bool equals_lower_case(std::string_view text, std::string_view lower) {
 // given, compared in lower case.
 LpSection keyword_of(std::string_view first, char joint = '\0', std::string_view second = {}) {
   const std::size_t length = first.size() + (joint != '\0' ? 1 + second.size() : 0);
-  if (length > kLpKeywordMaxLength) return LpSection::none;
+  if (first.empty() || !may_be_lp_keyword(first[0], length)) return LpSection::none;
   char text[kLpKeywordMaxLength];
   std::memcpy(text, first.data(), first.size());
   if (joint != '\0') {
