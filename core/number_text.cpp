@@ -172,6 +172,38 @@ double parse_out_of_range(std::string_view field) {
 
 }  // namespace
 
+std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
+  // Up to 2^53 with at most 22 decimals, the one division below is correctly
+  // rounded, so the result is the nearest double as from_chars gives it.
+  constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+  constexpr int kExactScale = 22;
+  static constexpr double kDivisors[kExactScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  const char* const whole_start = p;
+  std::uint64_t digits = 0;
+  int count = 0;
+  for (; p != last && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  int scale = 0;
+  bool plain = p != whole_start;
+  if (plain && p != last && *p == '.') {
+    ++p;
+    for (; p != last && is_digit(*p); ++p, ++count, ++scale)
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    plain = scale != 0;
+  }
+  plain = plain && count <= 19 && digits <= kExactDigits && scale <= kExactScale &&
+          (p == last || (*p != 'e' && *p != 'E'));
+  if (!plain) return std::from_chars(first, last, value);
+  const double magnitude = static_cast<double>(digits) / kDivisors[scale];
+  value = negative ? -magnitude : magnitude;
+  return {p, std::errc()};
+}
+
 bool parse_double(std::string_view field, double& value) {
   const char* first = field.data();
   const char* last = first + field.size();
@@ -180,7 +212,7 @@ bool parse_double(std::string_view field, double& value) {
     if (first != last && (*first == '-' || *first == '+')) return false;
   }
   double parsed = 0.0;
-  const auto [end, error] = std::from_chars(first, last, parsed);
+  const auto [end, error] = read_double_prefix(first, last, parsed);
   if (end != last || first == last) return false;
   if (error == std::errc::result_out_of_range) {
     value = parse_out_of_range(field);

@@ -4,6 +4,7 @@
 // back. Output is byte for byte what printf("%.<precision>g") gives in the C
 // locale ("inf", "-inf", "nan", "-nan" included); nothing allocates.
 
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 
@@ -19,6 +20,10 @@ char* write_double_g(char* out, double value, int precision);
 inline char* write_double_17g(char* out, double value) { return write_double_g(out, value, 17); }
 // "%.15g": LP files.
 inline char* write_double_15g(char* out, double value) { return write_double_g(out, value, 15); }
+
+// std::from_chars for a double (general format), with a quicker path for the
+// plain decimals most model files hold.
+std::from_chars_result read_double_prefix(const char* first, const char* last, double& value);
 
 // Reads a whole field as a double; false when any byte is left over or the
 // field is not a number. Accepted: what strtod accepts in the C locale for

@@ -233,7 +233,7 @@ bool LpLexer::read_number(LpLexeme& out) {
   const char* first = line_.data() + position_;
   const char* last = line_.data() + line_.size();
   double value = 0.0;
-  const auto [stop, error] = std::from_chars(first, last, value);
+  const auto [stop, error] = read_double_prefix(first, last, value);
   if (error == std::errc::invalid_argument) return false;
   if (error == std::errc::result_out_of_range)
     parse_double(std::string_view(first, static_cast<std::size_t>(stop - first)), value);

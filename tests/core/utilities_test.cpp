@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/time.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +90,32 @@ TEST(NumberText, MatchesPrintfOnTiesAndDecadeEdgesAtEveryPrecision) {
       for (int precision = 1; precision <= 17; ++precision)
         ASSERT_EQ(write_g(value, precision), printf_g(value, precision))
             << "precision " << precision << " value " << printf_g(value, 17);
+  }
+}
+
+// The quick path must give what from_chars gives: the same double and the same
+// end, also where a number is followed by other text.
+TEST(NumberText, ReadsPrefixesAsFromCharsDoes) {
+  std::mt19937_64 random(3);
+  const std::string alphabet = "0123456789012345678901234567890123456789.-eE+x ";
+  std::uniform_int_distribution<std::size_t> length(1, 26), letter(0, alphabet.size() - 1);
+  std::vector<std::string> texts = {"0", "-0", "-0.0", "1.", ".5", "1.5e3", "9007199254740993", "9007199254740992.5",
+                                    "0.1", "123456789012345678901", "1e", "1.25E-3x", "00000.000001", "-",
+                                    "3.14159265358979323846", "0.0000000000000000000001", "4.9406564584124654e-324"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += alphabet[letter(random)];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double expected = -1.0, got = -1.0;
+    const auto want = std::from_chars(text.data(), text.data() + text.size(), expected);
+    const auto have = read_double_prefix(text.data(), text.data() + text.size(), got);
+    ASSERT_EQ(have.ptr, want.ptr) << text;
+    ASSERT_EQ(have.ec, want.ec) << text;
+    if (want.ec == std::errc()) {
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+    }
   }
 }
 
