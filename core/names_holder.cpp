@@ -77,16 +77,18 @@ int get_or_add_process_name(std::string_view name, std::uint64_t hash, const cha
     std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
     const std::int32_t id = process_ids().find(name, hash);
     if (id != NameTable::kAbsent) {
-      stored = stored_text(holder, id);
+      stored = NameTable::keeps_text(name.size()) ? name.data() : stored_text(holder, id);
       return id;
     }
   }
-  return holder.get_or_add_name(name.size(), name.data(), stored);
+  const int id = holder.get_or_add_name(name.size(), name.data(), stored);
+  if (NameTable::keeps_text(name.size())) stored = name.data();
+  return id;
 }
 
 void prefetch_process_name(std::uint64_t hash) {
   std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
-  process_ids().prefetch(hash);
+  if (process_ids().is_large()) process_ids().prefetch(hash);
 }
 
 }  // namespace velquora::cpp_impl

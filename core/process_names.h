@@ -14,8 +14,10 @@ namespace velquora::cpp_impl {
 // id's text, so ids no longer tell texts apart.
 bool names_hold_inner_nul();
 
-// get_or_add_name (with `stored`) on the process holder, for a name whose
-// NameTable hash is known.
+// The process holder's id of a name whose NameTable hash is known, entering
+// the name when it is new. `stored` is the holder's copy of a name longer than
+// a NameTable keeps in its slots, and the name's own bytes otherwise: what a
+// reader's NameTable needs, without the look-ups of the holder's copy.
 int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored);
 
 // Starts loading where the process holder looks for a name with this hash, so

@@ -156,11 +156,11 @@ class MpsReader {
   // slot of the next line's name (the field given) while this line is read.
   // A name about to be entered is looked for in the names holder too.
   void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
-    if (!index.is_large()) return;
+    if (!entering && !index.is_large()) return;
     const std::string_view next = peek_mps_field(unread_input(input_), field);
     if (next.empty()) return;
     const std::uint64_t hash = NameTable::hash(next);
-    index.prefetch(hash);
+    if (index.is_large()) index.prefetch(hash);
     if (entering) prefetch_process_name(hash);
   }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
@@ -377,14 +377,12 @@ MpsKey MpsReader::parse_columns() {
       columns_.current_name.assign(name);
     }
     // The next line's column, when it is another, misses the cache of a
-    // large index: start loading its slot now.
-    if (column_index_.is_large()) {
-      const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-      if (!next_name.empty() && next_name != name) {
-        const std::uint64_t hash = NameTable::hash(next_name);
-        column_index_.prefetch(hash);
-        prefetch_process_name(hash);
-      }
+    // large index and of the names holder: start loading their slots now.
+    const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
+    if (!next_name.empty() && next_name != name) {
+      const std::uint64_t hash = NameTable::hash(next_name);
+      if (column_index_.is_large()) column_index_.prefetch(hash);
+      prefetch_process_name(hash);
     }
     if (columns_.integer_block) {
       Variable& variable = model_->variables[columns_.current];

@@ -11,7 +11,7 @@ namespace {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "short keys are built from little-endian loads");
 
 constexpr std::size_t kInitialSlots = 4096;  // a power of two
-constexpr std::size_t kShortLength = 8;
+constexpr std::size_t kShortLength = NameTable::kShortLength;
 constexpr std::uint32_t kLongClass = 0xff;
 constexpr std::uint32_t kOccupied = 0x80000000u;
 constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;

@@ -38,8 +38,12 @@ class NameTable {
   // unless prefetched. Below that, prefetching costs more than it saves.
   bool is_large() const { return block_.on_huge_pages(); }
 
+  // Names of up to this many bytes are kept in their slots.
+  static constexpr std::size_t kShortLength = 8;
+  static bool keeps_text(std::size_t length) { return length <= kShortLength; }
+
   // Enters a name that is not in the table yet; `stored` must hold the same
-  // bytes as the name and outlive the table.
+  // bytes as the name and, unless the table keeps its text, outlive the table.
   void add(std::string_view stored, std::uint64_t hash, std::int32_t value);
   void add(std::string_view stored, std::int32_t value) { add(stored, hash(stored), value); }
 
