@@ -16,23 +16,15 @@ class LpLineWriter {
   explicit LpLineWriter(FileWriter& out) : out_(out) {}
 
   void piece(std::string_view text) {
-    if (line_length_ + text.size() > kMaxLineLength) {
-      out_.put('\n');
-      line_length_ = 0;
-    }
+    if (starts_new_line(text.size())) out_.put('\n');
     out_.write(text);
-    line_length_ += text.size();
   }
   // Pieces written in place: `begin_pieces` reserves room for them all (with
   // a byte for each one's possible break), `put_piece` breaks and writes as
   // `piece` does, `end_pieces` takes the end.
   char* begin_pieces(std::size_t size) { return out_.reserve(size); }
   char* put_piece(char* at, std::string_view text) {
-    if (line_length_ + text.size() > kMaxLineLength) {
-      *at++ = '\n';
-      line_length_ = 0;
-    }
-    line_length_ += text.size();
+    if (starts_new_line(text.size())) *at++ = '\n';
     return FileWriter::put_text(at, text);
   }
   // A literal piece: its copy is inlined.
@@ -44,11 +36,7 @@ class LpLineWriter {
   // of fixed size, so it is inlined.
   char* put_number_piece(char* at, double value) {
     const std::string_view text = blank_number(value);
-    if (line_length_ + text.size() > kMaxLineLength) {
-      *at++ = '\n';
-      line_length_ = 0;
-    }
-    line_length_ += text.size();
+    if (starts_new_line(text.size())) *at++ = '\n';
     std::char_traits<char>::copy(at, number_, sizeof number_);
     return at + text.size();
   }
@@ -77,6 +65,14 @@ class LpLineWriter {
   FileWriter& out_;
 
  private:
+  // Counts a piece of `length` on the line; true when a line break must come
+  // before it.
+  bool starts_new_line(std::size_t length) {
+    const bool full = line_length_ + length > kMaxLineLength;
+    line_length_ = (full ? 0 : line_length_) + length;
+    return full;
+  }
+
   static constexpr int kPrecision = 15;
   static constexpr std::size_t kMaxLineLength = 559;
   std::size_t line_length_ = 0;
