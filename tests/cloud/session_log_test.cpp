@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "cloud/client_state.h"
 #include "cloud/remote_error.h"
 #include "core/message_catalog.h"
@@ -19,7 +21,9 @@ namespace {
 class SessionLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "session_log_test.log";
+    // ctest runs each test in its own process at the same time: one file each.
+    path_ = ::testing::TempDir() + "session_log_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
     saved_console_ = nimbarest::client_state().console_output;
   }
   void TearDown() override {
