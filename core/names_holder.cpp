@@ -88,7 +88,7 @@ int get_or_add_process_name(std::string_view name, std::uint64_t hash, const cha
 
 void prefetch_process_name(std::uint64_t hash) {
   std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
-  if (process_ids().is_large()) process_ids().prefetch(hash);
+  process_ids().prefetch(hash);
 }
 
 }  // namespace velquora::cpp_impl

@@ -30,25 +30,8 @@ inline constexpr std::array<bool, 256> kMpsBlanks = [] {
 
 inline bool is_mps_blank(char c) { return kMpsBlanks[static_cast<unsigned char>(c)]; }
 
-inline void split_mps_fields(std::string_view line, MpsFields& out) {
-  out.line = line;
-  out.count = 0;
-  out.starts_with_blank = !line.empty() && is_mps_blank(line.front());
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  for (;;) {
-    while (p != end && is_mps_blank(*p)) ++p;
-    if (p == end) return;
-    // A field from the fourth on that starts with '$' opens a comment to the
-    // end of the line (some writers describe empty columns so).
-    if (*p == '$' && out.count >= 3) return;
-    const char* start = p;
-    while (p != end && !is_mps_blank(*p)) ++p;
-    if (out.count < MpsFields::kKept)
-      out.field[out.count] = std::string_view(start, static_cast<std::size_t>(p - start));
-    ++out.count;
-  }
-}
+// Splits a line into `out`; the views point into the line.
+void split_mps_fields(std::string_view line, MpsFields& out);
 
 // The field at `index` of the first line of `text`, or an empty view when
 // that line has fewer fields. A hint for looking ahead: comments and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace velquora::cpp_impl {
@@ -67,5 +69,19 @@ inline constexpr MpsKeyword kMpsKeywords[] = {
     {"PWLCON", MpsKey::pwlcon},
     {"ENDATA", MpsKey::endata},
 };
+
+// Per first letter, a bit for each keyword length: most data lines' first
+// fields are told apart from keywords without comparing any text.
+inline constexpr std::array<std::uint16_t, 26> kMpsKeywordLengths = [] {
+  std::array<std::uint16_t, 26> lengths{};
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    lengths[keyword.word[0] - 'A'] |= static_cast<std::uint16_t>(1u << keyword.word.size());
+  return lengths;
+}();
+
+inline bool may_be_mps_keyword(std::string_view word) {
+  return word.size() < 16 && word[0] >= 'A' && word[0] <= 'Z' &&
+         (kMpsKeywordLengths[word[0] - 'A'] >> word.size() & 1u) != 0;
+}
 
 }  // namespace velquora::cpp_impl

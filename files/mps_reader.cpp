@@ -152,15 +152,14 @@ class MpsReader {
   // indexes.
   int enter_name(std::string_view name, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
-  // Names met in large sections are all over their index: start loading the
-  // slot of the next line's name (the field given) while this line is read.
-  // A name about to be entered is looked for in the names holder too.
+  // Names are all over their index: start loading the slot of the next
+  // line's name (the field given) while this line is read. A name about to
+  // be entered is looked for in the names holder too.
   void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
-    if (!entering && !index.is_large()) return;
     const std::string_view next = peek_mps_field(unread_input(input_), field);
     if (next.empty()) return;
     const std::uint64_t hash = NameTable::hash(next);
-    if (index.is_large()) index.prefetch(hash);
+    index.prefetch(hash);
     if (entering) prefetch_process_name(hash);
   }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
@@ -253,9 +252,9 @@ bool MpsReader::next_line(bool skip_comments) {
 MpsKey MpsReader::keyword() const {
   // Most lines are data lines: reject them before comparing any text.
   const std::string_view first = fields_[0];
-  if (first.size() < 3 || first.size() > 11 || first[0] < 'A' || first[0] > 'Z') return MpsKey::none;
+  if (!may_be_mps_keyword(first)) return MpsKey::none;
   for (const MpsKeyword& keyword : kMpsKeywords)
-    if (keyword.word[0] == first[0] && keyword.word == first) return keyword.key;
+    if (keyword.word == first) return keyword.key;
   return MpsKey::none;
 }
 
@@ -381,7 +380,7 @@ MpsKey MpsReader::parse_columns() {
     const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
     if (!next_name.empty() && next_name != name) {
       const std::uint64_t hash = NameTable::hash(next_name);
-      if (column_index_.is_large()) column_index_.prefetch(hash);
+      column_index_.prefetch(hash);
       prefetch_process_name(hash);
     }
     if (columns_.integer_block) {
@@ -417,10 +416,10 @@ int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t 
   return id;
 }
 
-// With a large row index, entries wait in the ring while their rows' slots
-// load: the look-up runs when kLookupLag newer entries have come, the use of
-// the row when the ring is full. Entries are committed in file order, so
-// messages come in file order.
+// Entries wait in the ring while their rows' slots load: the look-up runs
+// when kLookupLag newer entries have come, the use of the row when the ring
+// is full. Entries are committed in file order, so messages come in file
+// order.
 constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
 
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
@@ -431,7 +430,7 @@ bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_fi
   }
   if (value == 0.0) return true;
   const std::uint64_t hash = NameTable::hash(row_name);
-  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
+  if (!PendingEntry::fits(row_name)) {
     if (!flush_entries()) return false;
     return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
   }

@@ -31,12 +31,10 @@ class NameTable {
   std::int32_t find(std::string_view name, std::uint64_t hash) const;
 
   // Starts loading the slot where a look-up of the hash begins, so that a
-  // caller with other work to do meanwhile does not wait for memory.
+  // caller with other work to do meanwhile does not wait for memory. Even the
+  // smallest table outgrows the nearest cache, and a reader's tables are new
+  // (cold) memory: look-ups miss unless prefetched.
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots()[first_slot(hash)]); }
-
-  // The table has outgrown the processor's nearer caches: look-ups miss
-  // unless prefetched. Below that, prefetching costs more than it saves.
-  bool is_large() const { return block_.on_huge_pages(); }
 
   // Names of up to this many bytes are kept in their slots.
   static constexpr std::size_t kShortLength = 8;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace velquora::cpp_impl {
 namespace {
@@ -24,6 +26,37 @@ TEST(MpsFields, PeekFindsAFieldOfTheFirstLineOnly) {
       {std::string("a\0b c\n", 6), 0, std::string("a\0b", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(peek_mps_field(c.text, c.index), c.field) << c.text << " " << c.index;
+}
+
+// Byte by byte, as the format reads: the splitter must agree on every line.
+std::vector<std::string> reference_fields(const std::string& line, std::size_t& count) {
+  std::vector<std::string> fields;
+  count = 0;
+  std::size_t p = 0;
+  for (;;) {
+    while (p < line.size() && is_mps_blank(line[p])) ++p;
+    if (p == line.size() || (line[p] == '$' && count >= 3)) return fields;
+    const std::size_t start = p;
+    while (p < line.size() && !is_mps_blank(line[p])) ++p;
+    if (count++ < MpsFields::kKept) fields.push_back(line.substr(start, p - start));
+  }
+}
+
+TEST(MpsFields, SplitAgreesWithAByteByByteReadingOnRandomLines) {
+  // Every blank, NUL, '$' and letters; lengths across several 16-byte pieces.
+  const std::string alphabet(" \t\n\v\f\r x$\0\x80y", 12);
+  std::mt19937 random(11);
+  for (int n = 0; n < 20000; ++n) {
+    std::string line(random() % 70, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    MpsFields fields;
+    split_mps_fields(line, fields);
+    std::size_t count = 0;
+    const std::vector<std::string> expected = reference_fields(line, count);
+    ASSERT_EQ(fields.count, count) << line;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(fields[i], expected[i]) << line;
+    ASSERT_EQ(fields.starts_with_blank, !line.empty() && is_mps_blank(line[0]));
+  }
 }
 
 }  // namespace
