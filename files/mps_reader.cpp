@@ -227,8 +227,9 @@ std::shared_ptr<Model> MpsReader::read(const char* path) {
       case MpsKey::pwlnam:
       case MpsKey::pwlcon: key = refuse(key); break;
       case MpsKey::endata: {
-        finish_rows();
+        // The input's block is freed first: the rows' terms need the room.
         input_ = BufferedInput();
+        finish_rows();
         model_->source_path = path;
         model_->name = std::filesystem::path(path).filename().string();
         return std::move(model_);
@@ -584,16 +585,12 @@ void MpsReader::finish_rows() {
   row_index_ = NameTable();
   column_index_ = NameTable();
   // Each row's terms are allocated once, when its first entry comes, so
-  // that the allocator can reuse the entry chunks freed meanwhile.
-  std::vector<LinearTerm*> next_term(tallies_.size(), nullptr);
+  // that the allocator can reuse the entry chunks freed meanwhile; a long
+  // row's pages are touched only as its terms come.
   entries_.drain([&](std::int32_t row, std::int32_t column, double value) {
-    LinearTerm*& next = next_term[row];
-    if (next == nullptr) {
-      std::vector<LinearTerm>& linear = constraints[row].expression.linear;
-      linear.resize(tallies_[row].term_count);
-      next = linear.data();
-    }
-    *next++ = LinearTerm{column, value};
+    std::vector<LinearTerm>& linear = constraints[row].expression.linear;
+    if (linear.capacity() == 0) linear.reserve(tallies_[row].term_count);
+    linear.push_back(LinearTerm{column, value});
   });
 }
 
