@@ -1,12 +1,9 @@
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace velquora::cpp_impl {
@@ -15,19 +12,18 @@ namespace velquora::cpp_impl {
 // only its row and value (12 bytes, rows and values in separate arrays so
 // nothing is padding), and a run per column records how many follow. Entries
 // and runs sit in fixed-size chunks, freed one by one while the entries are
-// handed out; growing never copies. Entry chunks are mapped apart from the
-// heap, so that each goes back to the system as soon as its entries have
-// moved into their rows: a read needs little more than its rows' room.
+// handed out, so that the allocator reuses them for the rows the entries move
+// into; growing never copies.
 class ColumnEntries {
  public:
-  // 48 KiB, twelve pages.
+  // 48 KiB: small enough for the allocator to reuse freed chunks for rows.
   static constexpr std::size_t kChunkSize = 4096;
 
   void push(std::int32_t column, std::int32_t row, double value) {
     if (run_ == nullptr || run_->column != column || run_->count == kMaxRun) start_run(column);
     ++run_->count;
     if (last_size_ == kChunkSize) {
-      chunks_.emplace_back(map_chunk());
+      chunks_.emplace_back(new Chunk);
       last_size_ = 0;
     }
     Chunk& chunk = *chunks_.back();
@@ -73,14 +69,6 @@ class ColumnEntries {
     double values[kChunkSize];
     std::int32_t rows[kChunkSize];
   };
-  struct Unmap {
-    void operator()(Chunk* chunk) const { munmap(chunk, sizeof(Chunk)); }
-  };
-  static Chunk* map_chunk() {
-    void* pages = mmap(nullptr, sizeof(Chunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) throw std::bad_alloc();
-    return new (pages) Chunk;
-  }
   struct Run {
     std::int32_t column;
     std::uint32_t count;
@@ -97,7 +85,7 @@ class ColumnEntries {
     *run_ = Run{column, 0};
   }
 
-  std::vector<std::unique_ptr<Chunk, Unmap>> chunks_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<std::unique_ptr<Run[]>> run_chunks_;
   Run* run_ = nullptr;  // the last run
   std::size_t last_size_ = kChunkSize;
