@@ -184,19 +184,18 @@ std::from_chars_result read_double_prefix(const char* first, const char* last, d
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
-  const char* const whole_start = p;
   std::uint64_t digits = 0;
   int count = 0;
   for (; p != last && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
   int scale = 0;
-  bool plain = p != whole_start;
-  if (plain && p != last && *p == '.') {
+  // Fixed-format files often drop the 0 before the point or the digits after
+  // it (".018791", "-1."); a point alone is no number.
+  if (p != last && *p == '.') {
     ++p;
     for (; p != last && is_digit(*p); ++p, ++count, ++scale)
       digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    plain = scale != 0;
   }
-  plain = plain && count <= 19 && digits <= kExactDigits && scale <= kExactScale &&
+  const bool plain = count != 0 && count <= 19 && digits <= kExactDigits && scale <= kExactScale &&
           (p == last || (*p != 'e' && *p != 'E'));
   if (!plain) return std::from_chars(first, last, value);
   const double magnitude = static_cast<double>(digits) / kDivisors[scale];

@@ -101,7 +101,8 @@ TEST(NumberText, ReadsPrefixesAsFromCharsDoes) {
   std::uniform_int_distribution<std::size_t> length(1, 26), letter(0, alphabet.size() - 1);
   std::vector<std::string> texts = {"0", "-0", "-0.0", "1.", ".5", "1.5e3", "9007199254740993", "9007199254740992.5",
                                     "0.1", "123456789012345678901", "1e", "1.25E-3x", "00000.000001", "-",
-                                    "3.14159265358979323846", "0.0000000000000000000001", "4.9406564584124654e-324"};
+                                    "3.14159265358979323846", "0.0000000000000000000001", "4.9406564584124654e-324",
+                                    ".018791", "-.5", "-.", ".", ".e5", "5.e2"};
   for (int i = 0; i < 200000; ++i) {
     std::string text;
     for (std::size_t n = length(random); n > 0; --n) text += alphabet[letter(random)];
