@@ -12,7 +12,7 @@ namespace velquora::cpp_impl {
 // buffer. The buffer grows (by doubling) only when a single line does not fit,
 // so memory stays at one block whatever the file's size.
 struct BufferedInput {
-  static constexpr std::size_t kBlockSize = 262144;
+  static constexpr std::size_t kBlockSize = 65536;
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
