@@ -36,12 +36,18 @@ class ColumnEntries {
     return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkSize + last_size_;
   }
 
+  // How far ahead of an entry drain() tells its row.
+  static constexpr std::size_t kLookahead = 8;
+
   // Hands every entry to fn(row, column, value) in the order pushed and
-  // leaves the store empty.
-  template <class Fn>
-  void drain(Fn&& fn) {
+  // leaves the store empty. coming(row) learns most entries' rows
+  // kLookahead entries before they are handed out, to load what they need.
+  template <class Fn, class Coming>
+  void drain(Fn&& fn, Coming&& coming) {
     std::size_t chunk = 0;
     std::size_t at = 0;
+    const auto filled = [&] { return chunk + 1 == chunks_.size() ? last_size_ : kChunkSize; };
+    std::size_t chunk_size = chunks_.empty() ? 0 : filled();
     for (std::size_t r = 0; r < run_chunks_.size(); ++r) {
       const std::size_t runs = r + 1 == run_chunks_.size() ? last_run_count_ : kRunChunkSize;
       for (std::size_t i = 0; i < runs; ++i) {
@@ -49,9 +55,11 @@ class ColumnEntries {
         for (std::uint32_t k = 0; k < run.count; ++k, ++at) {
           if (at == kChunkSize) {
             chunks_[chunk++].reset();
+            chunk_size = filled();
             at = 0;
           }
           const Chunk& entries = *chunks_[chunk];
+          if (at + kLookahead < chunk_size) coming(entries.rows[at + kLookahead]);
           fn(entries.rows[at], run.column, entries.values[at]);
         }
       }

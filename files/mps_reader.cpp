@@ -585,13 +585,21 @@ void MpsReader::finish_rows() {
   row_index_ = NameTable();
   column_index_ = NameTable();
   // Each row's terms are allocated once, when its first entry comes, so
-  // that the allocator can reuse the entry chunks freed meanwhile; a long
-  // row's pages are touched only as its terms come.
-  entries_.drain([&](std::int32_t row, std::int32_t column, double value) {
-    std::vector<LinearTerm>& linear = constraints[row].expression.linear;
-    if (linear.capacity() == 0) linear.reserve(tallies_[row].term_count);
-    linear.push_back(LinearTerm{column, value});
-  });
+  // that the allocator can reuse the entry chunks freed meanwhile. Entries
+  // go to rows all over memory: the place of an entry's term is loaded a few
+  // entries before it is written.
+  std::vector<LinearTerm*> next_term(tallies_.size(), nullptr);
+  entries_.drain(
+      [&](std::int32_t row, std::int32_t column, double value) {
+        LinearTerm*& next = next_term[row];
+        if (next == nullptr) {
+          std::vector<LinearTerm>& linear = constraints[row].expression.linear;
+          linear.resize(tallies_[row].term_count);
+          next = linear.data();
+        }
+        *next++ = LinearTerm{column, value};
+      },
+      [&](std::int32_t row) { __builtin_prefetch(next_term[row], 1); });
 }
 
 // ---------------------------------------------------------------- BOUNDS

@@ -12,7 +12,8 @@ using Entry = std::tuple<std::int32_t, std::int32_t, double>;  // row, column, v
 
 std::vector<Entry> drained(ColumnEntries& entries) {
   std::vector<Entry> out;
-  entries.drain([&](std::int32_t row, std::int32_t column, double value) { out.emplace_back(row, column, value); });
+  entries.drain([&](std::int32_t row, std::int32_t column, double value) { out.emplace_back(row, column, value); },
+                [](std::int32_t) {});
   return out;
 }
 
