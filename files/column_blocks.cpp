@@ -1,85 +1,239 @@
 #include "files/column_blocks.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "files/legal_names.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr std::size_t kGroupShift = 6;  // 64 columns to a group
-// A block's buffers take 20 bytes an entry; an eighth of the matrix, but at
-// least 16384 entries, keeps the passes over the rows few.
-constexpr std::size_t kSmallestBlock = std::size_t{1} << 14;
-constexpr std::size_t kPassesAimedAt = 8;
-// Bounds the per-column offsets of a block of sparse columns.
-constexpr std::size_t kWidestBlock = std::size_t{1} << 16;
+// A block's buffer, at 25 bytes an entry. A pass costs little more than its
+// own entries when the rows are in column order, so blocks can stay small;
+// up to 254 blocks keep each row's next block in a byte, and blocks of
+// columns in whole groups come to more than aimed at.
+constexpr std::size_t kEntryBytes = 25;
+constexpr std::size_t kSmallestBlock = (std::size_t{1} << 16) / kEntryBytes;
+constexpr std::size_t kLargestBlock = (std::size_t{1} << 18) / kEntryBytes;
+constexpr std::size_t kBlocksAimedAt = 200;
+
+// A row read in full by every pass, and a row with no terms left.
+template <typename Block>
+constexpr Block kEveryBlock = std::numeric_limits<Block>::max();
+template <typename Block>
+constexpr Block kNoBlock = kEveryBlock<Block> - 1;
+
+// In a row in column order round to the start, the first term in column
+// order whose column is `column` or more. The terms from the start to the
+// wrap have columns of the first term's or more, those after it less: keyed
+// so, the row is sorted, and one search without branches finds the term.
+const LinearTerm* first_in_span(const LinearTerm* begin, const LinearTerm* end, std::uint32_t column) {
+  const auto first_column = static_cast<std::uint32_t>(begin->index);
+  auto key = [first_column](std::uint32_t c) {
+    return (static_cast<std::uint64_t>(c < first_column) << 32) | c;
+  };
+  const std::uint64_t target = key(column);
+  const LinearTerm* base = begin;
+  for (auto length = static_cast<std::size_t>(end - begin); length > 1;) {
+    const std::size_t half = length / 2;
+    base = key(static_cast<std::uint32_t>(base[half - 1].index)) < target ? base + half : base;
+    length -= half;
+  }
+  base += key(static_cast<std::uint32_t>(base->index)) < target;
+  // Past the end: the span starts at or before the first term.
+  return base == end ? begin : base;
+}
 
 }  // namespace
 
-ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries) : model_(model) {
+ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const LegalNames* names)
+    : model_(model), names_(names) {
   const std::size_t columns = model.variables.size();
   group_entries_.assign((columns >> kGroupShift) + 1, 0);
   std::size_t total = 0;
   auto count = [&](const std::vector<LinearTerm>& terms) {
     for (const LinearTerm& term : terms) {
-      if (term.coefficient == 0.0) continue;
-      ++group_entries_[static_cast<std::size_t>(term.index) >> kGroupShift];
-      ++total;
+      if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
+        ++group_entries_[static_cast<std::size_t>(term.index) >> kGroupShift];
+        ++total;
+      }
     }
   };
   count(model.objective.linear);
   for (const Constraint& row : model.constraints) count(row.expression.linear);
-  max_entries_ = max_entries != 0 ? max_entries : std::max(kSmallestBlock, total / kPassesAimedAt);
+  plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
+  objective_next_ = first_block<std::size_t>(model.objective.linear);
+  // Room for the blocks and the two marks.
+  const std::size_t values = block_ends_.size() + 2;
+  if (values <= std::size_t{1} << 8)
+    set_next_blocks<std::uint8_t>();
+  else if (values <= std::size_t{1} << 16)
+    set_next_blocks<std::uint16_t>();
+  else
+    set_next_blocks<std::uint32_t>();
 }
 
-std::size_t ColumnBlocks::next_block_end(std::size_t& group, std::size_t& entries) const {
+void ColumnBlocks::plan_blocks(std::size_t max_entries) {
+  const std::size_t groups = (model_.variables.size() + kGroupSize - 1) >> kGroupShift;
+  group_blocks_.resize(groups);
+  std::size_t largest_block = 0;
+  std::size_t largest_group = 0;
+  std::size_t entries = 0;
+  for (std::size_t group = 0; group < groups; ++group) {
+    // A block takes groups while they fit, and at least one.
+    if (group != 0 && entries + group_entries_[group] > max_entries) {
+      block_ends_.push_back(static_cast<std::uint32_t>(group));
+      entries = 0;
+    }
+    entries += group_entries_[group];
+    group_blocks_[group] = static_cast<std::uint32_t>(block_ends_.size());
+    largest_block = std::max(largest_block, entries);
+    largest_group = std::max<std::size_t>(largest_group, group_entries_[group]);
+  }
+  if (groups != 0) block_ends_.push_back(static_cast<std::uint32_t>(groups));
+  // Sized once for the largest block and group: buffers that grew block by
+  // block would leave the smaller ones behind as unused heap.
+  staged_.reset(new Staged[largest_block + 1]);
+  staged_columns_.reset(new std::uint8_t[largest_block + 1]);
+  order_.reset(new std::uint32_t[largest_group]);
+}
+
+template <typename Block>
+void ColumnBlocks::set_next_blocks() {
+  const std::size_t rows = model_.constraints.size();
+  block_bytes_ = sizeof(Block);
+  next_blocks_.reset(new std::uint32_t[(rows * sizeof(Block) + 3) / 4]);
+  auto* next = reinterpret_cast<Block*>(next_blocks_.get());
+  for (std::size_t r = 0; r < rows; ++r) next[r] = first_block<Block>(model_.constraints[r].expression.linear);
+}
+
+// A row is in column order when its terms are, or when they are from some
+// term on, round to the start. Equal columns may not straddle that wrap:
+// their terms are summed in term order.
+template <typename Block>
+Block ColumnBlocks::first_block(const std::vector<LinearTerm>& terms) const {
+  const std::size_t n = terms.size();
+  if (n == 0) return kNoBlock<Block>;
   const std::size_t columns = model_.variables.size();
-  const std::size_t first_group = group;
-  entries = group_entries_[group++];
-  while ((group << kGroupShift) < columns && entries + group_entries_[group] <= max_entries_ &&
-         ((group + 1 - first_group) << kGroupShift) <= kWidestBlock)
-    entries += group_entries_[group++];
-  return std::min(columns, group << kGroupShift);
+  std::size_t start = 0;
+  std::size_t descents = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<std::size_t>(terms[i].index) >= columns) return kEveryBlock<Block>;
+    if (i > 0 && terms[i].index < terms[i - 1].index) {
+      ++descents;
+      start = i;
+    }
+  }
+  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index))
+    return static_cast<Block>(block_of(terms[start].index));
+  return kEveryBlock<Block>;
 }
 
-// Writes every term and moves on past those of the block: most terms are
-// outside it, and a branch on that would be mispredicted often.
-ColumnBlocks::Staged* ColumnBlocks::stage(Staged* at, std::size_t first, std::size_t last, std::int32_t row,
-                                          const std::vector<LinearTerm>& terms) const {
-  const auto base = static_cast<std::uint32_t>(first);
-  const auto width = static_cast<std::uint32_t>(last - first);
+std::size_t ColumnBlocks::block_of(std::int32_t column) const {
+  return group_blocks_[static_cast<std::uint32_t>(column) >> kGroupShift];
+}
+
+std::string_view ColumnBlocks::name_of(std::int32_t row) const {
+  if (names_ == nullptr) return {};
+  return row == kObjectiveRow ? names_->objective() : names_->row(static_cast<std::size_t>(row));
+}
+
+void ColumnBlocks::gather(std::size_t block) {
+  const std::size_t first_group = block == 0 ? 0 : block_ends_[block - 1];
+  const std::size_t groups = block_ends_[block] - first_group;
+  fill_.resize(groups + 1);
+  std::size_t count = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    fill_[g] = static_cast<std::uint32_t>(count);
+    count += group_entries_[first_group + g];
+  }
+  fill_[groups] = static_cast<std::uint32_t>(count);
+  const std::size_t first = first_group << kGroupShift;
+  const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << kGroupShift);
+  const Span span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first), block};
+  objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_);
+  if (block_bytes_ == 1)
+    stage_rows<std::uint8_t>(span);
+  else if (block_bytes_ == 2)
+    stage_rows<std::uint16_t>(span);
+  else
+    stage_rows<std::uint32_t>(span);
+}
+
+template <typename Block>
+void ColumnBlocks::stage_rows(Span span) {
+  auto* next = reinterpret_cast<Block*>(next_blocks_.get());
+  const auto block = static_cast<Block>(span.block);
+  const std::size_t rows = model_.constraints.size();
+  for (std::size_t r = 0; r < rows; ++r)
+    if (next[r] == block || next[r] == kEveryBlock<Block>)
+      next[r] = stage(span, static_cast<std::int32_t>(r), model_.constraints[r].expression.linear, next[r]);
+}
+
+template <typename Block>
+Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<LinearTerm>& terms, Block next) {
+  if (next == kEveryBlock<Block>) {
+    stage_all(span, row, terms);
+    return next;
+  }
+  if (next != span.block) return next;
+  const LinearTerm* begin = terms.data();
+  const LinearTerm* end = begin + terms.size();
+  const LinearTerm* at = first_in_span(begin, end, span.first);
+  const LinearTerm* const stop = at;
+  Staged entry{0.0, nullptr, 0, row};
+  bool named = false;
+  do {
+    const std::uint32_t column = static_cast<std::uint32_t>(at->index) - span.first;
+    if (column >= span.width)
+      return static_cast<std::uint32_t>(at->index) < span.first ? kNoBlock<Block>
+                                                                 : static_cast<Block>(block_of(at->index));
+    if (at->coefficient != 0.0) {
+      if (!named) {
+        const std::string_view name = name_of(row);
+        entry.name = name.data();
+        entry.name_length = static_cast<std::uint32_t>(name.size());
+        named = true;
+      }
+      entry.coefficient = at->coefficient;
+      put(fill_[column >> kGroupShift]++, entry, column);
+    }
+    if (++at == end) at = begin;
+  } while (at != stop);
+  return kNoBlock<Block>;
+}
+
+// Writes every term and moves on past those of the span: in a row read in
+// full most terms are outside it, and a branch on that would be mispredicted
+// often. Terms outside go to the slot past the block, which never moves on.
+void ColumnBlocks::stage_all(Span span, std::int32_t row, const std::vector<LinearTerm>& terms) {
+  if (terms.empty()) return;
+  const std::string_view name = name_of(row);
+  Staged entry{0.0, name.data(), static_cast<std::uint32_t>(name.size()), row};
+  const std::size_t outside = fill_.size() - 1;
   for (const LinearTerm& term : terms) {
-    const std::uint32_t column = static_cast<std::uint32_t>(term.index) - base;
-    *at = {column, row, term.coefficient};
-    at += static_cast<std::size_t>((column < width) & (term.coefficient != 0.0));
+    const std::uint32_t column = static_cast<std::uint32_t>(term.index) - span.first;
+    const bool inside = (column < span.width) & (term.coefficient != 0.0);
+    std::uint32_t& slot = fill_[inside ? column >> kGroupShift : outside];
+    entry.coefficient = term.coefficient;
+    put(slot, entry, column);
+    slot += static_cast<std::uint32_t>(inside);
   }
-  return at;
 }
 
-void ColumnBlocks::gather(std::size_t first, std::size_t last, std::size_t count) {
-  // One slot more than the block's entries: each pass writes one beyond.
-  if (staged_capacity_ < count + 1) {
-    staged_.reset();
-    order_.reset();
-    staged_.reset(new Staged[count + 1]);
-    order_.reset(new std::uint32_t[count + 1]);
-    staged_capacity_ = count + 1;
-  }
-  Staged* end = stage(staged_.get(), first, last, kObjectiveRow, model_.objective.linear);
-  for (std::size_t r = 0; r < model_.constraints.size(); ++r)
-    end = stage(end, first, last, static_cast<std::int32_t>(r), model_.constraints[r].expression.linear);
-
-  // A counting sort keeps term order within a column, so one row's terms of
-  // a column come next to each other, in term order.
-  const std::size_t width = last - first;
-  starts_.assign(width + 1, 0);
-  const Staged* staged = staged_.get();
-  const auto staged_count = static_cast<std::size_t>(end - staged);
-  for (std::size_t i = 0; i < staged_count; ++i) ++starts_[staged[i].column + 1];
-  for (std::size_t c = 0; c < width; ++c) starts_[c + 1] += starts_[c];
-  for (std::uint32_t i = 0; i < staged_count; ++i) order_[starts_[staged[i].column]++] = i;
+// A counting sort keeps row order within a column, and with it the term
+// order of one row's terms of a column.
+void ColumnBlocks::order_group(std::size_t offset, std::size_t count) {
+  const std::uint32_t end = fill_[offset];
+  const std::uint32_t begin = end - static_cast<std::uint32_t>(count);
+  starts_.fill(0);
+  const std::uint8_t* columns = staged_columns_.get();
+  for (std::uint32_t i = begin; i < end; ++i) ++starts_[columns[i] + 1u];
+  for (std::size_t c = 0; c < kGroupSize; ++c) starts_[c + 1] += starts_[c];
+  for (std::uint32_t i = begin; i < end; ++i) order_[starts_[columns[i]]++] = i;
   // Each start has moved to the next column's: shift them back.
-  for (std::size_t c = width; c > 0; --c) starts_[c] = starts_[c - 1];
+  for (std::size_t c = kGroupSize; c > 0; --c) starts_[c] = starts_[c - 1];
   starts_[0] = 0;
 }
 
@@ -90,7 +244,7 @@ void ColumnBlocks::sum_column(std::size_t offset) {
     if (!column_.empty() && column_.back().row == entry.row)
       column_.back().coefficient += entry.coefficient;
     else
-      column_.push_back({entry.row, entry.coefficient});
+      column_.push_back({entry.row, entry.coefficient, std::string_view(entry.name, entry.name_length)});
   }
   // Zero sums go only once a row's terms are all summed.
   column_.erase(std::remove_if(column_.begin(), column_.end(), [](const Entry& e) { return e.coefficient == 0.0; }),

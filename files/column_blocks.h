@@ -1,13 +1,19 @@
 #pragma once
 
-// The linear part of a record by column, for the MPS writer: the record is
-// held by row, and a full transposed copy would cost more than the file's
-// own writing. Columns are taken a block at a time, each block gathered by
-// one pass over the rows into a buffer of bounded size.
+// The linear part of a record by column, for the writers: the record is held
+// by row, and a transposed copy would cost more memory than the writing
+// itself. Columns are taken a block at a time, each block gathered by one
+// pass over the rows into a small buffer. A row whose terms come in column
+// order (or in column order from some term on, round to the start) is noted
+// with the block of its next term, so a pass reads only the rows it needs,
+// and of those only the terms of its block; other rows are read in full by
+// every pass.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "files/name_legalization.h"
@@ -15,18 +21,22 @@
 
 namespace velquora::cpp_impl {
 
+class LegalNames;
+
 class ColumnBlocks {
  public:
-  // One entry of a column: its row, or kObjectiveRow, and the summed coefficient.
+  // One entry of a column: its row, or kObjectiveRow, the summed coefficient,
+  // and the row's legal name when the names were given (else null).
   struct Entry {
     std::int32_t row;
     double coefficient;
+    std::string_view name;
   };
   static constexpr std::int32_t kObjectiveRow = -1;
 
   // `max_entries` bounds a block's buffer, unless a single group of columns
-  // holds more.
-  explicit ColumnBlocks(const Model& model, std::size_t max_entries = 0);
+  // holds more. `names`, when given, names the entries' rows.
+  explicit ColumnBlocks(const Model& model, std::size_t max_entries = 0, const LegalNames* names = nullptr);
 
   // Calls visit(column, ConstSpan<Entry>) for every column in order. A
   // column's entries come in row order, the objective first; the terms of
@@ -35,44 +45,85 @@ class ColumnBlocks {
   template <typename Visit>
   void for_each_column(Visit visit) {
     const std::size_t columns = model_.variables.size();
-    std::size_t group = 0;
-    for (std::size_t first = 0; first < columns;) {
-      std::size_t entries = 0;
-      const std::size_t last = next_block_end(group, entries);
-      gather(first, last, entries);
-      for (std::size_t c = first; c < last; ++c) {
-        sum_column(c - first);
-        visit(c, ConstSpan<Entry>{column_.data(), column_.data() + column_.size()});
+    for (std::size_t block = 0; block < block_ends_.size(); ++block) {
+      const std::size_t first_group = block == 0 ? 0 : block_ends_[block - 1];
+      gather(block);
+      for (std::size_t g = first_group; g < block_ends_[block]; ++g) {
+        order_group(g - first_group, group_entries_[g]);
+        const std::size_t base = g << kGroupShift;
+        const std::size_t end = std::min(columns, base + kGroupSize);
+        for (std::size_t c = base; c < end; ++c) {
+          sum_column(c - base);
+          visit(c, ConstSpan<Entry>{column_.data(), column_.data() + column_.size()});
+        }
       }
-      first = last;
     }
   }
 
  private:
+  static constexpr std::size_t kGroupShift = 6;
+  static constexpr std::size_t kGroupSize = std::size_t{1} << kGroupShift;
+
   struct Staged {
-    std::uint32_t column;  // from the block's first column
-    std::int32_t row;
     double coefficient;
+    const char* name;
+    std::uint32_t name_length;
+    std::int32_t row;
+  };
+  // The columns [first, first + width) of one pass, the block `block`.
+  struct Span {
+    std::uint32_t first;
+    std::uint32_t width;
+    std::size_t block;
   };
 
-  // The end column of the block that starts at `group`, and the block's
-  // count of entries; moves `group` on.
-  std::size_t next_block_end(std::size_t& group, std::size_t& entries) const;
-  // Stages the columns [first, last), which hold `count` entries before
-  // summing, and orders them by column in starts_ and order_.
-  void gather(std::size_t first, std::size_t last, std::size_t count);
-  // Fills column_ with the block's column at `offset`, summed.
+  void plan_blocks(std::size_t max_entries);
+  template <typename Block>
+  void set_next_blocks();
+  // The block of the first term of a row in column order, or kNoBlock or
+  // kEveryBlock.
+  template <typename Block>
+  Block first_block(const std::vector<LinearTerm>& terms) const;
+  std::size_t block_of(std::int32_t column) const;
+  // Stages the block's groups in group order in staged_.
+  void gather(std::size_t block);
+  template <typename Block>
+  void stage_rows(Span span);
+  // Stages a row's terms of the span when `next` is the span's block, and
+  // gives the block of the row's next term.
+  template <typename Block>
+  Block stage(Span span, std::int32_t row, const std::vector<LinearTerm>& terms, Block next);
+  void stage_all(Span span, std::int32_t row, const std::vector<LinearTerm>& terms);
+  // Orders the staged entries of the block's group `offset`, which holds
+  // `count`, by column in order_ and starts_.
+  void order_group(std::size_t offset, std::size_t count);
+  // Fills column_ with the ordered group's column at `offset`, summed.
   void sum_column(std::size_t offset);
-  Staged* stage(Staged* at, std::size_t first, std::size_t last, std::int32_t row,
-                const std::vector<LinearTerm>& terms) const;
+  std::string_view name_of(std::int32_t row) const;
+  void put(std::uint32_t slot, const Staged& entry, std::uint32_t column) {
+    staged_[slot] = entry;
+    staged_columns_[slot] = static_cast<std::uint8_t>(column & (kGroupSize - 1));
+  }
 
   const Model& model_;
-  std::size_t max_entries_;
-  std::vector<std::size_t> group_entries_;  // entries per group of columns
-  std::unique_ptr<Staged[]> staged_;  // uninitialised: filled by each pass
-  std::size_t staged_capacity_ = 0;
-  std::unique_ptr<std::uint32_t[]> order_;  // staged entries by column
-  std::vector<std::uint32_t> starts_;       // per column of the block, into order_
+  const LegalNames* names_;
+  std::vector<std::uint32_t> group_entries_;  // entries per group of columns
+  std::vector<std::uint32_t> block_ends_;     // the group after each block
+  std::vector<std::uint32_t> group_blocks_;   // the block of each group
+  // Per row, the block of its next term: in the smallest type that holds
+  // every block and the two marks.
+  std::unique_ptr<std::uint32_t[]> next_blocks_;
+  std::size_t block_bytes_ = 0;
+  std::size_t objective_next_ = 0;
+  // Uninitialised: filled by each pass, with one slot more than the largest
+  // block's entries for the terms outside the block.
+  std::unique_ptr<Staged[]> staged_;
+  std::unique_ptr<std::uint8_t[]> staged_columns_;  // each entry's column within its group
+  // Per group of the block, where its next entry goes; the last one is a
+  // slot past the block's entries that takes the terms outside it.
+  std::vector<std::uint32_t> fill_;
+  std::unique_ptr<std::uint32_t[]> order_;  // one group's entries by column
+  std::array<std::uint32_t, kGroupSize + 1> starts_{};  // per column of the group, into order_
   std::vector<Entry> column_;
 };
 

@@ -85,7 +85,7 @@ class FileWriter {
   bool close();
 
  private:
-  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 18;
+  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 16;
   // Room reserved for one formatted number.
   static constexpr std::size_t kNumberRoom = 32;
 

@@ -23,6 +23,31 @@ void collect_renamed(const LazyNameSpace& names, std::vector<RenamePair>& pairs)
   for (const auto& element : names.renamed()) collect_renamed(element.second, pairs);
 }
 
+// Grows the range to hold `id`, when the holder has it.
+void widen(IdRange& ids, std::int32_t id, const HolderNames& holder) {
+  if (id < 0 || static_cast<std::size_t>(id) >= holder.id_count()) return;
+  if (ids.first >= ids.last) {
+    ids = {id, id + 1};
+  } else {
+    ids.first = std::min(ids.first, id);
+    ids.last = std::max(ids.last, id + 1);
+  }
+}
+
+// The ids the elements of each name space are named by.
+IdRange column_ids(const Model& model, const HolderNames& holder) {
+  IdRange ids;
+  for (const Variable& variable : model.variables) widen(ids, variable.name_id, holder);
+  return ids;
+}
+
+IdRange row_ids(const Model& model, const HolderNames& holder) {
+  IdRange ids;
+  widen(ids, model.objective.name_id, holder);
+  for (const Constraint& constraint : model.constraints) widen(ids, constraint.expression.name_id, holder);
+  return ids;
+}
+
 }  // namespace
 
 HolderNames::HolderNames()
@@ -44,19 +69,34 @@ std::int32_t HolderNames::find(std::string_view text) const {
 
 std::size_t HolderNames::id_count() const { return holder_.index.size(); }
 
-LazyNameSpace::LazyNameSpace(const HolderNames& holder, std::size_t elements)
-    : holder_(holder), renamed_bits_(words_for(elements)), taken_ids_(words_for(holder.id_count())) {
+LazyNameSpace::LazyNameSpace(const HolderNames& holder, std::size_t elements, IdRange ids)
+    : holder_(holder),
+      renamed_bits_(words_for(elements)),
+      ids_(ids),
+      taken_ids_(words_for(static_cast<std::size_t>(ids.last - ids.first))) {
   names_.outside = this;
+}
+
+bool LazyNameSpace::id_taken(std::int32_t id) const {
+  if (id >= ids_.first && id < ids_.last) return bit(taken_ids_, static_cast<std::size_t>(id - ids_.first));
+  return taken_outside_.count(id) != 0;
+}
+
+void LazyNameSpace::take_id(std::int32_t id) {
+  if (id >= ids_.first && id < ids_.last)
+    set_bit(taken_ids_, static_cast<std::size_t>(id - ids_.first));
+  else
+    taken_outside_.insert(id);
 }
 
 bool LazyNameSpace::taken(std::string_view text) const {
   const std::int32_t id = holder_.find(text);
-  return id >= 0 && bit(taken_ids_, static_cast<std::size_t>(id));
+  return id >= 0 && id_taken(id);
 }
 
 void LazyNameSpace::mark(std::string_view text) {
   const std::int32_t id = holder_.find(text);
-  if (id >= 0) set_bit(taken_ids_, static_cast<std::size_t>(id));
+  if (id >= 0) take_id(id);
 }
 
 LegalName LazyNameSpace::add_single(std::string_view candidate) {
@@ -73,8 +113,8 @@ void LazyNameSpace::add(std::int32_t id, const char* prefix) {
     candidate = text;
     if (is_legal_name(candidate)) {
       const std::int32_t distinct = holder_.distinct_id(id, candidate);
-      if (distinct >= 0 && !bit(taken_ids_, static_cast<std::size_t>(distinct))) {
-        set_bit(taken_ids_, static_cast<std::size_t>(distinct));
+      if (distinct >= 0 && !id_taken(distinct)) {
+        take_id(distinct);
         return;
       }
     }
@@ -96,8 +136,8 @@ const LegalName& LazyNameSpace::renamed_name(std::size_t element) const {
 
 LegalNames::LegalNames(const Model& model)
     : model_(model),
-      columns_(holder_, model.variables.size()),
-      rows_(holder_, model.constraints.size()),
+      columns_(holder_, model.variables.size(), column_ids(model, holder_)),
+      rows_(holder_, model.constraints.size(), row_ids(model, holder_)),
       general_constraints_(model.general_constraints.size()) {
   for (const Variable& variable : model.variables) columns_.add(variable.name_id, "X#");
 

@@ -12,6 +12,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,11 +46,19 @@ class HolderNames {
   bool all_distinct_;
 };
 
+// The holder ids [first, last) that a name space's elements are named by.
+struct IdRange {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+};
+
 // The names of one name space (columns; objective and rows), given in
 // element order.
 class LazyNameSpace : private ExternalNames {
  public:
-  LazyNameSpace(const HolderNames& holder, std::size_t elements);
+  // `ids` covers the elements' holder names: their bits cost memory only for
+  // that range, not for every id of the holder.
+  LazyNameSpace(const HolderNames& holder, std::size_t elements, IdRange ids);
   LazyNameSpace(const LazyNameSpace&) = delete;
   LazyNameSpace& operator=(const LazyNameSpace&) = delete;
 
@@ -74,11 +83,16 @@ class LazyNameSpace : private ExternalNames {
   bool taken(std::string_view text) const override;
   void mark(std::string_view text) override;
   const LegalName& renamed_name(std::size_t element) const;
+  // Whether the id's text is a name given here.
+  bool id_taken(std::int32_t id) const;
+  void take_id(std::int32_t id);
 
   const HolderNames& holder_;
   std::size_t added_ = 0;
   std::vector<std::uint64_t> renamed_bits_;  // per element
-  std::vector<std::uint64_t> taken_ids_;     // per holder id: its text is a name given here
+  IdRange ids_;
+  std::vector<std::uint64_t> taken_ids_;          // per id of ids_
+  std::unordered_set<std::int32_t> taken_outside_;  // taken ids outside ids_
   std::vector<std::pair<std::uint32_t, LegalName>> renamed_;
   LegalNameSet names_;  // the texts of renamed_
   std::string scratch_;

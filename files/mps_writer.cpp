@@ -12,7 +12,6 @@
 #include "files/column_blocks.h"
 #include "files/file_writer.h"
 #include "files/legal_names.h"
-#include "files/name_block.h"
 #include "files/record_check.h"
 #include "files/write_failure.h"
 
@@ -39,8 +38,7 @@ class MpsWriter {
   MpsWriter(FileWriter& out, const Model& model, const LegalNames& names)
       : out_(out),
         model_(model),
-        names_(names),
-        row_names_(model.constraints.size(), [&names](std::size_t r) { return names.row(r); }) {}
+        names_(names) {}
 
   void write() {
     write_head();
@@ -51,7 +49,7 @@ class MpsWriter {
     write_indicators();
     write_quadratic(model_.objective.quadratic, {});
     for (std::size_t r = 0; r < model_.constraints.size(); ++r)
-      write_quadratic(model_.constraints[r].expression.quadratic, row_names_[r]);
+      write_quadratic(model_.constraints[r].expression.quadratic, names_.row(r));
     write_general_constraints();
     out_.write("ENDATA\n");
   }
@@ -115,7 +113,7 @@ class MpsWriter {
       out_.put(' ');
       out_.put(row_form(model_.constraints[r]).type);
       out_.write("  ");
-      padded(row_names_[r]);
+      padded(names_.row(r));
       out_.put('\n');
     }
   }
@@ -136,7 +134,7 @@ class MpsWriter {
     out_.write("COLUMNS\n");
     bool in_integer_block = false;
     const std::string_view objective = names_.objective();
-    ColumnBlocks(model_).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
+    ColumnBlocks(model_, 0, &names_).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
       const bool integer = column_kind(model_.variables[c].type) == 1;
       if (integer != in_integer_block) {
         marker(integer ? "'INTORG'" : "'INTEND'");
@@ -149,7 +147,7 @@ class MpsWriter {
         entry_line(name, objective, has_objective ? entries.begin()->coefficient : 0.0);
       for (const auto& entry : entries)
         if (entry.row != ColumnBlocks::kObjectiveRow)
-          entry_line(name, row_names_[static_cast<std::size_t>(entry.row)], entry.coefficient);
+          entry_line(name, entry.name, entry.coefficient);
     });
     if (in_integer_block) marker("'INTEND'");
   }
@@ -163,7 +161,7 @@ class MpsWriter {
     for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
       const RowForm row = row_form(model_.constraints[r]);
       if (row.type == 'N' || row.rhs == 0.0) continue;
-      vector_line("    RHS_V     ", row_names_[r], row.rhs);
+      vector_line("    RHS_V     ", names_.row(r), row.rhs);
     }
   }
 
@@ -173,7 +171,7 @@ class MpsWriter {
       const double range = row_form(model_.constraints[r]).range;
       if (range == 0.0) continue;
       section.open();
-      vector_line("    RANGE     ", row_names_[r], range);
+      vector_line("    RANGE     ", names_.row(r), range);
     }
   }
 
@@ -222,7 +220,7 @@ class MpsWriter {
       if (constraint.indicator_variable < 0) continue;
       section.open();
       out_.write(" IF ");
-      padded(row_names_[r]);
+      padded(names_.row(r));
       out_.write("  ");
       padded(column_name(constraint.indicator_variable));
       out_.write("  ");
@@ -292,7 +290,6 @@ class MpsWriter {
   FileWriter& out_;
   const Model& model_;
   const LegalNames& names_;
-  NameBlock row_names_;
   int marker_count_ = 0;
   std::vector<QuadEntry> quad_entries_;
 };
