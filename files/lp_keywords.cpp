@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
-#include <unordered_map>
 
 namespace velquora::cpp_impl {
 
@@ -54,7 +53,19 @@ constexpr std::array<std::uint32_t, 26> kKeywordLengths = [] {
 }();
 static_assert(kLpKeywordMaxLength < 32, "keyword lengths are bits of a 32-bit word");
 
-using LpKeywordTable = std::unordered_map<std::string_view, LpSection>;
+// The keywords by first letter and length: at most this many share both.
+constexpr std::size_t kBucketSize = 3;
+static_assert([] {
+  std::array<std::array<std::size_t, kLpKeywordMaxLength + 1>, 26> counts{};
+  for (const LpKeyword& keyword : kLpKeywords)
+    if (++counts[static_cast<std::size_t>(keyword.text[0] - 'a')][keyword.text.size()] > kBucketSize) return false;
+  return true;
+}(), "a keyword bucket overflows");
+struct LpKeywordBucket {
+  std::uint8_t count = 0;
+  std::uint8_t keywords[kBucketSize] = {};  // positions in kLpKeywords
+};
+using LpKeywordTable = std::array<std::array<LpKeywordBucket, kLpKeywordMaxLength + 1>, 26>;
 
 std::once_flag keywords_built;
 
@@ -71,17 +82,27 @@ const bool keywords_ready_at_load = (init_lp_keywords(), true);
 void init_lp_keywords() {
   std::call_once(keywords_built, [] {
     LpKeywordTable& table = keyword_table();
-    table.reserve(std::size(kLpKeywords));
-    for (const LpKeyword& keyword : kLpKeywords) table.emplace(keyword.text, keyword.section);
+    for (std::size_t i = 0; i < std::size(kLpKeywords); ++i) {
+      const std::string_view text = kLpKeywords[i].text;
+      LpKeywordBucket& bucket = table[static_cast<std::size_t>(text[0] - 'a')][text.size()];
+      bucket.keywords[bucket.count++] = static_cast<std::uint8_t>(i);
+    }
   });
 }
 
 LpSection find_lp_keyword(std::string_view lower_case_text) {
-  if (lower_case_text.size() > kLpKeywordMaxLength) return LpSection::none;
+  if (!may_be_lp_keyword(lower_case_text.empty() ? '\0' : lower_case_text[0], lower_case_text.size()))
+    return LpSection::none;
   init_lp_keywords();
-  const LpKeywordTable& table = keyword_table();
-  const auto found = table.find(lower_case_text);
-  return found == table.end() ? LpSection::none : found->second;
+  const unsigned letter = static_cast<unsigned char>(lower_case_text[0]) - 'a';
+  // may_be_lp_keyword folds case: an upper-case first letter is no keyword here.
+  if (letter >= 26) return LpSection::none;
+  const LpKeywordBucket& bucket = keyword_table()[letter][lower_case_text.size()];
+  for (std::size_t k = 0; k < bucket.count; ++k) {
+    const LpKeyword& keyword = kLpKeywords[bucket.keywords[k]];
+    if (keyword.text == lower_case_text) return keyword.section;
+  }
+  return LpSection::none;
 }
 
 bool may_be_lp_keyword(char first, std::size_t length) {

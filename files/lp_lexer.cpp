@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/number_text.h"
+#include "core/process_names.h"
 
 namespace velquora::cpp_impl {
 
@@ -36,6 +37,13 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = make_byte_classes();
 
 inline bool has_class(char c, std::uint8_t mask) {
   return (kByteClasses[static_cast<unsigned char>(c)] & mask) != 0;
+}
+
+// Digits, a point, and the first letters of inf and nan: no other byte can
+// start what read_number accepts, so most names skip it.
+inline bool may_start_number(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return static_cast<unsigned>(byte - '0') < 10u || byte == '.' || (byte | 0x20) == 'i' || (byte | 0x20) == 'n';
 }
 
 inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -130,6 +138,7 @@ LpLexer::LpLexer(std::istream& input)
 // input; a read error (a directory, a failing device) is a format error.
 bool LpLexer::read_more() {
   const std::size_t unread = data_end_ - data_begin_;
+  if (data_begin_ != 0 || data_end_ == buffer_size_) detach_from_buffer();
   if (data_begin_ != 0) {
     std::memmove(buffer_.get(), buffer_.get() + data_begin_, unread);
     data_begin_ = 0;
@@ -147,6 +156,30 @@ bool LpLexer::read_more() {
   if (input_.bad()) throw_illegal_file_format();
   if (!input_) input_done_ = true;
   return received != 0;
+}
+
+bool LpLexer::views_buffer(std::string_view text) const {
+  const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(buffer_.get());
+  return address >= begin && address < begin + buffer_size_;
+}
+
+// The buffer's bytes are about to move: names lexed ahead and names pending
+// keep their text in their own storage from now on.
+void LpLexer::detach_from_buffer() {
+  auto detach = [this](std::string_view& text, std::string& storage) {
+    if (!views_buffer(text)) return;
+    storage.assign(text);
+    text = storage;
+  };
+  for (std::size_t i = 0; i < filled_; ++i) {
+    LpLexeme& lexeme = window_[(head_ + i) & kWindowMask];
+    if (lexeme.kind == LpLexemeKind::name) detach(lexeme.text, lexeme.storage);
+  }
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    PendingName& pending = pending_[(pending_first_ + i) % kNameLookAhead];
+    detach(pending.text, pending.storage);
+  }
 }
 
 bool LpLexer::next_line() {
@@ -179,50 +212,51 @@ bool LpLexer::next_line() {
 
 // ---- lexemes ---------------------------------------------------------------
 
-bool LpLexer::read_lexeme(LpLexeme& out) {
-  if (position_ >= line_.size()) {
-    if (!next_line()) {
-      out.kind = LpLexemeKind::end_of_file;
-      out.line = line_count_;
-      return true;
-    }
-    if (line_.empty()) return false;
-  }
-  out.line = line_count_;
+void LpLexer::read_lexeme(LpLexeme& out) {
   auto single = [&](LpLexemeKind kind) {
     out.kind = kind;
     ++position_;
-    return true;
   };
-  switch (line_[position_]) {
-    case ' ': case '\t': case '\v': case '\f': case '\r':
-      while (position_ < line_.size() && has_class(line_[position_], kTrimmed)) ++position_;
-      return false;
-    case ';': case '\\': case '\n':
-      position_ = line_.size();
-      return false;
-    case '\0':
-      throw_illegal_file_format();
-    case '*': return single(LpLexemeKind::star);
-    case '+': return single(LpLexemeKind::plus);
-    case '/': return single(LpLexemeKind::slash);
-    case ':': return single(LpLexemeKind::colon);
-    case '<': return single(LpLexemeKind::less);
-    case '=': return single(LpLexemeKind::equal);
-    case '>': return single(LpLexemeKind::greater);
-    case '[': return single(LpLexemeKind::open_bracket);
-    case ']': return single(LpLexemeKind::close_bracket);
-    case '^': return single(LpLexemeKind::caret);
-    case '-':
-      if (position_ + 1 < line_.size() && line_[position_ + 1] == '>') {
-        out.kind = LpLexemeKind::arrow;
-        position_ += 2;
-        return true;
+  for (;;) {
+    if (position_ >= line_.size()) {
+      if (!next_line()) {
+        out.kind = LpLexemeKind::end_of_file;
+        out.line = line_count_;
+        return;
       }
-      return single(LpLexemeKind::minus);
-    default:
-      if (!read_number(out)) read_name(out);
-      return true;
+      continue;
+    }
+    out.line = line_count_;
+    switch (line_[position_]) {
+      case ' ': case '\t': case '\v': case '\f': case '\r':
+        while (position_ < line_.size() && has_class(line_[position_], kTrimmed)) ++position_;
+        continue;
+      case ';': case '\\': case '\n':
+        position_ = line_.size();
+        continue;
+      case '\0':
+        throw_illegal_file_format();
+      case '*': return single(LpLexemeKind::star);
+      case '+': return single(LpLexemeKind::plus);
+      case '/': return single(LpLexemeKind::slash);
+      case ':': return single(LpLexemeKind::colon);
+      case '<': return single(LpLexemeKind::less);
+      case '=': return single(LpLexemeKind::equal);
+      case '>': return single(LpLexemeKind::greater);
+      case '[': return single(LpLexemeKind::open_bracket);
+      case ']': return single(LpLexemeKind::close_bracket);
+      case '^': return single(LpLexemeKind::caret);
+      case '-':
+        if (position_ + 1 < line_.size() && line_[position_ + 1] == '>') {
+          out.kind = LpLexemeKind::arrow;
+          position_ += 2;
+          return;
+        }
+        return single(LpLexemeKind::minus);
+      default:
+        if (!may_start_number(line_[position_]) || !read_number(out)) read_name(out);
+        return;
+    }
   }
 }
 
@@ -258,74 +292,75 @@ void LpLexer::read_name(LpLexeme& out) {
   while (end > begin && has_class(line_[end - 1], kTrimmed)) --end;
   require_lp_format(end > begin);
   out.kind = LpLexemeKind::name;
-  out.text.assign(line_.data() + begin, end - begin);
+  out.text = line_.substr(begin, end - begin);
   // The name is looked up a few names from now: start loading its slot.
   out.hash = NameTable::hash(out.text);
   names_.prefetch(out.hash);
 
   // The lexer follows keywords itself: they decide whether blanks end names.
-  if (may_start_lp_keyword(static_cast<unsigned char>(out.text[0]))) {
-    const LpSection section = keyword_of(out.text);
-    if (section != LpSection::none) {
-      section_ = section;
-      operator_delimited_ = section >= LpSection::minimize && section <= LpSection::bounds;
-    }
+  out.keyword = may_start_lp_keyword(static_cast<unsigned char>(out.text[0])) ? keyword_of(out.text)
+                                                                               : LpSection::none;
+  if (out.keyword != LpSection::none) {
+    section_ = out.keyword;
+    operator_delimited_ = out.keyword >= LpSection::minimize && out.keyword <= LpSection::bounds;
   }
 }
 
 // ---- the window ------------------------------------------------------------
 
-void LpLexer::fill_slot(int i) {
-  LpLexeme& target = slot(i);
-  while (!read_lexeme(target)) {
+// Lexes ahead in bursts, refilling the window once fewer than three remain.
+void LpLexer::fill_window() {
+  for (; filled_ < kWindowSize; ++filled_) {
+    read_lexeme(window_[(head_ + filled_) & kWindowMask]);
   }
 }
 
-void LpLexer::fill_window() {
-  fill_slot(0);
-  fill_slot(1);
-  fill_slot(2);
-}
-
-void LpLexer::shift_one() {
-  head_ = (head_ + 1) % 3;
-  fill_slot(2);
-}
-
-void LpLexer::shift_two() {
-  head_ = (head_ + 2) % 3;
-  fill_slot(1);
-  fill_slot(2);
+void LpLexer::consume(std::size_t count) {
+  head_ = (head_ + count) & kWindowMask;
+  filled_ -= count;
+  if (filled_ < 3) fill_window();
 }
 
 // ---- tokens ----------------------------------------------------------------
 
 LpToken& LpLexer::emit(LpTokenKind kind, std::uint64_t line) {
   after_equal_ = false;
-  LpToken& token = tokens_.emplace_back();
-  token.kind = kind;
-  token.line = line;
-  return token;
+  return tokens_.emplace_back(kind, line);
 }
 
 void LpLexer::emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& name) {
-  // While the cache is small enough to stay in cache, waiting gains nothing.
-  if (pending_count_ == 0 && names_.size() < kNameLookAheadFrom) {
-    emit(kind, line).payload.id = names_.intern(name.text, name.hash);
+  const std::int32_t cached = names_.find(name.text, name.hash);
+  if (cached != NameTable::kAbsent) {
+    emit(kind, line).payload.id = cached;
     return;
   }
   if (pending_count_ == kNameLookAhead) resolve_oldest_name();
+  if (holder_is_large_) prefetch_process_name(name.hash);
+  bool may_repeat = false;
+  for (std::size_t i = 0; i < pending_count_; ++i)
+    may_repeat |= pending_[(pending_first_ + i) % kNameLookAhead].hash == name.hash;
   PendingName& pending = pending_[(pending_first_ + pending_count_) % kNameLookAhead];
   ++pending_count_;
   emit(kind, line).payload.id = -1;
   pending.token = tokens_.size() - 1;
   pending.hash = name.hash;
-  pending.text.assign(name.text);
+  pending.may_repeat = may_repeat;
+  // A name lexed before the buffer moved lives in its window slot, which is
+  // soon reused.
+  if (views_buffer(name.text)) {
+    pending.text = name.text;
+  } else {
+    pending.storage.assign(name.text);
+    pending.text = pending.storage;
+  }
 }
 
 void LpLexer::resolve_oldest_name() {
   const PendingName& pending = pending_[pending_first_];
-  tokens_[pending.token].payload.id = names_.intern(pending.text, pending.hash);
+  const std::int32_t id = pending.may_repeat ? names_.intern(pending.text, pending.hash)
+                                             : names_.intern_absent(pending.text, pending.hash);
+  tokens_[pending.token].payload.id = id;
+  holder_is_large_ |= id >= kLargeHolderIds;
   pending_first_ = (pending_first_ + 1) % kNameLookAhead;
   --pending_count_;
 }
@@ -408,14 +443,14 @@ bool LpLexer::process_lexemes(std::size_t count) {
 
 void LpLexer::process_name() {
   const LpLexeme& first = slot(0);
-  const std::string& word = first.text;
+  const std::string_view word = first.text;
 
   if (may_start_lp_keyword(static_cast<unsigned char>(word[0]))) {
     if (slot(1).kind == LpLexemeKind::minus && slot(2).kind == LpLexemeKind::name) {
       const LpSection section = keyword_of(word, '-', slot(2).text);
       if (section != LpSection::none) {
         emit_section(section, slot(2).line);
-        fill_window();
+        consume(3);
         return;
       }
     }
@@ -427,9 +462,8 @@ void LpLexer::process_name() {
         return;
       }
     }
-    const LpSection section = keyword_of(word);
-    if (section != LpSection::none) {
-      emit_section(section, first.line);
+    if (first.keyword != LpSection::none) {
+      emit_section(first.keyword, first.line);
       shift_one();
       return;
     }
@@ -441,7 +475,7 @@ void LpLexer::process_name() {
       require_lp_format(word.size() == 2 && (word[0] == 'S' || word[0] == 's') &&
                         (word[1] == '1' || word[1] == '2'));
       emit(LpTokenKind::sos_type, slot(2).line).payload.byte = static_cast<std::uint8_t>(word[1] - '1');
-      fill_window();
+      consume(3);
       return;
     }
     if (after_equal_ && word == "NL")

@@ -40,8 +40,12 @@ enum class LpLexemeKind : std::uint8_t {
 
 struct LpLexeme {
   LpLexemeKind kind = LpLexemeKind::none;
-  std::string text;     // kind name only
+  // Kind name only: views the input buffer, or `storage` once the buffer's
+  // bytes have moved.
+  std::string_view text;
+  std::string storage;
   std::uint64_t hash = 0;  // kind name only: the name cache's hash of text
+  LpSection keyword = LpSection::none;  // kind name only: the section text names
   double value = 0.0;   // kind number only
   std::uint64_t line = 0;
 };
@@ -78,6 +82,13 @@ struct LpToken {
   std::uint64_t line : 56;
 
   LpToken() : kind(LpTokenKind::none), line(0) { payload.number = 0.0; }
+  // The line first: its write reads the word back, which right after the
+  // kind's byte store would wait for that store.
+  LpToken(LpTokenKind kind_, std::uint64_t line_) {
+    payload.number = 0.0;
+    line = line_;
+    kind = kind_;
+  }
   LpToken(const LpToken& other);
   LpToken& operator=(const LpToken& other);
 
@@ -103,16 +114,15 @@ class LpLexer {
   // Reads from `input`, which must stay alive while the lexer is used.
   explicit LpLexer(std::istream& input);
 
-  // Reads at most one lexeme into `out`; false when it only skipped something
-  // (blanks, a comment, an empty line) and must be called again.
-  bool read_lexeme(LpLexeme& out);
+  // Reads the next lexeme into `out`, skipping blanks, comments and empty
+  // lines; at the end of the input, an end_of_file lexeme each time.
+  void read_lexeme(LpLexeme& out);
 
-  // Fills the three-lexeme window; process_lexemes expects it filled.
+  // Fills the window; process_lexemes expects it filled.
   void fill_window();
-  // first := second, second := third, then a new third.
-  void shift_one();
-  // first := third, then new second and third.
-  void shift_two();
+  // Drops the first lexeme, or the first two, of the window.
+  void shift_one() { consume(1); }
+  void shift_two() { consume(2); }
 
   // Turns the rest of the file into tokens appended to tokens().
   void process_lexemes();
@@ -129,9 +139,11 @@ class LpLexer {
   void read_name(LpLexeme& out);
   bool read_number(LpLexeme& out);
 
-  const LpLexeme& slot(int i) const { return window_[(head_ + i) % 3]; }
-  LpLexeme& slot(int i) { return window_[(head_ + i) % 3]; }
-  void fill_slot(int i);
+  // The window's lexeme i, 0 to 2: the first three of those lexed ahead.
+  const LpLexeme& slot(int i) const { return window_[(head_ + static_cast<std::size_t>(i)) & kWindowMask]; }
+  void consume(std::size_t count);
+  bool views_buffer(std::string_view text) const;
+  void detach_from_buffer();
 
   void process_name();
   void process_signs();
@@ -157,27 +169,40 @@ class LpLexer {
   LpSection section_ = LpSection::none;  // as the lexer sees keywords
   bool operator_delimited_ = false;      // blanks do not end names (sections 1-4)
 
-  LpLexeme window_[3];
-  int head_ = 0;
+  // Lexemes are lexed this many ahead of their use, so the name cache's
+  // slot of a name, prefetched as it is read, has arrived when it is looked up.
+  static constexpr std::size_t kWindowSize = 32;
+  static constexpr std::size_t kWindowMask = kWindowSize - 1;
+  LpLexeme window_[kWindowSize];
+  std::size_t head_ = 0;
+  std::size_t filled_ = 0;  // lexemes lexed from head_ on
 
   LpSection token_section_ = LpSection::none;  // of the last section token
   bool after_equal_ = false;  // the last token is "=": "NL:" may follow
   std::vector<LpToken> tokens_;
   LpNameCache names_;
 
-  // Name tokens whose ids are still to be looked up: once the cache is
-  // large, each look-up waits a few names so that the slot prefetched when
-  // the name was read has arrived. A ring, resolved in order (ids are given
-  // in order of first mention); every id is set before process_lexemes
-  // returns.
+  // Name tokens new to this read, whose ids are still to be looked up in the
+  // names holder: each waits a few such names so that the holder's slot,
+  // prefetched when the name was met, has arrived. A ring, resolved in order
+  // (ids are given in order of first mention); every id is set before
+  // process_lexemes returns.
   struct PendingName {
     std::size_t token;  // index in tokens_
     std::uint64_t hash;
-    std::string text;
+    std::string_view text;  // views the input buffer or `storage`
+    std::string storage;
+    // A name pending ahead of it has the same hash, and may be this one:
+    // interned by then, it is found in the cache.
+    bool may_repeat;
   };
   static constexpr std::size_t kNameLookAhead = 16;
-  static constexpr std::size_t kNameLookAheadFrom = 16384;  // names in the cache
   PendingName pending_[kNameLookAhead];
+  // The holder's slots are prefetched only once an id shows that it holds so
+  // many names that its table has outgrown the nearer caches; below that the
+  // prefetch's lock costs more than the wait it saves.
+  static constexpr std::int32_t kLargeHolderIds = 1 << 16;
+  bool holder_is_large_ = false;
   std::size_t pending_first_ = 0;
   std::size_t pending_count_ = 0;
 };

@@ -18,15 +18,17 @@ class LpNameCache {
   // new; `hash` is the name's NameTable::hash.
   std::int32_t intern(std::string_view name, std::uint64_t hash);
 
+  // intern() for a name known to be absent from the cache.
+  std::int32_t intern_absent(std::string_view name, std::uint64_t hash);
+
+  // The id of a name this read has already interned, or NameTable::kAbsent.
+  std::int32_t find(std::string_view name, std::uint64_t hash) const { return ids_.find(name, hash); }
+
   // Lets the look-up of a name read ahead of its use start early.
   void prefetch(std::uint64_t hash) const { ids_.prefetch(hash); }
 
-  // How many names the cache holds.
-  std::size_t size() const { return size_; }
-
  private:
   NameTable ids_;
-  std::size_t size_ = 0;
 };
 
 }  // namespace velquora::cpp_impl

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/gen_expr_tables.h"
+#include "files/lp_column_index.h"
 #include "files/lp_lexer.h"
 #include "velquora/names_holder.h"
 
@@ -77,6 +78,7 @@ class LpParser {
   void parse_expression(std::size_t& position, LinearTerms& terms, bool objective);
   void parse_quadratic(std::size_t& position, LinearTerms& terms, bool objective);
   std::int32_t column_of(std::int32_t name_id);
+  void add_term(LinearTerms& terms, std::int32_t name_id, double coefficient);
 
   // Whether `position` lies inside the current section, lexing as needed.
   bool has(std::size_t position) {
@@ -112,7 +114,7 @@ class LpParser {
   bool streaming_ = true;
   // The tokens of sections read after the file's end, by section.
   std::vector<LpToken> kept_[static_cast<int>(LpSection::end) + 1];
-  std::vector<std::int32_t> column_by_name_;  // names-holder id -> variable position, or -1
+  LpColumnIndex column_by_name_;  // names-holder id -> variable position
   std::shared_ptr<Model> model_;
 };
 
@@ -252,10 +254,8 @@ void LpParser::read_section(LpSection section, std::size_t position) {
 
 std::int32_t LpParser::column_of(std::int32_t name_id) {
   require_lp_format(name_id >= 0);
-  const std::size_t id = static_cast<std::size_t>(name_id);
-  if (id >= column_by_name_.size()) column_by_name_.resize(id + 1, -1);
-  std::int32_t& column = column_by_name_[id];
-  if (column < 0) {
+  std::int32_t& column = column_by_name_[name_id];
+  if (column == LpColumnIndex::kNone) {
     require_lp_format(model_->variables.size() < static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
     column = static_cast<std::int32_t>(model_->variables.size());
     Variable& variable = model_->variables.emplace_back();
@@ -265,6 +265,15 @@ std::int32_t LpParser::column_of(std::int32_t name_id) {
 }
 
 // ---- expressions -----------------------------------------------------------
+
+// Stored field by field: a term built whole on the stack and copied costs a
+// failed store forwarding on every term.
+void LpParser::add_term(LinearTerms& terms, std::int32_t name_id, double coefficient) {
+  const std::int32_t column = column_of(name_id);
+  LinearTerm& term = terms.linear.emplace_back();
+  term.index = column;
+  term.coefficient = coefficient;
+}
 
 void LpParser::parse_expression(std::size_t& position, LinearTerms& terms, bool objective) {
   if (is(position, LpTokenKind::label)) terms.name_id = at(position++).payload.id;
@@ -276,8 +285,7 @@ void LpParser::parse_expression(std::size_t& position, LinearTerms& terms, bool 
     const LpToken& token = at(i);
     if (token.kind == LpTokenKind::name) {
       ++names;
-      const auto id = static_cast<std::size_t>(token.payload.id);
-      if (id < column_by_name_.size()) __builtin_prefetch(&column_by_name_[id]);
+      column_by_name_.prefetch(token.payload.id);
     } else if (token.kind != LpTokenKind::number) {
       break;
     }
@@ -290,14 +298,14 @@ void LpParser::parse_expression(std::size_t& position, LinearTerms& terms, bool 
       const double value = at(position).payload.number;
       if (is(position + 1, LpTokenKind::name)) {
         // A zero coefficient adds nothing, not even the variable.
-        if (value != 0.0) terms.linear.push_back(LinearTerm{column_of(at(position + 1).payload.id), value});
+        if (value != 0.0) add_term(terms, at(position + 1).payload.id, value);
         position += 2;
       } else {
         terms.constant += value;
         ++position;
       }
     } else if (kind == LpTokenKind::name) {
-      terms.linear.push_back(LinearTerm{column_of(at(position).payload.id), 1.0});
+      add_term(terms, at(position).payload.id, 1.0);
       ++position;
     } else if (kind == LpTokenKind::open) {
       parse_quadratic(position, terms, objective);
