@@ -126,8 +126,8 @@ void throw_illegal_file_format() {
   throw std::invalid_argument("File not existent or illegal file format.");
 }
 
-LpLexer::LpLexer(std::istream& input)
-    : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize) {
+LpLexer::LpLexer(std::istream& input, std::size_t expected_names)
+    : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize), names_(expected_names) {
   init_lp_keywords();
 }
 

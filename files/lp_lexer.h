@@ -112,7 +112,9 @@ inline void require_lp_format(bool condition) {
 class LpLexer {
  public:
   // Reads from `input`, which must stay alive while the lexer is used.
-  explicit LpLexer(std::istream& input);
+  // `expected_names` sizes the name cache (growing it costs more than a
+  // good guess).
+  explicit LpLexer(std::istream& input, std::size_t expected_names = 0);
 
   // Reads the next lexeme into `out`, skipping blanks, comments and empty
   // lines; at the end of the input, an end_of_file lexeme each time.

@@ -14,6 +14,8 @@ namespace velquora::cpp_impl {
 
 class LpNameCache {
  public:
+  explicit LpNameCache(std::size_t expected_names = 0) : ids_(expected_names) {}
+
   // The process names holder's id of the name, interning it there when it is
   // new; `hash` is the name's NameTable::hash.
   std::int32_t intern(std::string_view name, std::uint64_t hash);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/gen_expr_tables.h"
 #include "files/lp_column_index.h"
@@ -134,12 +136,22 @@ std::shared_ptr<Model> LpParser::parse() {
   return std::move(model_);
 }
 
+// About one distinct name in 48 bytes of text, as in files with a line per
+// column; the guess is capped, and a larger file's cache grows as it must.
+std::size_t expected_names(const std::string& path) {
+  constexpr std::uintmax_t kBytesPerName = 48;
+  constexpr std::uintmax_t kMostExpected = std::uintmax_t{1} << 16;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(std::min(size / kBytesPerName, kMostExpected));
+}
+
 void LpParser::open() {
   lexer_.reset();
   input_.close();
   input_.open(path_, std::ios::in | std::ios::binary);
   require_lp_format(input_.is_open());
-  lexer_.emplace(input_);
+  lexer_.emplace(input_, expected_names(path_));
   tokens_ = &lexer_->tokens();
   tokens_->reserve(3 * kTokenBatch);
   base_ = 0;

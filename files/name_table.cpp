@@ -60,7 +60,18 @@ std::uint32_t tag_of(std::uint64_t hash, std::size_t n) {
 
 ZeroedBlock NameTable::empty_slots(std::size_t count) { return ZeroedBlock(count * sizeof(Slot)); }
 
-NameTable::NameTable() : block_(empty_slots(kInitialSlots)), mask_(kInitialSlots - 1) {}
+namespace {
+
+std::size_t slots_for(std::size_t names) {
+  std::size_t slots = kInitialSlots;
+  while (3 * slots < 4 * names) slots *= 2;
+  return slots;
+}
+
+}  // namespace
+
+NameTable::NameTable(std::size_t expected_names)
+    : block_(empty_slots(slots_for(expected_names))), mask_(slots_for(expected_names) - 1) {}
 
 std::uint64_t NameTable::hash(std::string_view name) {
   const char* p = name.data();

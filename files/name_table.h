@@ -20,7 +20,9 @@ class NameTable {
  public:
   static constexpr std::int32_t kAbsent = -1;
 
-  NameTable();
+  // Room for about `expected_names` without growing (at least a few
+  // thousand names).
+  explicit NameTable(std::size_t expected_names = 0);
 
   // The table's hash of a text; pass it to the operations below so that a
   // look-up followed by an addition hashes once.
