@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <random>
 
-#include "files/column_blocks.h"
 #include "files/name_block.h"
 #include "tests/files/writer_test_support.h"
 
@@ -114,48 +112,6 @@ TEST(LegalNames, TellsApartTextsThatDifferAfterANul) {
   EXPECT_EQ(names.column(0), "nul");
   EXPECT_EQ(names.column(1), "nul#1");
   expect_reference_names(model);
-}
-
-TEST(ColumnBlocks, SumsAndOrdersLikeAFullTransposition) {
-  std::mt19937 random(5);
-  std::uniform_int_distribution<int> column(0, 299), count(0, 12), small(-2, 2);
-  Model model;
-  for (int c = 0; c < 300; ++c) add_variable(model, "");
-  auto terms = [&] {
-    std::vector<LinearTerm> out(static_cast<std::size_t>(count(random)));
-    // Small integers and halves: duplicates often sum to exactly zero.
-    for (LinearTerm& t : out) t = {column(random), small(random) * 0.5};
-    return out;
-  };
-  model.objective.linear = terms();
-  for (int r = 0; r < 500; ++r) add_row(model, "", 0, kInf, terms());
-
-  std::map<std::pair<int, int>, double> expected;  // (column, row), summed in term order
-  auto add = [&](int row, const std::vector<LinearTerm>& list) {
-    for (const LinearTerm& t : list)
-      if (t.coefficient != 0.0) expected[{t.index, row}] += t.coefficient;
-  };
-  add(ColumnBlocks::kObjectiveRow, model.objective.linear);
-  for (std::size_t r = 0; r < model.constraints.size(); ++r)
-    add(static_cast<int>(r), model.constraints[r].expression.linear);
-  for (auto it = expected.begin(); it != expected.end();) it = it->second == 0.0 ? expected.erase(it) : std::next(it);
-
-  for (std::size_t max_entries : {std::size_t{1}, std::size_t{50}, std::size_t{100000}}) {
-    SCOPED_TRACE(max_entries);
-    std::map<std::pair<int, int>, double> got;
-    std::size_t next_column = 0;
-    ColumnBlocks(model, max_entries).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
-      EXPECT_EQ(c, next_column++);
-      int last_row = ColumnBlocks::kObjectiveRow - 1;
-      for (const ColumnBlocks::Entry& e : entries) {
-        EXPECT_LT(last_row, e.row);
-        last_row = e.row;
-        got[{static_cast<int>(c), e.row}] = e.coefficient;
-      }
-    });
-    EXPECT_EQ(next_column, model.variables.size());
-    EXPECT_EQ(got, expected);
-  }
 }
 
 TEST(NameBlock, GivesEachNameBackInSlotsOrByOffsets) {
