@@ -417,10 +417,10 @@ int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t 
   return id;
 }
 
-// Entries wait in the ring while their rows' slots load: the look-up runs
-// when kLookupLag newer entries have come, the use of the row when the ring
-// is full. Entries are committed in file order, so messages come in file
-// order.
+// With a large row index, entries wait in the ring while their rows' slots
+// load: the look-up runs when kLookupLag newer entries have come, the use of
+// the row when the ring is full. Entries are committed in file order, so
+// messages come in file order.
 constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
 
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
@@ -431,7 +431,7 @@ bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_fi
   }
   if (value == 0.0) return true;
   const std::uint64_t hash = NameTable::hash(row_name);
-  if (!PendingEntry::fits(row_name)) {
+  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
     if (!flush_entries()) return false;
     return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
   }

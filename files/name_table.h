@@ -38,6 +38,13 @@ class NameTable {
   // (cold) memory: look-ups miss unless prefetched.
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots()[first_slot(hash)]); }
 
+  // The table has outgrown the processor's second-level cache. A smaller
+  // one stays cached through a read: a look-up that waits for its prefetch
+  // costs more than it saves there.
+  bool is_large() const { return mask_ + 1 >= kLargeSlots; }
+
+  static constexpr std::size_t kLargeSlots = 32768;  // 512 KiB
+
   // Names of up to this many bytes are kept in their slots.
   static constexpr std::size_t kShortLength = 8;
   static bool keeps_text(std::size_t length) { return length <= kShortLength; }
