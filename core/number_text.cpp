@@ -1,7 +1,5 @@
 #include "core/number_text.h"
 
-#include "core/pow10_table.h"
-
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <locale.h>
 #include <string>
 #include <system_error>
+
+#include "core/pow10_table.h"
 
 namespace velquora::cpp_impl {
 
@@ -196,7 +196,7 @@ std::from_chars_result read_double_prefix(const char* first, const char* last, d
       digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   const bool plain = count != 0 && count <= 19 && digits <= kExactDigits && scale <= kExactScale &&
-          (p == last || (*p != 'e' && *p != 'E'));
+                     (p == last || (*p != 'e' && *p != 'E'));
   if (!plain) return std::from_chars(first, last, value);
   const double magnitude = static_cast<double>(digits) / kDivisors[scale];
   value = negative ? -magnitude : magnitude;

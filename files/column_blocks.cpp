@@ -64,14 +64,7 @@ ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const Le
   for (const Constraint& row : model.constraints) count(row.expression.linear);
   plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
   objective_next_ = first_block<std::size_t>(model.objective.linear);
-  // Room for the blocks and the two marks.
-  const std::size_t values = block_ends_.size() + 2;
-  if (values <= std::size_t{1} << 8)
-    set_next_blocks<std::uint8_t>();
-  else if (values <= std::size_t{1} << 16)
-    set_next_blocks<std::uint16_t>();
-  else
-    set_next_blocks<std::uint32_t>();
+  with_block_type([this](auto block) { set_next_blocks<decltype(block)>(); });
 }
 
 void ColumnBlocks::plan_blocks(std::size_t max_entries) {
@@ -101,11 +94,9 @@ void ColumnBlocks::plan_blocks(std::size_t max_entries) {
 
 template <typename Block>
 void ColumnBlocks::set_next_blocks() {
-  const std::size_t rows = model_.constraints.size();
-  block_bytes_ = sizeof(Block);
-  next_blocks_.reset(new std::uint32_t[(rows * sizeof(Block) + 3) / 4]);
-  auto* next = reinterpret_cast<Block*>(next_blocks_.get());
-  for (std::size_t r = 0; r < rows; ++r) next[r] = first_block<Block>(model_.constraints[r].expression.linear);
+  std::vector<Block>& next = next_blocks<Block>();
+  next.reserve(model_.constraints.size());
+  for (const Constraint& row : model_.constraints) next.push_back(first_block<Block>(row.expression.linear));
 }
 
 // A row is in column order when its terms are, or when they are from some
@@ -153,19 +144,14 @@ void ColumnBlocks::gather(std::size_t block) {
   const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << kGroupShift);
   const Span span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first), block};
   objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_);
-  if (block_bytes_ == 1)
-    stage_rows<std::uint8_t>(span);
-  else if (block_bytes_ == 2)
-    stage_rows<std::uint16_t>(span);
-  else
-    stage_rows<std::uint32_t>(span);
+  with_block_type([&](auto block) { stage_rows<decltype(block)>(span); });
 }
 
 template <typename Block>
 void ColumnBlocks::stage_rows(Span span) {
-  auto* next = reinterpret_cast<Block*>(next_blocks_.get());
+  std::vector<Block>& next = next_blocks<Block>();
   const auto block = static_cast<Block>(span.block);
-  const std::size_t rows = model_.constraints.size();
+  const std::size_t rows = next.size();
   for (std::size_t r = 0; r < rows; ++r)
     if (next[r] == block || next[r] == kEveryBlock<Block>)
       next[r] = stage(span, static_cast<std::int32_t>(r), model_.constraints[r].expression.linear, next[r]);

@@ -78,6 +78,27 @@ class ColumnBlocks {
   };
 
   void plan_blocks(std::size_t max_entries);
+  // Calls f with a value of the smallest type that numbers every block and
+  // the two marks: the type of the rows' next blocks.
+  template <typename F>
+  void with_block_type(F f) const {
+    const std::size_t values = block_ends_.size() + 2;
+    if (values <= std::size_t{1} << 8)
+      f(std::uint8_t{});
+    else if (values <= std::size_t{1} << 16)
+      f(std::uint16_t{});
+    else
+      f(std::uint32_t{});
+  }
+  template <typename Block>
+  std::vector<Block>& next_blocks() {
+    if constexpr (sizeof(Block) == 1)
+      return next_blocks_8_;
+    else if constexpr (sizeof(Block) == 2)
+      return next_blocks_16_;
+    else
+      return next_blocks_32_;
+  }
   template <typename Block>
   void set_next_blocks();
   // The block of the first term of a row in column order, or kNoBlock or
@@ -110,10 +131,11 @@ class ColumnBlocks {
   std::vector<std::uint32_t> group_entries_;  // entries per group of columns
   std::vector<std::uint32_t> block_ends_;     // the group after each block
   std::vector<std::uint32_t> group_blocks_;   // the block of each group
-  // Per row, the block of its next term: in the smallest type that holds
-  // every block and the two marks.
-  std::unique_ptr<std::uint32_t[]> next_blocks_;
-  std::size_t block_bytes_ = 0;
+  // Per row, the block of its next term, in the type with_block_type gives;
+  // the other two stay empty.
+  std::vector<std::uint8_t> next_blocks_8_;
+  std::vector<std::uint16_t> next_blocks_16_;
+  std::vector<std::uint32_t> next_blocks_32_;
   std::size_t objective_next_ = 0;
   // Uninitialised: filled by each pass, with one slot more than the largest
   // block's entries for the terms outside the block.

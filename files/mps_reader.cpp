@@ -152,15 +152,18 @@ class MpsReader {
   // indexes.
   int enter_name(std::string_view name, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
-  // Names are all over their index: start loading the slot of the next
-  // line's name (the field given) while this line is read. A name about to
-  // be entered is looked for in the names holder too.
-  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
-    const std::string_view next = peek_mps_field(unread_input(input_), field);
-    if (next.empty()) return;
-    const std::uint64_t hash = NameTable::hash(next);
+  // Names are all over their index: start loading the name's slot while
+  // this line is read. A name about to be entered is looked for in the names
+  // holder too.
+  static void prefetch_name(const NameTable& index, std::string_view name, bool entering) {
+    if (name.empty()) return;
+    const std::uint64_t hash = NameTable::hash(name);
     index.prefetch(hash);
     if (entering) prefetch_process_name(hash);
+  }
+  // The same for the next line's name (the field given).
+  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
+    prefetch_name(index, peek_mps_field(unread_input(input_), field), entering);
   }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -376,14 +379,9 @@ MpsKey MpsReader::parse_columns() {
       }
       columns_.current_name.assign(name);
     }
-    // The next line's column, when it is another, misses the cache of a
-    // large index and of the names holder: start loading their slots now.
+    // The next line's column, when it is another, is entered next.
     const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-    if (!next_name.empty() && next_name != name) {
-      const std::uint64_t hash = NameTable::hash(next_name);
-      column_index_.prefetch(hash);
-      prefetch_process_name(hash);
-    }
+    if (next_name != name) prefetch_name(column_index_, next_name, true);
     if (columns_.integer_block) {
       Variable& variable = model_->variables[columns_.current];
       variable.type = 2;

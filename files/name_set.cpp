@@ -12,7 +12,7 @@ constexpr std::size_t kSmallestCapacity = 16;
 // Text blocks start small (most writes rename a few names, if any) and
 // double up to the largest size.
 constexpr std::size_t kFirstBlockShift = 12;
-constexpr std::size_t kLargestBlock = std::size_t{1} << 16;
+constexpr std::size_t kLargestBlockShift = 16;
 
 // Names never fill more than half the slots, which keeps probe runs short.
 std::size_t capacity_for(std::size_t count) {
@@ -42,8 +42,8 @@ std::string_view NameSet::admit(std::string_view text) {
 std::string_view NameSet::keep(std::string_view text) {
   // Even an empty text gets a place: a null pointer marks an empty slot.
   if (free_size_ < text.size() || free_ == nullptr) {
-    const std::size_t shift = kFirstBlockShift + std::min<std::size_t>(blocks_.size(), 4);
-    const std::size_t size = std::max(std::min(kLargestBlock, std::size_t{1} << shift), text.size());
+    const std::size_t shift = std::min(kFirstBlockShift + blocks_.size(), kLargestBlockShift);
+    const std::size_t size = std::max(std::size_t{1} << shift, text.size());
     blocks_.emplace_back(new char[size]);
     free_ = blocks_.back().get();
     free_size_ = size;

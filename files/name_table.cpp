@@ -56,12 +56,8 @@ std::uint32_t tag_of(std::uint64_t hash, std::size_t n) {
   return (static_cast<std::uint32_t>(hash >> 40) << 8) | kOccupied | length_class(n);
 }
 
-}  // namespace
-
-ZeroedBlock NameTable::empty_slots(std::size_t count) { return ZeroedBlock(count * sizeof(Slot)); }
-
-namespace {
-
+// Enough slots for `names` at most three quarters full, and at least the
+// initial count.
 std::size_t slots_for(std::size_t names) {
   std::size_t slots = kInitialSlots;
   while (3 * slots < 4 * names) slots *= 2;
@@ -70,8 +66,10 @@ std::size_t slots_for(std::size_t names) {
 
 }  // namespace
 
+ZeroedBlock NameTable::empty_slots(std::size_t count) { return ZeroedBlock(count * sizeof(Slot)); }
+
 NameTable::NameTable(std::size_t expected_names)
-    : block_(empty_slots(slots_for(expected_names))), mask_(slots_for(expected_names) - 1) {}
+    : mask_(slots_for(expected_names) - 1), block_(empty_slots(mask_ + 1)) {}
 
 std::uint64_t NameTable::hash(std::string_view name) {
   const char* p = name.data();

@@ -33,17 +33,13 @@ class NameTable {
   std::int32_t find(std::string_view name, std::uint64_t hash) const;
 
   // Starts loading the slot where a look-up of the hash begins, so that a
-  // caller with other work to do meanwhile does not wait for memory. Even the
-  // smallest table outgrows the nearest cache, and a reader's tables are new
-  // (cold) memory: look-ups miss unless prefetched.
+  // caller with other work to do meanwhile does not wait for memory.
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots()[first_slot(hash)]); }
 
   // The table has outgrown the processor's second-level cache. A smaller
   // one stays cached through a read: a look-up that waits for its prefetch
   // costs more than it saves there.
   bool is_large() const { return mask_ + 1 >= kLargeSlots; }
-
-  static constexpr std::size_t kLargeSlots = 32768;  // 512 KiB
 
   // Names of up to this many bytes are kept in their slots.
   static constexpr std::size_t kShortLength = 8;
@@ -60,14 +56,16 @@ class NameTable {
     std::uint32_t tag;  // 0 for an empty slot; hash bits and the length class
     std::int32_t value;
   };
+  static constexpr std::size_t kLargeSlots = 32768;  // 512 KiB
+
   static ZeroedBlock empty_slots(std::size_t count);
   Slot* slots() const { return static_cast<Slot*>(block_.data()); }
   std::size_t first_slot(std::uint64_t hash) const { return (hash >> 4) & mask_; }
   void place(const Slot& slot, std::uint64_t hash);
   void grow();
 
-  ZeroedBlock block_;  // the slots
   std::size_t mask_;  // slot count - 1; the count is a power of two
+  ZeroedBlock block_;  // the slots
   std::size_t size_ = 0;
   std::vector<std::string_view> long_names_;
 };
