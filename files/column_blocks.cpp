@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "files/legal_names.h"
 
 namespace velquora::cpp_impl {
@@ -17,6 +21,11 @@ constexpr std::size_t kEntryBytes = 25;
 constexpr std::size_t kSmallestBlock = (std::size_t{1} << 16) / kEntryBytes;
 constexpr std::size_t kLargestBlock = (std::size_t{1} << 18) / kEntryBytes;
 constexpr std::size_t kBlocksAimedAt = 200;
+// Groups are as small as their per-group counts allow in this much memory:
+// a block holds at least its largest group, and dense columns in wide
+// groups would make every block's buffer larger.
+constexpr std::size_t kGroupTablesBytes = std::size_t{1} << 12;
+constexpr std::size_t kSmallestGroupShift = 3;
 
 // A row read in full by every pass, and a row with no terms left.
 template <typename Block>
@@ -48,14 +57,16 @@ const LinearTerm* first_in_span(const LinearTerm* begin, const LinearTerm* end, 
 }  // namespace
 
 ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const LegalNames* names)
-    : model_(model), names_(names) {
+    : model_(model), names_(names), group_shift_(kSmallestGroupShift) {
   const std::size_t columns = model.variables.size();
-  group_entries_.assign((columns >> kGroupShift) + 1, 0);
+  // Two tables of four bytes a group: entries and block.
+  while (group_shift_ < kLargestGroupShift && (columns >> group_shift_) * 8 > kGroupTablesBytes) ++group_shift_;
+  group_entries_.assign((columns >> group_shift_) + 1, 0);
   std::size_t total = 0;
   auto count = [&](const std::vector<LinearTerm>& terms) {
     for (const LinearTerm& term : terms) {
       if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
-        ++group_entries_[static_cast<std::size_t>(term.index) >> kGroupShift];
+        ++group_entries_[static_cast<std::size_t>(term.index) >> group_shift_];
         ++total;
       }
     }
@@ -68,7 +79,7 @@ ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const Le
 }
 
 void ColumnBlocks::plan_blocks(std::size_t max_entries) {
-  const std::size_t groups = (model_.variables.size() + kGroupSize - 1) >> kGroupShift;
+  const std::size_t groups = (model_.variables.size() + (std::size_t{1} << group_shift_) - 1) >> group_shift_;
   group_blocks_.resize(groups);
   std::size_t largest_block = 0;
   std::size_t largest_group = 0;
@@ -122,7 +133,7 @@ Block ColumnBlocks::first_block(const std::vector<LinearTerm>& terms) const {
 }
 
 std::size_t ColumnBlocks::block_of(std::int32_t column) const {
-  return group_blocks_[static_cast<std::uint32_t>(column) >> kGroupShift];
+  return group_blocks_[static_cast<std::uint32_t>(column) >> group_shift_];
 }
 
 std::string_view ColumnBlocks::name_of(std::int32_t row) const {
@@ -140,8 +151,8 @@ void ColumnBlocks::gather(std::size_t block) {
     count += group_entries_[first_group + g];
   }
   fill_[groups] = static_cast<std::uint32_t>(count);
-  const std::size_t first = first_group << kGroupShift;
-  const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << kGroupShift);
+  const std::size_t first = first_group << group_shift_;
+  const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << group_shift_);
   const Span span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first), block};
   objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_);
   with_block_type([&](auto block) { stage_rows<decltype(block)>(span); });
@@ -150,11 +161,67 @@ void ColumnBlocks::gather(std::size_t block) {
 template <typename Block>
 void ColumnBlocks::stage_rows(Span span) {
   std::vector<Block>& next = next_blocks<Block>();
-  const auto block = static_cast<Block>(span.block);
+  for (std::size_t r = 0; r < next.size();) {
+    r = collect_due(next, r, static_cast<Block>(span.block));
+    stage_due(span, next);
+  }
+}
+
+template <typename Block>
+std::size_t ColumnBlocks::collect_due(const std::vector<Block>& next, std::size_t first, Block block) {
   const std::size_t rows = next.size();
-  for (std::size_t r = 0; r < rows; ++r)
-    if (next[r] == block || next[r] == kEveryBlock<Block>)
-      next[r] = stage(span, static_cast<std::int32_t>(r), model_.constraints[r].expression.linear, next[r]);
+  std::size_t r = first;
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  // A byte per row: sixteen rows at a time, most of them not due.
+  if constexpr (sizeof(Block) == 1) {
+    const __m128i due = _mm_set1_epi8(static_cast<char>(block));
+    const __m128i every = _mm_set1_epi8(static_cast<char>(kEveryBlock<Block>));
+    for (; r + 16 <= rows && count + 16 <= due_.size(); r += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.data() + r));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, due), _mm_cmpeq_epi8(bytes, every))));
+      for (; mask != 0; mask &= mask - 1) due_[count++] = static_cast<std::uint32_t>(r + __builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; r < rows && count < due_.size(); ++r)
+    if (next[r] == block || next[r] == kEveryBlock<Block>) due_[count++] = static_cast<std::uint32_t>(r);
+  due_count_ = count;
+  return r;
+}
+
+// The rows due are far apart, and each visit would wait on the row's
+// header, then its terms and its name's slot in the names holder, then the
+// name: these are loaded in that order, some rows apart.
+template <typename Block>
+void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = due_count_;
+  const Constraint* rows = model_.constraints.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 3 * kAhead < count) {
+      const auto* header = reinterpret_cast<const char*>(&rows[due_[i + 3 * kAhead]]);
+      __builtin_prefetch(header + offsetof(Constraint, expression));
+      __builtin_prefetch(header + sizeof(Constraint) - 1);
+    }
+    if (i + 2 * kAhead < count) {
+      const std::uint32_t r = due_[i + 2 * kAhead];
+      const std::vector<LinearTerm>& terms = rows[r].expression.linear;
+      if (!terms.empty()) {
+        const auto* first = reinterpret_cast<const char*>(terms.data());
+        const auto* last = reinterpret_cast<const char*>(terms.data() + terms.size()) - 1;
+        // The search for the span's first term reads the middle and one end.
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + (last - first) / 2);
+        __builtin_prefetch(last);
+      }
+      if (names_ != nullptr) names_->prefetch_row_slot(r);
+    }
+    if (names_ != nullptr && i + kAhead < count) names_->prefetch_row_text(due_[i + kAhead]);
+    const std::uint32_t r = due_[i];
+    next[r] = stage(span, static_cast<std::int32_t>(r), rows[r].expression.linear, next[r]);
+  }
 }
 
 template <typename Block>
@@ -183,7 +250,7 @@ Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<LinearT
         named = true;
       }
       entry.coefficient = at->coefficient;
-      put(fill_[column >> kGroupShift]++, entry, column);
+      put(fill_[column >> group_shift_]++, entry, column);
     }
     if (++at == end) at = begin;
   } while (at != stop);
@@ -201,7 +268,7 @@ void ColumnBlocks::stage_all(Span span, std::int32_t row, const std::vector<Line
   for (const LinearTerm& term : terms) {
     const std::uint32_t column = static_cast<std::uint32_t>(term.index) - span.first;
     const bool inside = (column < span.width) & (term.coefficient != 0.0);
-    std::uint32_t& slot = fill_[inside ? column >> kGroupShift : outside];
+    std::uint32_t& slot = fill_[inside ? column >> group_shift_ : outside];
     entry.coefficient = term.coefficient;
     put(slot, entry, column);
     slot += static_cast<std::uint32_t>(inside);
@@ -216,25 +283,33 @@ void ColumnBlocks::order_group(std::size_t offset, std::size_t count) {
   starts_.fill(0);
   const std::uint8_t* columns = staged_columns_.get();
   for (std::uint32_t i = begin; i < end; ++i) ++starts_[columns[i] + 1u];
-  for (std::size_t c = 0; c < kGroupSize; ++c) starts_[c + 1] += starts_[c];
+  const std::size_t group_size = std::size_t{1} << group_shift_;
+  for (std::size_t c = 0; c < group_size; ++c) starts_[c + 1] += starts_[c];
   for (std::uint32_t i = begin; i < end; ++i) order_[starts_[columns[i]]++] = i;
   // Each start has moved to the next column's: shift them back.
-  for (std::size_t c = kGroupSize; c > 0; --c) starts_[c] = starts_[c - 1];
+  for (std::size_t c = group_size; c > 0; --c) starts_[c] = starts_[c - 1];
   starts_[0] = 0;
 }
 
-void ColumnBlocks::sum_column(std::size_t offset) {
-  column_.clear();
-  for (std::size_t k = starts_[offset]; k < starts_[offset + 1]; ++k) {
+std::size_t ColumnBlocks::sum_column(std::size_t offset) {
+  const std::uint32_t first = starts_[offset];
+  const std::uint32_t last = starts_[offset + 1];
+  if (last - first > column_capacity_) {
+    column_capacity_ = std::max<std::size_t>(last - first, 2 * column_capacity_);
+    column_.reset(new Entry[column_capacity_]);
+  }
+  Entry* const begin = column_.get();
+  Entry* end = begin;
+  for (std::uint32_t k = first; k < last; ++k) {
     const Staged& entry = staged_[order_[k]];
-    if (!column_.empty() && column_.back().row == entry.row)
-      column_.back().coefficient += entry.coefficient;
+    if (end != begin && end[-1].row == entry.row)
+      end[-1].coefficient += entry.coefficient;
     else
-      column_.push_back({entry.row, entry.coefficient, std::string_view(entry.name, entry.name_length)});
+      *end++ = {entry.row, entry.coefficient, std::string_view(entry.name, entry.name_length)};
   }
   // Zero sums go only once a row's terms are all summed.
-  column_.erase(std::remove_if(column_.begin(), column_.end(), [](const Entry& e) { return e.coefficient == 0.0; }),
-                column_.end());
+  return static_cast<std::size_t>(
+      std::remove_if(begin, end, [](const Entry& e) { return e.coefficient == 0.0; }) - begin);
 }
 
 }  // namespace velquora::cpp_impl

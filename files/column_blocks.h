@@ -50,19 +50,21 @@ class ColumnBlocks {
       gather(block);
       for (std::size_t g = first_group; g < block_ends_[block]; ++g) {
         order_group(g - first_group, group_entries_[g]);
-        const std::size_t base = g << kGroupShift;
-        const std::size_t end = std::min(columns, base + kGroupSize);
+        const std::size_t base = g << group_shift_;
+        const std::size_t end = std::min(columns, base + (std::size_t{1} << group_shift_));
         for (std::size_t c = base; c < end; ++c) {
-          sum_column(c - base);
-          visit(c, ConstSpan<Entry>{column_.data(), column_.data() + column_.size()});
+          const std::size_t size = sum_column(c - base);
+          visit(c, ConstSpan<Entry>{column_.get(), column_.get() + size});
         }
       }
     }
   }
 
  private:
-  static constexpr std::size_t kGroupShift = 6;
-  static constexpr std::size_t kGroupSize = std::size_t{1} << kGroupShift;
+  // Groups of columns are counted and ordered as one: 2^group_shift_
+  // columns, at most kLargestGroup.
+  static constexpr std::size_t kLargestGroupShift = 6;
+  static constexpr std::size_t kLargestGroup = std::size_t{1} << kLargestGroupShift;
 
   struct Staged {
     double coefficient;
@@ -110,6 +112,14 @@ class ColumnBlocks {
   void gather(std::size_t block);
   template <typename Block>
   void stage_rows(Span span);
+  // Collects in due_ the rows from `first` on whose next block is `block` or
+  // every block, until due_ is nearly full; gives the row to go on from.
+  template <typename Block>
+  std::size_t collect_due(const std::vector<Block>& next, std::size_t first, Block block);
+  // Stages the rows of due_, loading each row's header, terms and name a
+  // few rows ahead of its turn.
+  template <typename Block>
+  void stage_due(Span span, std::vector<Block>& next);
   // Stages a row's terms of the span when `next` is the span's block, and
   // gives the block of the row's next term.
   template <typename Block>
@@ -118,16 +128,18 @@ class ColumnBlocks {
   // Orders the staged entries of the block's group `offset`, which holds
   // `count`, by column in order_ and starts_.
   void order_group(std::size_t offset, std::size_t count);
-  // Fills column_ with the ordered group's column at `offset`, summed.
-  void sum_column(std::size_t offset);
+  // Fills column_ with the ordered group's column at `offset`, summed, and
+  // gives how many entries it holds.
+  std::size_t sum_column(std::size_t offset);
   std::string_view name_of(std::int32_t row) const;
   void put(std::uint32_t slot, const Staged& entry, std::uint32_t column) {
     staged_[slot] = entry;
-    staged_columns_[slot] = static_cast<std::uint8_t>(column & (kGroupSize - 1));
+    staged_columns_[slot] = static_cast<std::uint8_t>(column & ((std::uint32_t{1} << group_shift_) - 1));
   }
 
   const Model& model_;
   const LegalNames* names_;
+  std::size_t group_shift_;
   std::vector<std::uint32_t> group_entries_;  // entries per group of columns
   std::vector<std::uint32_t> block_ends_;     // the group after each block
   std::vector<std::uint32_t> group_blocks_;   // the block of each group
@@ -144,9 +156,14 @@ class ColumnBlocks {
   // Per group of the block, where its next entry goes; the last one is a
   // slot past the block's entries that takes the terms outside it.
   std::vector<std::uint32_t> fill_;
+  // The due rows of a pass, a batch at a time; due_count_ of them are set.
+  std::array<std::uint32_t, 256> due_;
+  std::size_t due_count_ = 0;
   std::unique_ptr<std::uint32_t[]> order_;  // one group's entries by column
-  std::array<std::uint32_t, kGroupSize + 1> starts_{};  // per column of the group, into order_
-  std::vector<Entry> column_;
+  std::array<std::uint32_t, kLargestGroup + 1> starts_{};  // per column of the group, into order_
+  // One column's entries, as many as the largest column so far has needed.
+  std::unique_ptr<Entry[]> column_;
+  std::size_t column_capacity_ = 0;
 };
 
 }  // namespace velquora::cpp_impl

@@ -73,6 +73,14 @@ class FileWriter {
   }
   // Writes text.size() + width bytes at most.
   static char* put_padded(char* at, std::string_view text, std::size_t width) {
+    // Narrow fields (MPS names): eight blanks in one store, then the text
+    // over them, instead of a fill of a varying length.
+    constexpr std::size_t kBlankRun = 8;
+    if (width <= kBlankRun && text.size() >= kBlankRun - width) {
+      std::memcpy(at, "        ", kBlankRun);
+      char* end = put_text(at, text);
+      return text.size() < width ? at + width : end;
+    }
     at = put_text(at, text);
     if (text.size() < width) {
       std::char_traits<char>::assign(at, width - text.size(), ' ');

@@ -56,12 +56,6 @@ HolderNames::HolderNames()
       // Then no two ids hold one text, and an id stands for its text.
       all_distinct_(holder_.ids_by_name.size() == holder_.index.size() && !names_hold_inner_nul()) {}
 
-const char* HolderNames::text(std::int32_t id) const {
-  if (id < 0 || static_cast<std::size_t>(id) >= holder_.index.size()) return nullptr;
-  const auto& at = holder_.index[static_cast<std::size_t>(id)];
-  return holder_.blocks[at.block]->data.data() + at.offset;
-}
-
 std::int32_t HolderNames::find(std::string_view text) const {
   const auto found = holder_.ids_by_name.find(text);
   return found == holder_.ids_by_name.end() ? -1 : found->second;
@@ -128,6 +122,14 @@ void LazyNameSpace::add(std::int32_t id, const char* prefix) {
   renamed_.emplace_back(static_cast<std::uint32_t>(element), add_single(candidate));
 }
 
+void LazyNameSpace::finish() {
+  // Only the naming asks what is taken; the writing that follows may reuse
+  // the memory.
+  std::vector<std::uint64_t>().swap(taken_ids_);
+  std::unordered_set<std::int32_t>().swap(taken_outside_);
+  ids_ = {};
+}
+
 const LegalName& LazyNameSpace::renamed_name(std::size_t element) const {
   const auto found = std::lower_bound(renamed_.begin(), renamed_.end(), element,
                                       [](const auto& entry, std::size_t e) { return entry.first < e; });
@@ -140,11 +142,13 @@ LegalNames::LegalNames(const Model& model)
       rows_(holder_, model.constraints.size(), row_ids(model, holder_)),
       general_constraints_(model.general_constraints.size()) {
   for (const Variable& variable : model.variables) columns_.add(variable.name_id, "X#");
+  columns_.finish();
 
   // The objective is a row of an MPS file, so it takes the first row name.
   const char* objective = holder_.text(model.objective.name_id);
   objective_ = rows_.add_single(objective == nullptr || *objective == '\0' ? "obj" : objective);
   for (const Constraint& constraint : model.constraints) rows_.add(constraint.expression.name_id, "C#");
+  rows_.finish();
 
   std::string scratch;
   for (std::size_t g = 0; g < model.general_constraints.size(); ++g) {
@@ -159,6 +163,9 @@ LegalNames::LegalNames(const Model& model)
 
 void LegalNames::report(const VelquoraLogOptions& log) const {
   MessageCatalog::apply_locale();
+  // Without the output flag nothing is logged: the lists are not worth
+  // formatting (a model with many renamed names would build them per write).
+  if (log.output_flag == nullptr || !*log.output_flag) return;
   std::vector<RenamePair> pairs;
   collect_renamed(columns_, pairs);
   if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(496), pairs);

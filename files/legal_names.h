@@ -19,8 +19,7 @@
 #include "core/logger.h"
 #include "files/name_legalization.h"
 #include "velquora/model_record.h"
-
-class VelquoraNamesHolder;
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -30,7 +29,21 @@ class HolderNames {
  public:
   HolderNames();
   // The stored text of the id up to its first NUL, or null for no name.
-  const char* text(std::int32_t id) const;
+  // Inline: the writers ask it for every entry they write.
+  const char* text(std::int32_t id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= holder_.index.size()) return nullptr;
+    const auto& at = holder_.index[static_cast<std::size_t>(id)];
+    return holder_.blocks[at.block]->data.data() + at.offset;
+  }
+  // Loads ahead of use, in two steps: the id's place in the holder, then
+  // (once that has loaded) its text.
+  void prefetch_slot(std::int32_t id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < holder_.index.size())
+      __builtin_prefetch(&holder_.index[static_cast<std::size_t>(id)]);
+  }
+  void prefetch_text(std::int32_t id) const {
+    if (const char* at = text(id)) __builtin_prefetch(at);
+  }
   // The id the holder finds the text under, or -1.
   std::int32_t find(std::string_view text) const;
   // The one id of all that hold this text: ids are told apart by a bit each.
@@ -67,19 +80,27 @@ class LazyNameSpace : private ExternalNames {
   void add(std::int32_t id, const char* prefix);
   // Names an element outside the numbered ones (the objective).
   LegalName add_single(std::string_view candidate);
+  // Ends the naming: the record of names in use goes, the names given stay.
+  void finish();
 
   std::string_view name(std::size_t element, std::int32_t id) const {
-    if ((renamed_bits_[element >> 6] >> (element & 63) & 1) == 0) return holder_.text(id);
-    return renamed_name(element).name;
+    return is_renamed(element) ? renamed_name(element).name : holder_.text(id);
+  }
+  // See HolderNames: renamed names are few and not worth it.
+  void prefetch_slot(std::size_t element, std::int32_t id) const {
+    if (!is_renamed(element)) holder_.prefetch_slot(id);
+  }
+  void prefetch_text(std::size_t element, std::int32_t id) const {
+    if (!is_renamed(element)) holder_.prefetch_text(id);
   }
   LegalName entry(std::size_t element, std::int32_t id) const {
-    if ((renamed_bits_[element >> 6] >> (element & 63) & 1) == 0) return {holder_.text(id), {}};
-    return renamed_name(element);
+    return is_renamed(element) ? renamed_name(element) : LegalName{holder_.text(id), {}};
   }
   // The elements that had to change, with the names given, in order.
   const std::vector<std::pair<std::uint32_t, LegalName>>& renamed() const { return renamed_; }
 
  private:
+  bool is_renamed(std::size_t element) const { return (renamed_bits_[element >> 6] >> (element & 63) & 1) != 0; }
   bool taken(std::string_view text) const override;
   void mark(std::string_view text) override;
   const LegalName& renamed_name(std::size_t element) const;
@@ -106,6 +127,9 @@ class LegalNames {
   std::string_view column(std::size_t c) const { return columns_.name(c, model_.variables[c].name_id); }
   std::string_view row(std::size_t r) const { return rows_.name(r, model_.constraints[r].expression.name_id); }
   std::string_view objective() const { return objective_.name; }
+  // Loads a row's name ahead of use: its slot, then (a little later) its text.
+  void prefetch_row_slot(std::size_t r) const { rows_.prefetch_slot(r, model_.constraints[r].expression.name_id); }
+  void prefetch_row_text(std::size_t r) const { rows_.prefetch_text(r, model_.constraints[r].expression.name_id); }
   std::string_view general_constraint(std::size_t g) const { return general_constraints_[g].name; }
   // With the name each had when it had to change.
   LegalName column_entry(std::size_t c) const { return columns_.entry(c, model_.variables[c].name_id); }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/gen_expr_tables.h"
-#include "core/number_text.h"
 #include "files/column_blocks.h"
+#include "files/double_text_17.h"
 #include "files/file_writer.h"
 #include "files/legal_names.h"
 #include "files/record_check.h"
@@ -19,10 +19,9 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr int kPrecision = 17;
 constexpr std::size_t kNameWidth = 8;
 // Room for an entry line beyond its two names: blanks, padding, number, '\n'.
-constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDoubleTextCapacity + 1;
+constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDouble17Room + 1;
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
@@ -71,7 +70,7 @@ class MpsWriter {
     bool written_ = false;
   };
 
-  void number(double value) { out_.write_double(value, kPrecision); }
+  void number(double value) { out_.commit(numbers_.put(out_.reserve(kDouble17Room), value)); }
   void padded(std::string_view name) { out_.write_padded(name, kNameWidth); }
 
   // "    <a>  <b>  <value>" with both names padded.
@@ -82,7 +81,7 @@ class MpsWriter {
     at = FileWriter::put_text(at, "  ");
     at = FileWriter::put_padded(at, second, kNameWidth);
     at = FileWriter::put_text(at, "  ");
-    at = write_double_g(at, value, kPrecision);
+    at = numbers_.put(at, value);
     *at++ = '\n';
     out_.commit(at);
   }
@@ -292,6 +291,7 @@ class MpsWriter {
   const LegalNames& names_;
   int marker_count_ = 0;
   std::vector<QuadEntry> quad_entries_;
+  Double17gMemo numbers_;
 };
 
 }  // namespace

@@ -74,21 +74,24 @@ TEST(ColumnBlocks, MatchesAFullTranspositionForEveryRowShape) {
   struct Case {
     int columns;
     std::size_t longest;
+    int rows;
   };
   std::mt19937 random(17);
-  for (const Case& c : {Case{300, 12}, Case{300, 400}, Case{20000, 40}}) {
+  // Many short rows: a pass finds more rows due than it stages at once.
+  for (const Case& c : {Case{300, 12, 300}, Case{300, 400, 300}, Case{20000, 40, 300}, Case{2000, 3, 3001}}) {
     Model model;
     for (int i = 0; i < c.columns; ++i) add_variable(model, "");
     std::uniform_int_distribution<std::size_t> count(0, c.longest);
     std::uniform_int_distribution<int> shape(0, 2);
     model.objective.linear = row_terms(random, Shape::rotated, c.columns, count(random));
-    for (int r = 0; r < 300; ++r)
+    for (int r = 0; r < c.rows; ++r)
       add_row(model, "", 0, kInf, row_terms(random, static_cast<Shape>(shape(random)), c.columns, count(random)));
     const Transposed expected = transpose(model);
     // One entry a block makes, on 20000 columns, more blocks than a byte
     // can number.
     for (std::size_t max_entries : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{0}}) {
-      SCOPED_TRACE(testing::Message() << c.columns << " columns, longest " << c.longest << ", max " << max_entries);
+      SCOPED_TRACE(testing::Message() << c.columns << " columns, longest " << c.longest << ", " << c.rows
+                                      << " rows, max " << max_entries);
       EXPECT_EQ(gather(model, max_entries), expected);
     }
   }
