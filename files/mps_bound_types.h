@@ -40,4 +40,10 @@ inline constexpr MpsBoundType kMpsBoundTypes[] = {
     {"SC", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, 3},
 };
 
+inline const MpsBoundType* find_mps_bound_type(std::string_view word) {
+  for (const MpsBoundType& type : kMpsBoundTypes)
+    if (type.word == word) return &type;
+  return nullptr;
+}
+
 }  // namespace velquora::cpp_impl

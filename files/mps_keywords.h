@@ -84,4 +84,13 @@ inline bool may_be_mps_keyword(std::string_view word) {
          (kMpsKeywordLengths[word[0] - 'A'] >> word.size() & 1u) != 0;
 }
 
+// The keyword a line's first field is, or MpsKey::none for a data line.
+inline MpsKey mps_keyword_of(std::string_view first) {
+  // Most lines are data lines: reject them before comparing any text.
+  if (!may_be_mps_keyword(first)) return MpsKey::none;
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    if (keyword.word == first) return keyword.key;
+  return MpsKey::none;
+}
+
 }  // namespace velquora::cpp_impl

@@ -1,11 +1,18 @@
 #include "files/mps_reader.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +21,7 @@
 #include "core/process_names.h"
 #include "files/buffered_input.h"
 #include "files/column_entries.h"
+#include "files/mps_section_chunk_ring.h"
 #include "files/mps_bound_types.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
@@ -70,12 +78,6 @@ std::string_view section_word(MpsKey key) {
   return {};
 }
 
-const MpsBoundType* find_bound_type(std::string_view word) {
-  for (const MpsBoundType& type : kMpsBoundTypes)
-    if (type.word == word) return &type;
-  return nullptr;
-}
-
 double bound_side(MpsBoundSide side, double constant, double value, double current) {
   switch (side) {
     case MpsBoundSide::value: return value;
@@ -93,7 +95,13 @@ std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
 
 class MpsReader {
  public:
-  explicit MpsReader(const VelquoraLogOptions& log) : log_(log), names_(*get_names_holder()) {}
+  MpsReader(const VelquoraLogOptions& log, const MpsReadThreads& threads)
+      : log_(log), threads_(threads), names_(*get_names_holder()) {}
+  ~MpsReader() {
+    if (constraints_builder_.joinable()) constraints_builder_.join();
+  }
+  MpsReader(const MpsReader&) = delete;
+  MpsReader& operator=(const MpsReader&) = delete;
 
   std::shared_ptr<Model> read(const char* path);
 
@@ -106,27 +114,43 @@ class MpsReader {
     std::int32_t objective_column = kNoPosition;   // the column that last wrote to the objective
     bool integer_block = false;                    // between INTORG and INTEND markers
   };
+  // Working data of one BOUNDS section.
+  struct BoundsState {
+    std::vector<std::uint8_t> given;     // per column: kLowerGiven, kUpperGiven
+    std::vector<std::int32_t> touched;   // the columns with a bound given
+  };
 
   // Each section reads its lines and returns the keyword that ended it, or
   // MpsKey::fail.
   MpsKey parse_objsense();
   MpsKey parse_rows();
   MpsKey parse_columns();
+  bool read_in_parallel(MpsChunkSection section);
+  bool take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section);
+  MpsKey column_line();
   MpsKey parse_rhs();
   MpsKey parse_ranges();
   MpsKey parse_bounds();
+  MpsKey bound_line();
+  void apply_bound(const MpsBoundType& rule, std::int32_t column, double value);
   MpsKey parse_quadratic(MpsKey section);
   MpsKey parse_indicators();
   MpsKey parse_gencons();
   MpsKey refuse(MpsKey section);
 
   bool apply_sense(std::string_view word);
-  std::int32_t enter_column(std::string_view name);
+  bool same_column(std::string_view name) const {
+    return columns_.current != kNoPosition && name == columns_.current_name;
+  }
+  bool switch_column(std::string_view name, std::uint64_t hash);
+  void mark_integer();
+  std::int32_t enter_column(std::string_view name, std::uint64_t hash);
   bool queue_entry(std::string_view row_name, std::string_view value_field);
   void look_up(PendingEntry& entry);
   bool commit_oldest();
   bool flush_entries();
   bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
+  bool add_entry(std::int32_t row, std::int32_t column, double value);
   // A COLUMNS failure found on reading a line: the entries before it come first.
   template <class... Args>
   MpsKey fail_after_entries(int type, const char* format, Args... args) {
@@ -139,7 +163,9 @@ class MpsReader {
   // files often leave the vector name blank, which drops the first field.
   std::size_t first_pair_field() const { return fields_.count % 2; }
   bool add_gencons_item(GeneralConstraintItem& item);
+  void build_constraints();
   void add_constraints();
+  void settle_constraints();
   void finish_rows();
 
   bool next_line(bool skip_comments = true);
@@ -150,7 +176,10 @@ class MpsReader {
   // Names that define the objective, a row or a column enter the names
   // holder; names that refer to them are only looked up, in this read's own
   // indexes.
-  int enter_name(std::string_view name, NameTable& index, std::int32_t position);
+  int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
+    return enter_name(name, NameTable::hash(name), index, position);
+  }
+  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   // Names are all over their index: start loading the name's slot while
   // this line is read. A name about to be entered is looked for in the names
@@ -178,6 +207,7 @@ class MpsReader {
   }
 
   const VelquoraLogOptions& log_;
+  const MpsReadThreads& threads_;
   VelquoraNamesHolder& names_;
   BufferedInput input_;
   MpsFields fields_;
@@ -191,6 +221,12 @@ class MpsReader {
   PendingEntries pending_;
   std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
   ColumnsState columns_;
+  BoundsState bounds_;
+  // A large record's constraints are built by a helper thread while COLUMNS
+  // is read: their fresh memory costs page faults. Nothing touches them
+  // until settle_constraints() joins it.
+  std::thread constraints_builder_;
+  std::exception_ptr constraints_error_;
 };
 
 std::shared_ptr<Model> MpsReader::read(const char* path) {
@@ -201,6 +237,7 @@ std::shared_ptr<Model> MpsReader::read(const char* path) {
 
   MpsKey key = MpsKey::none;
   for (;;) {
+    if (key != MpsKey::columns) settle_constraints();
     switch (key) {
       case MpsKey::fail: return nullptr;
       // The NAME line has no lasting effect (the record is named after the
@@ -253,14 +290,7 @@ bool MpsReader::next_line(bool skip_comments) {
   return false;
 }
 
-MpsKey MpsReader::keyword() const {
-  // Most lines are data lines: reject them before comparing any text.
-  const std::string_view first = fields_[0];
-  if (!may_be_mps_keyword(first)) return MpsKey::none;
-  for (const MpsKeyword& keyword : kMpsKeywords)
-    if (keyword.word == first) return keyword.key;
-  return MpsKey::none;
-}
+MpsKey MpsReader::keyword() const { return mps_keyword_of(fields_[0]); }
 
 // The line from the given field on, without trailing blanks.
 std::string_view MpsReader::rest_of_line(std::size_t first_field) const {
@@ -306,7 +336,7 @@ MpsKey MpsReader::parse_objsense() {
 MpsKey MpsReader::parse_rows() {
   while (next_line()) {
     if (const MpsKey key = keyword(); key != MpsKey::none) {
-      add_constraints();
+      build_constraints();
       return key;
     }
     if (fields_.count < 2) return MpsKey::fail;
@@ -338,6 +368,30 @@ MpsKey MpsReader::parse_rows() {
   return MpsKey::fail;
 }
 
+void MpsReader::build_constraints() {
+  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(Constraint) >= threads_.min_section_bytes) {
+    try {
+      constraints_builder_ = std::thread([this] {
+        try {
+          add_constraints();
+        } catch (...) {
+          constraints_error_ = std::current_exception();
+        }
+      });
+      return;
+    } catch (const std::system_error&) {
+      // Built here, then.
+    }
+  }
+  add_constraints();
+}
+
+void MpsReader::settle_constraints() {
+  if (!constraints_builder_.joinable()) return;
+  constraints_builder_.join();
+  if (constraints_error_) std::rethrow_exception(std::exchange(constraints_error_, nullptr));
+}
+
 // The record's constraints for the rows just read, allocated once: growing
 // the vector row by row would copy it several times over.
 void MpsReader::add_constraints() {
@@ -358,57 +412,162 @@ MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
+  if (!read_in_parallel(MpsChunkSection::columns)) return MpsKey::fail;
   while (next_line()) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) return flush_entries() ? key : MpsKey::fail;
-    if (fields_.count != 3 && fields_.count != 5) return fail_after_entries(kError, msg::kColumnsFormat);
-    if (fields_[1][0] == '\'' && fields_[1] == "'MARKER'") {
-      if (fields_[2] != (columns_.integer_block ? "'INTEND'" : "'INTORG'"))
-        return fail_after_entries(kError, msg::kMarker);
-      columns_.integer_block = !columns_.integer_block;
-      continue;
-    }
-    // A column's lines come together: look its name up once per run.
-    const std::string_view name = fields_[0];
-    if (columns_.current == kNoPosition || name != columns_.current_name) {
-      const std::int32_t column = enter_column(name);
-      if (column != columns_.current) {
-        if (columns_.described[column] != 0)
-          return fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
-        columns_.described[column] = 1;
-        columns_.current = column;
-      }
-      columns_.current_name.assign(name);
-    }
     // The next line's column, when it is another, is entered next.
     const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-    if (next_name != name) prefetch_name(column_index_, next_name, true);
-    if (columns_.integer_block) {
-      Variable& variable = model_->variables[columns_.current];
-      variable.type = 2;
-      variable.lower = 0.0;
-      variable.upper = 1.0;
-    }
-    for (std::size_t pair = 1; pair < fields_.count; pair += 2)
-      if (!queue_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+    if (next_name != fields_[0]) prefetch_name(column_index_, next_name, true);
+    if (const MpsKey key = column_line(); key != MpsKey::none) return key;
   }
   flush_entries();
   return MpsKey::fail;
 }
 
+// The COLUMNS line in fields_: MpsKey::none to go on, else the key that ends
+// the section or MpsKey::fail.
+MpsKey MpsReader::column_line() {
+  if (const MpsKey key = keyword(); key != MpsKey::none) return flush_entries() ? key : MpsKey::fail;
+  if (fields_.count != 3 && fields_.count != 5) return fail_after_entries(kError, msg::kColumnsFormat);
+  if (fields_[1][0] == '\'' && fields_[1] == "'MARKER'") {
+    if (fields_[2] != (columns_.integer_block ? "'INTEND'" : "'INTORG'"))
+      return fail_after_entries(kError, msg::kMarker);
+    columns_.integer_block = !columns_.integer_block;
+    return MpsKey::none;
+  }
+  // A column's lines come together: look its name up once per run.
+  const std::string_view name = fields_[0];
+  if (!same_column(name) && !switch_column(name, NameTable::hash(name))) return MpsKey::fail;
+  mark_integer();
+  for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+    if (!queue_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  return MpsKey::none;
+}
+
+// Worker threads split a COLUMNS or BOUNDS section's lines ahead of this
+// thread, which keeps all that must happen in file order. Leaves input_ at
+// the line where this thread reads on alone (the one that ends the section,
+// a line too long for a chunk, or the end of the file); false when the read
+// failed.
+bool MpsReader::read_in_parallel(MpsChunkSection section) {
+  if (threads_.workers == 0) return true;
+  const int descriptor = fileno(input_.file.get());
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+  const std::uint64_t start = input_offset(input_);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size < start || size - start < threads_.min_section_bytes) return true;
+  // Chunks of about a 128th of the rest of the file keep a small file's ring
+  // small beside its record; the first chunks are an eighth of the rest, so
+  // this thread waits less for its first lines.
+  constexpr std::uint64_t kSmallestChunk = 16 * 1024;
+  const std::uint64_t scaled = std::max((size - start) / 128, kSmallestChunk);
+  const auto chunk_size =
+      static_cast<std::size_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(threads_.chunk_size, scaled), 1));
+  // The indexes the workers look names up in are complete and only read
+  // during these sections.
+  MpsSectionChunkRing ring(
+      MpsChunkLayout{descriptor, start, chunk_size, std::max<std::size_t>(chunk_size / 8, 1), section},
+      section == MpsChunkSection::columns ? row_index_ : column_index_, threads_.workers);
+  if (!ring.started()) return true;
+  std::uint64_t resume = start;  // the line after those taken
+  for (;;) {
+    const MpsSectionChunk& chunk = ring.next();
+    if (chunk.read_failed) return seek_input(input_, resume);
+    if (!take_chunk(chunk, section)) return false;
+    const MpsSectionChunk::Item* last = chunk.items.empty() ? nullptr : &chunk.items.back();
+    if (last != nullptr && last->kind == MpsSectionChunk::ItemKind::handover)
+      return seek_input(input_, chunk.origin + last->offset);
+    if (chunk.next_line != MpsSectionChunk::kNoLine) resume = chunk.next_line;
+  }
+}
+
+// A chunk's items in order; false when one fails the read.
+bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section) {
+  // Rows are all over the tallies: load an entry's a few entries ahead.
+  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kRunsAhead = 4;
+  const MpsSectionChunk::Entry* const entries = chunk.entries.data();
+  const std::size_t entry_count = chunk.entries.size();
+  std::size_t entry = 0;
+  for (std::size_t i = 0; i < chunk.items.size(); ++i) {
+    const MpsSectionChunk::Item& item = chunk.items[i];
+    switch (item.kind) {
+      case MpsSectionChunk::ItemKind::run: {
+        const std::string_view name = chunk.view(item.offset, item.length);
+        if (!same_column(name) && !switch_column(name, item.hash)) return false;
+        // The names of the runs a few ahead are likely new: load their slots.
+        if (i + kRunsAhead < chunk.items.size()) {
+          column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
+          prefetch_process_name(chunk.items[i + kRunsAhead].hash);
+        }
+        mark_integer();
+        for (; entry < item.entries_end; ++entry) {
+          if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
+            __builtin_prefetch(&tallies_[entries[entry + kAhead].position], 1);
+          const MpsSectionChunk::Entry& e = entries[entry];
+          if (!add_entry(e.position, columns_.current, e.value)) {
+            fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[columns_.current].name_id),
+                 text(chunk.row_name(e)).c_str());
+            return false;
+          }
+        }
+        break;
+      }
+      case MpsSectionChunk::ItemKind::bound: {
+        const MpsSectionChunk::Entry& e = entries[entry++];
+        apply_bound(kMpsBoundTypes[e.detail], e.position, e.value);
+        break;
+      }
+      case MpsSectionChunk::ItemKind::line:
+        // Not a keyword: the worker handed those over.
+        split_mps_fields(chunk.view(item.offset, item.length), fields_);
+        if (section == MpsChunkSection::columns ? column_line() == MpsKey::fail || !flush_entries()
+                                                : bound_line() == MpsKey::fail)
+          return false;
+        break;
+      case MpsSectionChunk::ItemKind::handover:
+        break;
+    }
+  }
+  return true;
+}
+
 // The position of the named column, which is added (continuous, [0, inf))
 // when the name is new.
-std::int32_t MpsReader::enter_column(std::string_view name) {
-  std::int32_t column = find_column(name);
+std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) {
+  std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, column_index_, column)});
+    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column)});
     columns_.described.push_back(0);
   }
   return column;
 }
 
-int MpsReader::enter_name(std::string_view name, NameTable& index, std::int32_t position) {
-  const std::uint64_t hash = NameTable::hash(name);
+// Makes the named column the current one; false when its lines came before.
+bool MpsReader::switch_column(std::string_view name, std::uint64_t hash) {
+  const std::int32_t column = enter_column(name, hash);
+  if (column != columns_.current) {
+    if (columns_.described[column] != 0) {
+      fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
+      return false;
+    }
+    columns_.described[column] = 1;
+    columns_.current = column;
+  }
+  columns_.current_name.assign(name);
+  return true;
+}
+
+void MpsReader::mark_integer() {
+  if (!columns_.integer_block) return;
+  Variable& variable = model_->variables[columns_.current];
+  variable.type = 2;
+  variable.lower = 0.0;
+  variable.upper = 1.0;
+}
+
+int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position) {
   const char* stored = nullptr;
   const int id = get_or_add_process_name(name, hash, stored);
   index.add(std::string_view(stored, name.size()), hash, position);
@@ -475,11 +634,15 @@ bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::i
                 text(row_name).c_str());
     return true;
   }
+  if (add_entry(row, column, value)) return true;
+  fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
+  return false;
+}
+
+// Adds the entry of a known row; false when the column already wrote to it.
+bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
   std::int32_t& last_column = row == kObjectiveRow ? columns_.objective_column : tallies_[row].last_column;
-  if (last_column == column) {
-    fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
-    return false;
-  }
+  if (last_column == column) return false;
   last_column = column;
   if (row == kObjectiveRow) {
     model_->objective.linear.push_back(LinearTerm{column, value});
@@ -603,49 +766,61 @@ void MpsReader::finish_rows() {
 // ---------------------------------------------------------------- BOUNDS
 
 MpsKey MpsReader::parse_bounds() {
-  std::vector<std::uint8_t> given(model_->variables.size(), 0);
-  std::vector<std::int32_t> touched;
+  bounds_ = BoundsState();
+  bounds_.given.assign(model_->variables.size(), 0);
   MpsKey end = MpsKey::fail;
-  while (next_line()) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) {
-      end = key;
-      break;
+  if (read_in_parallel(MpsChunkSection::bounds)) {
+    while (next_line()) {
+      prefetch_next_name(column_index_, 2);
+      if (const MpsKey key = bound_line(); key != MpsKey::none) {
+        end = key;
+        break;
+      }
     }
-    prefetch_next_name(column_index_, 2);
-    const MpsBoundType* rule = find_bound_type(fields_[0]);
-    // Fixed-format files may leave the bound vector's name blank: a line one
-    // field short for its type whose second field names a column.
-    const std::size_t wanted = rule != nullptr && rule->needs_value ? 4 : 3;
-    const std::size_t at =
-        fields_.count + 1 == wanted && find_column(fields_[1]) != kNoPosition ? 1 : 2;
-    if (fields_.count < at + 1) return fail(kError, msg::kBoundsTooFewFields);
-    const std::int32_t column = find_column(fields_[at]);
-    if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[at]).c_str());
-    if (rule == nullptr) return fail(kError, msg::kBoundsUnknownType, text(fields_[0]).c_str());
-    double value = 0.0;
-    if (rule->needs_value) {
-      if (fields_.count < at + 2) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
-      if (!parse_value(fields_[at + 1], MpsKey::bounds, value)) return MpsKey::fail;
-    }
-    Variable& variable = model_->variables[column];
-    variable.lower = bound_side(rule->lower, rule->lower_constant, value, variable.lower);
-    variable.upper = bound_side(rule->upper, rule->upper_constant, value, variable.upper);
-    if (rule->type >= 0) variable.type = rule->type;
-    if (given[column] == 0) touched.push_back(column);
-    given[column] |= (rule->lower != MpsBoundSide::keep ? kLowerGiven : 0) |
-                     (rule->upper != MpsBoundSide::keep ? kUpperGiven : 0);
   }
   if (end == MpsKey::fail) return end;
   // A lone lower bound lifts the default upper bound (also the 1 of marker
   // integers); a lone negative upper bound frees the lower one.
-  for (const std::int32_t column : touched) {
+  for (const std::int32_t column : bounds_.touched) {
     Variable& variable = model_->variables[column];
-    if (given[column] == kLowerGiven)
+    if (bounds_.given[column] == kLowerGiven)
       variable.upper = kInf;
-    else if (given[column] == kUpperGiven && variable.upper < 0.0)
+    else if (bounds_.given[column] == kUpperGiven && variable.upper < 0.0)
       variable.lower = -kInf;
   }
   return end;
+}
+
+// The BOUNDS line in fields_: MpsKey::none to go on, else the key that ends
+// the section or MpsKey::fail.
+MpsKey MpsReader::bound_line() {
+  if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+  const MpsBoundType* rule = find_mps_bound_type(fields_[0]);
+  // Fixed-format files may leave the bound vector's name blank: a line one
+  // field short for its type whose second field names a column.
+  const std::size_t wanted = rule != nullptr && rule->needs_value ? 4 : 3;
+  const std::size_t at = fields_.count + 1 == wanted && find_column(fields_[1]) != kNoPosition ? 1 : 2;
+  if (fields_.count < at + 1) return fail(kError, msg::kBoundsTooFewFields);
+  const std::int32_t column = find_column(fields_[at]);
+  if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[at]).c_str());
+  if (rule == nullptr) return fail(kError, msg::kBoundsUnknownType, text(fields_[0]).c_str());
+  double value = 0.0;
+  if (rule->needs_value) {
+    if (fields_.count < at + 2) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
+    if (!parse_value(fields_[at + 1], MpsKey::bounds, value)) return MpsKey::fail;
+  }
+  apply_bound(*rule, column, value);
+  return MpsKey::none;
+}
+
+void MpsReader::apply_bound(const MpsBoundType& rule, std::int32_t column, double value) {
+  Variable& variable = model_->variables[column];
+  variable.lower = bound_side(rule.lower, rule.lower_constant, value, variable.lower);
+  variable.upper = bound_side(rule.upper, rule.upper_constant, value, variable.upper);
+  if (rule.type >= 0) variable.type = rule.type;
+  std::uint8_t& given = bounds_.given[column];
+  if (given == 0) bounds_.touched.push_back(column);
+  given |= (rule.lower != MpsBoundSide::keep ? kLowerGiven : 0) | (rule.upper != MpsBoundSide::keep ? kUpperGiven : 0);
 }
 
 // ---------------------------------------------------------------- quadratic
@@ -808,8 +983,23 @@ MpsKey MpsReader::refuse(MpsKey section) {
 
 }  // namespace
 
+MpsReadThreads default_mps_read_threads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  MpsReadThreads threads;
+  threads.workers = processors > 1 ? std::min(processors - 1, 4u) : 0;
+  threads.chunk_size = 128 * 1024;
+  threads.min_section_bytes = 512 * 1024;
+  return threads;
+}
+
 std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
-  return MpsReader(log_options).read(path);
+  static const MpsReadThreads threads = default_mps_read_threads();
+  return read_mps_file(path, log_options, threads);
+}
+
+std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
+                                     const MpsReadThreads& threads) {
+  return MpsReader(log_options, threads).read(path);
 }
 
 }  // namespace velquora::cpp_impl

@@ -168,7 +168,9 @@ TEST(LpWriter, BreaksLinesOnlyBetweenPieces) {
   std::string line;
   int empty_lines = 0;
   while (std::getline(lines, line)) {
-    if (line.find(long_name) == std::string::npos) EXPECT_LE(line.size(), 559u);
+    if (line.find(long_name) == std::string::npos) {
+      EXPECT_LE(line.size(), 559u);
+    }
     if (line.empty()) ++empty_lines;
   }
   // A piece longer than a line stands alone, whole, after a break.
@@ -233,7 +235,9 @@ TEST(LpWriter, ReadsBackIntoTheSameModel) {
     for (const Constraint& c : original->constraints)
       if (c.lower != c.upper && std::isfinite(c.lower) && std::isfinite(c.upper)) ++ranged;
     EXPECT_EQ(read->constraints.size(), original->constraints.size() + ranged) << file;
-    if (ranged == 0) EXPECT_EQ(a.rows, b.rows) << file;
+    if (ranged == 0) {
+      EXPECT_EQ(a.rows, b.rows) << file;
+    }
   }
 }
 
