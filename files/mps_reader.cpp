@@ -22,7 +22,7 @@
 #include "files/buffered_input.h"
 #include "files/column_entries.h"
 #include "files/mps_section_chunk_ring.h"
-#include "files/mps_bound_types.h"
+#include "files/mps_bound_fields.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
 #include "files/name_table.h"
@@ -151,6 +151,8 @@ class MpsReader {
   bool flush_entries();
   bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
   bool add_entry(std::int32_t row, std::int32_t column, double value);
+  // Reports a second entry of the column in the row; false.
+  bool entry_repeated(std::int32_t column, std::string_view row_name);
   // A COLUMNS failure found on reading a line: the entries before it come first.
   template <class... Args>
   MpsKey fail_after_entries(int type, const char* format, Args... args) {
@@ -505,11 +507,8 @@ bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section
           if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
             __builtin_prefetch(&tallies_[entries[entry + kAhead].position], 1);
           const MpsSectionChunk::Entry& e = entries[entry];
-          if (!add_entry(e.position, columns_.current, e.value)) {
-            fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[columns_.current].name_id),
-                 text(chunk.row_name(e)).c_str());
-            return false;
-          }
+          if (!add_entry(e.position, columns_.current, e.value))
+            return entry_repeated(columns_.current, chunk.row_name(e));
         }
         break;
       }
@@ -634,7 +633,10 @@ bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::i
                 text(row_name).c_str());
     return true;
   }
-  if (add_entry(row, column, value)) return true;
+  return add_entry(row, column, value) || entry_repeated(column, row_name);
+}
+
+bool MpsReader::entry_repeated(std::int32_t column, std::string_view row_name) {
   fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
   return false;
 }
@@ -796,10 +798,7 @@ MpsKey MpsReader::parse_bounds() {
 MpsKey MpsReader::bound_line() {
   if (const MpsKey key = keyword(); key != MpsKey::none) return key;
   const MpsBoundType* rule = find_mps_bound_type(fields_[0]);
-  // Fixed-format files may leave the bound vector's name blank: a line one
-  // field short for its type whose second field names a column.
-  const std::size_t wanted = rule != nullptr && rule->needs_value ? 4 : 3;
-  const std::size_t at = fields_.count + 1 == wanted && find_column(fields_[1]) != kNoPosition ? 1 : 2;
+  const std::size_t at = mps_bound_column_field(fields_, rule, column_index_);
   if (fields_.count < at + 1) return fail(kError, msg::kBoundsTooFewFields);
   const std::int32_t column = find_column(fields_[at]);
   if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[at]).c_str());

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/number_text.h"
-#include "files/mps_bound_types.h"
+#include "files/mps_bound_fields.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
 
@@ -164,14 +164,11 @@ class ChunkSplitter {
   }
 
   // A plain BOUNDS line: a known type, a known column and, when the type
-  // takes one, a value. Fixed-format files may leave the bound vector's name
-  // blank: a line one field short for its type whose second field names a
-  // column.
+  // takes one, a value.
   bool take_bound_line() {
     const MpsBoundType* rule = find_mps_bound_type(fields_[0]);
     if (rule == nullptr) return false;
-    const std::size_t wanted = rule->needs_value ? 4 : 3;
-    const std::size_t at = fields_.count + 1 == wanted && names_.find(fields_[1]) != NameTable::kAbsent ? 1 : 2;
+    const std::size_t at = mps_bound_column_field(fields_, rule, names_);
     if (fields_.count < at + (rule->needs_value ? 2 : 1)) return false;
     const std::int32_t column = names_.find(fields_[at]);
     double value = 0.0;
