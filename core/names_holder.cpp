@@ -1,5 +1,6 @@
 #include "velquora/names_holder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -89,6 +90,23 @@ int get_or_add_process_name(std::string_view name, std::uint64_t hash, const cha
 void prefetch_process_name(std::uint64_t hash) {
   std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
   process_ids().prefetch(hash);
+}
+
+void find_process_names(ProcessNameLookup* names, std::size_t count) {
+  // Each look-up loads its slot this many names ahead.
+  constexpr std::size_t kAhead = 8;
+  const VelquoraNamesHolder& holder = *get_names_holder();
+  std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
+  const NameTable& table = process_ids();
+  for (std::size_t i = 0; i < std::min(count, kAhead); ++i) table.prefetch(names[i].hash);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) table.prefetch(names[i + kAhead].hash);
+    ProcessNameLookup& name = names[i];
+    const std::int32_t id = table.find(name.name, name.hash);
+    if (id == NameTable::kAbsent) continue;
+    name.id = id;
+    name.stored = NameTable::keeps_text(name.name.size()) ? name.name.data() : stored_text(holder, id);
+  }
 }
 
 }  // namespace velquora::cpp_impl

@@ -4,6 +4,7 @@
 // file readers enter hundreds of thousands of names and already hold each
 // name's NameTable hash, which is also the hash of the holder's look-up table.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,5 +24,19 @@ int get_or_add_process_name(std::string_view name, std::uint64_t hash, const cha
 // Starts loading where the process holder looks for a name with this hash, so
 // that entering it a little later does not wait for memory.
 void prefetch_process_name(std::uint64_t hash);
+
+// A name to look for in the process holder, with its NameTable hash, and
+// what was found: `id` stays -1 for a name the holder lacks; `stored` is as
+// get_or_add_process_name() gives it.
+struct ProcessNameLookup {
+  std::string_view name;
+  std::uint64_t hash = 0;
+  std::int32_t id = -1;
+  const char* stored = nullptr;
+};
+
+// Looks for many names under one hold of the holder's lock. Ids found stay
+// valid: the holder never drops a name.
+void find_process_names(ProcessNameLookup* names, std::size_t count);
 
 }  // namespace velquora::cpp_impl

@@ -142,9 +142,10 @@ class MpsReader {
   bool same_column(std::string_view name) const {
     return columns_.current != kNoPosition && name == columns_.current_name;
   }
-  bool switch_column(std::string_view name, std::uint64_t hash);
+  // `known` is the names holder's look-up of the name, when already made.
+  bool switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known = nullptr);
   void mark_integer();
-  std::int32_t enter_column(std::string_view name, std::uint64_t hash);
+  std::int32_t enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known);
   bool queue_entry(std::string_view row_name, std::string_view value_field);
   void look_up(PendingEntry& entry);
   bool commit_oldest();
@@ -181,7 +182,8 @@ class MpsReader {
   int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
     return enter_name(name, NameTable::hash(name), index, position);
   }
-  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position);
+  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                 const ProcessNameLookup* known = nullptr);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   // Names are all over their index: start loading the name's slot while
   // this line is read. A name about to be entered is looked for in the names
@@ -223,6 +225,7 @@ class MpsReader {
   PendingEntries pending_;
   std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
   ColumnsState columns_;
+  std::vector<ProcessNameLookup> chunk_names_;  // the names holder's look-ups of a chunk's column names
   BoundsState bounds_;
   // A large record's constraints are built by a helper thread while COLUMNS
   // is read: their fresh memory costs page faults. Nothing touches them
@@ -470,7 +473,6 @@ bool MpsReader::read_in_parallel(MpsChunkSection section) {
   MpsSectionChunkRing ring(
       MpsChunkLayout{descriptor, start, chunk_size, std::max<std::size_t>(chunk_size / 8, 1), section},
       section == MpsChunkSection::columns ? row_index_ : column_index_, threads_.workers);
-  if (!ring.started()) return true;
   std::uint64_t resume = start;  // the line after those taken
   for (;;) {
     const MpsSectionChunk& chunk = ring.next();
@@ -490,18 +492,23 @@ bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section
   constexpr std::size_t kRunsAhead = 4;
   const MpsSectionChunk::Entry* const entries = chunk.entries.data();
   const std::size_t entry_count = chunk.entries.size();
+  // The columns' names are looked for in the names holder all at once: one
+  // hold of its lock in place of one per column.
+  chunk_names_.clear();
+  for (const MpsSectionChunk::Item& item : chunk.items)
+    if (item.kind == MpsSectionChunk::ItemKind::run)
+      chunk_names_.push_back({chunk.view(item.offset, item.length), item.hash});
+  find_process_names(chunk_names_.data(), chunk_names_.size());
+  std::size_t run = 0;
   std::size_t entry = 0;
   for (std::size_t i = 0; i < chunk.items.size(); ++i) {
     const MpsSectionChunk::Item& item = chunk.items[i];
     switch (item.kind) {
       case MpsSectionChunk::ItemKind::run: {
-        const std::string_view name = chunk.view(item.offset, item.length);
-        if (!same_column(name) && !switch_column(name, item.hash)) return false;
+        const ProcessNameLookup& known = chunk_names_[run++];
+        if (!same_column(known.name) && !switch_column(known.name, item.hash, &known)) return false;
         // The names of the runs a few ahead are likely new: load their slots.
-        if (i + kRunsAhead < chunk.items.size()) {
-          column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
-          prefetch_process_name(chunk.items[i + kRunsAhead].hash);
-        }
+        if (i + kRunsAhead < chunk.items.size()) column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
         mark_integer();
         for (; entry < item.entries_end; ++entry) {
           if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
@@ -533,19 +540,19 @@ bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section
 
 // The position of the named column, which is added (continuous, [0, inf))
 // when the name is new.
-std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) {
+std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column)});
+    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
     columns_.described.push_back(0);
   }
   return column;
 }
 
 // Makes the named column the current one; false when its lines came before.
-bool MpsReader::switch_column(std::string_view name, std::uint64_t hash) {
-  const std::int32_t column = enter_column(name, hash);
+bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
+  const std::int32_t column = enter_column(name, hash, known);
   if (column != columns_.current) {
     if (columns_.described[column] != 0) {
       fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
@@ -566,9 +573,16 @@ void MpsReader::mark_integer() {
   variable.upper = 1.0;
 }
 
-int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position) {
+int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                          const ProcessNameLookup* known) {
   const char* stored = nullptr;
-  const int id = get_or_add_process_name(name, hash, stored);
+  int id = 0;
+  if (known != nullptr && known->id != -1) {
+    id = known->id;
+    stored = known->stored;
+  } else {
+    id = get_or_add_process_name(name, hash, stored);
+  }
   index.add(std::string_view(stored, name.size()), hash, position);
   return id;
 }

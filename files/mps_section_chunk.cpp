@@ -110,9 +110,22 @@ class ChunkSplitter {
     push_item(line, 0, 0, MpsSectionChunk::ItemKind::handover);
   }
 
+  // Items and entries are stored field by field: one built whole and copied
+  // in stalls the copy's load behind the stores that built it.
   void push_item(std::uint32_t offset, std::uint32_t length, std::uint64_t hash, MpsSectionChunk::ItemKind kind) {
-    chunk_.items.push_back(MpsSectionChunk::Item{offset, length, hash,
-                                                static_cast<std::uint32_t>(chunk_.entries.size()), kind});
+    MpsSectionChunk::Item& item = chunk_.items.emplace_back();
+    item.offset = offset;
+    item.length = length;
+    item.hash = hash;
+    item.entries_end = static_cast<std::uint32_t>(chunk_.entries.size());
+    item.kind = kind;
+  }
+
+  void push_entry(std::int32_t position, std::uint32_t detail, double value) {
+    MpsSectionChunk::Entry& entry = chunk_.entries.emplace_back();
+    entry.position = position;
+    entry.detail = detail;
+    entry.value = value;
   }
 
   // The line [begin, end) of the text; false once the main thread takes over.
@@ -147,7 +160,7 @@ class ChunkSplitter {
         chunk_.entries.resize(before);
         return false;
       }
-      if (value != 0.0) chunk_.entries.push_back(MpsSectionChunk::Entry{row, offset_of(fields_[pair]), value});
+      if (value != 0.0) push_entry(row, offset_of(fields_[pair]), value);
     }
     // Lines of one column come together: one run for all of them.
     const std::string_view name = fields_[0];
@@ -173,8 +186,7 @@ class ChunkSplitter {
     const std::int32_t column = names_.find(fields_[at]);
     double value = 0.0;
     if (column == NameTable::kAbsent || (rule->needs_value && !parse_double(fields_[at + 1], value))) return false;
-    chunk_.entries.push_back(
-        MpsSectionChunk::Entry{column, static_cast<std::uint32_t>(rule - kMpsBoundTypes), value});
+    push_entry(column, static_cast<std::uint32_t>(rule - kMpsBoundTypes), value);
     push_item(0, 0, 0, MpsSectionChunk::ItemKind::bound);
     return true;
   }

@@ -1,66 +1,108 @@
 #include "files/mps_section_chunk_ring.h"
 
-#include <system_error>
+#include <chrono>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace velquora::cpp_impl {
+
+namespace {
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+// Spins before sleeping: a chunk usually comes within some tens of
+// microseconds.
+constexpr int kSpins = 2000;
+constexpr auto kWorkerNap = std::chrono::microseconds(20);
+
+}  // namespace
 
 // One chunk per worker, one that the main thread holds and one ready for it:
 // the main thread is the slower side, so more would only cost memory.
 MpsSectionChunkRing::MpsSectionChunkRing(const MpsChunkLayout& layout, const NameTable& names, unsigned workers)
-    : layout_(layout), names_(names), slots_(static_cast<std::size_t>(workers) + 2) {
-  threads_.reserve(workers);
-  try {
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer workers only make the read slower.
+    : layout_(layout),
+      names_(names),
+      slot_count_(static_cast<std::size_t>(workers) + 2),
+      slots_(std::make_unique<Slot[]>(slot_count_)),
+      workers_(std::make_unique<PooledWork>([this] { work(); }, workers)) {}
+
+MpsSectionChunkRing::~MpsSectionChunkRing() {
+  stopping_.store(true);
+  workers_.reset();
+}
+
+bool MpsSectionChunkRing::wait_for_slot(std::uint64_t index) const {
+  for (int spin = 0;; ++spin) {
+    if (stopping_.load(std::memory_order_acquire)) return false;
+    if (index < released_.load(std::memory_order_acquire) + slot_count_) return true;
+    if (spin < kSpins)
+      pause();
+    else
+      std::this_thread::sleep_for(kWorkerNap);
   }
 }
 
-MpsSectionChunkRing::~MpsSectionChunkRing() { stop(); }
-
-void MpsSectionChunkRing::stop() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+void MpsSectionChunkRing::fill(Slot& slot, std::uint64_t index) {
+  slot.error = nullptr;
+  try {
+    fill_mps_section_chunk(layout_, index, names_, slot.chunk);
+  } catch (...) {
+    slot.error = std::current_exception();
   }
-  freed_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
-  threads_.clear();
+  slot.filled.store(index + 1);
 }
 
 void MpsSectionChunkRing::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+#ifdef __linux__
+  // Naps end on time, not up to 50 microseconds late: a slot freed is soon
+  // needed.
+  prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
   for (;;) {
-    freed_.wait(lock, [&] { return stopping_ || claimed_ < released_ + slots_.size(); });
-    if (stopping_) return;
-    const std::uint64_t index = claimed_++;
-    Slot& slot = slots_[index % slots_.size()];
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      fill_mps_section_chunk(layout_, index, names_, slot.chunk);
-    } catch (...) {
-      error = std::current_exception();
+    const std::uint64_t index = claimed_.fetch_add(1);
+    if (!wait_for_slot(index)) return;
+    fill(slots_[index % slot_count_], index);
+    if (main_waits_.load()) {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      filled_.notify_one();
     }
-    lock.lock();
-    slot.index = index;
-    slot.error = error;
-    slot.ready = true;
-    filled_.notify_all();
   }
 }
 
-const MpsSectionChunk& MpsSectionChunkRing::next() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (holding_) {
-    slots_[released_ % slots_.size()].ready = false;
-    ++released_;
-    holding_ = false;
-    // Workers are woken a few slots at a time: each wake-up is a system call.
-    if (2 * (released_ + slots_.size() - claimed_) >= slots_.size()) freed_.notify_all();
+void MpsSectionChunkRing::wait_until_filled(const Slot& slot, std::uint64_t index) {
+  for (int spin = 0; spin < kSpins; ++spin) {
+    if (slot.filled.load(std::memory_order_acquire) == index + 1) return;
+    pause();
   }
-  Slot& slot = slots_[released_ % slots_.size()];
-  filled_.wait(lock, [&] { return slot.ready && slot.index == released_; });
+  std::unique_lock<std::mutex> lock(mutex_);
+  main_waits_.store(true);
+  filled_.wait(lock, [&] { return slot.filled.load() == index + 1; });
+  main_waits_.store(false);
+}
+
+const MpsSectionChunk& MpsSectionChunkRing::next() {
+  std::uint64_t index = released_.load(std::memory_order_relaxed);
+  if (holding_) {
+    released_.store(++index, std::memory_order_release);
+    holding_ = false;
+  }
+  Slot& slot = slots_[index % slot_count_];
+  std::uint64_t unclaimed = index;
+  if (claimed_.compare_exchange_strong(unclaimed, index + 1))
+    fill(slot, index);
+  else
+    wait_until_filled(slot, index);
   holding_ = true;
   if (slot.error) std::rethrow_exception(slot.error);
   return slot.chunk;

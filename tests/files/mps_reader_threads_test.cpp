@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/mps_reader.h"
@@ -87,6 +88,17 @@ TEST(MpsReaderThreads, RealModelsReadAsByOneThread) {
     }
   }
   EXPECT_GT(files, 100);
+}
+
+TEST(MpsReaderThreads, ReadsAtOnceShareTheThreads) {
+  // More reads than processors, each asking for workers: some get fewer or
+  // none and read on their own.
+  const std::filesystem::path data = VELQUORA_SHARED_DATA;
+  std::vector<std::thread> readers;
+  for (const char* file : {"netlib/pilot87.mps", "netlib/fit2d.mps", "miplib3/mitre.mps", "miplib3/air04.mps",
+                           "netlib/maros-r7.mps", "netlib/d2q06c.mps", "miplib3/fiber.mps", "netlib/greenbea.mps"})
+    readers.emplace_back([path = (data / file).string()] { expect_same_read(path, threads(4, 4096)); });
+  for (std::thread& reader : readers) reader.join();
 }
 
 TEST(MpsReaderThreads, TinyChunksOnRealModels) {
