@@ -177,8 +177,7 @@ void LpLexer::detach_from_buffer() {
     if (lexeme.kind == LpLexemeKind::name) detach(lexeme.text, lexeme.storage);
   }
   for (std::size_t i = 0; i < pending_count_; ++i) {
-    PendingName& pending = pending_[(pending_first_ + i) % kNameLookAhead];
-    detach(pending.text, pending.storage);
+    detach(pending_[i].text, pending_[i].storage);
   }
 }
 
@@ -334,13 +333,10 @@ void LpLexer::emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& na
     emit(kind, line).payload.id = cached;
     return;
   }
-  if (pending_count_ == kNameLookAhead) resolve_oldest_name();
-  if (holder_is_large_) prefetch_process_name(name.hash);
+  if (pending_count_ == kNameBatch) resolve_names();
   bool may_repeat = false;
-  for (std::size_t i = 0; i < pending_count_; ++i)
-    may_repeat |= pending_[(pending_first_ + i) % kNameLookAhead].hash == name.hash;
-  PendingName& pending = pending_[(pending_first_ + pending_count_) % kNameLookAhead];
-  ++pending_count_;
+  for (std::size_t i = 0; i < pending_count_; ++i) may_repeat |= pending_[i].hash == name.hash;
+  PendingName& pending = pending_[pending_count_++];
   emit(kind, line).payload.id = -1;
   pending.token = tokens_.size() - 1;
   pending.hash = name.hash;
@@ -355,18 +351,16 @@ void LpLexer::emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& na
   }
 }
 
-void LpLexer::resolve_oldest_name() {
-  const PendingName& pending = pending_[pending_first_];
-  const std::int32_t id = pending.may_repeat ? names_.intern(pending.text, pending.hash)
-                                             : names_.intern_absent(pending.text, pending.hash);
-  tokens_[pending.token].payload.id = id;
-  holder_is_large_ |= id >= kLargeHolderIds;
-  pending_first_ = (pending_first_ + 1) % kNameLookAhead;
-  --pending_count_;
-}
-
 void LpLexer::resolve_names() {
-  while (pending_count_ != 0) resolve_oldest_name();
+  ProcessNameLookup lookups[kNameBatch];
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    lookups[i].name = pending_[i].text;
+    lookups[i].hash = pending_[i].hash;
+  }
+  find_process_names(lookups, pending_count_);
+  for (std::size_t i = 0; i < pending_count_; ++i)
+    tokens_[pending_[i].token].payload.id = names_.intern_looked_up(lookups[i], pending_[i].may_repeat);
+  pending_count_ = 0;
 }
 
 void LpLexer::emit_section(LpSection section, std::uint64_t line) {

@@ -152,7 +152,6 @@ class LpLexer {
   void skip_block_comment();
   LpToken& emit(LpTokenKind kind, std::uint64_t line);
   void emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& name);
-  void resolve_oldest_name();
   void resolve_names();
   void emit_section(LpSection section, std::uint64_t line);
 
@@ -185,10 +184,9 @@ class LpLexer {
   LpNameCache names_;
 
   // Name tokens new to this read, whose ids are still to be looked up in the
-  // names holder: each waits a few such names so that the holder's slot,
-  // prefetched when the name was met, has arrived. A ring, resolved in order
-  // (ids are given in order of first mention); every id is set before
-  // process_lexemes returns.
+  // names holder: they are looked up a batch at a time, under one hold of the
+  // holder's lock, and entered in order (ids are given in order of first
+  // mention); every id is set before process_lexemes returns.
   struct PendingName {
     std::size_t token;  // index in tokens_
     std::uint64_t hash;
@@ -198,14 +196,8 @@ class LpLexer {
     // interned by then, it is found in the cache.
     bool may_repeat;
   };
-  static constexpr std::size_t kNameLookAhead = 16;
-  PendingName pending_[kNameLookAhead];
-  // The holder's slots are prefetched only once an id shows that it holds so
-  // many names that its table has outgrown the nearer caches; below that the
-  // prefetch's lock costs more than the wait it saves.
-  static constexpr std::int32_t kLargeHolderIds = 1 << 16;
-  bool holder_is_large_ = false;
-  std::size_t pending_first_ = 0;
+  static constexpr std::size_t kNameBatch = 16;
+  PendingName pending_[kNameBatch];
   std::size_t pending_count_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/process_names.h"
 #include "files/name_table.h"
 
 namespace velquora::cpp_impl {
@@ -16,12 +17,10 @@ class LpNameCache {
  public:
   explicit LpNameCache(std::size_t expected_names = 0) : ids_(expected_names) {}
 
-  // The process names holder's id of the name, interning it there when it is
-  // new; `hash` is the name's NameTable::hash.
-  std::int32_t intern(std::string_view name, std::uint64_t hash);
-
-  // intern() for a name known to be absent from the cache.
-  std::int32_t intern_absent(std::string_view name, std::uint64_t hash);
+  // The process names holder's id of a name already looked for there (see
+  // find_process_names), interning it in the holder when it is new there;
+  // unless it may be in this cache, it is known to be absent from it.
+  std::int32_t intern_looked_up(const ProcessNameLookup& lookup, bool may_be_cached);
 
   // The id of a name this read has already interned, or NameTable::kAbsent.
   std::int32_t find(std::string_view name, std::uint64_t hash) const { return ids_.find(name, hash); }
