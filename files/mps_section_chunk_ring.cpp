@@ -1,5 +1,6 @@
 #include "files/mps_section_chunk_ring.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,9 +23,11 @@ void pause() {
 }
 
 // Spins before sleeping: a chunk usually comes within some tens of
-// microseconds.
+// microseconds. Naps grow while the main thread is held up (by a slow log
+// callback, say), so that waiting workers do not keep the processors busy.
 constexpr int kSpins = 2000;
-constexpr auto kWorkerNap = std::chrono::microseconds(20);
+constexpr auto kFirstNap = std::chrono::microseconds(20);
+constexpr auto kLongestNap = std::chrono::microseconds(1000);
 
 }  // namespace
 
@@ -43,13 +46,16 @@ MpsSectionChunkRing::~MpsSectionChunkRing() {
 }
 
 bool MpsSectionChunkRing::wait_for_slot(std::uint64_t index) const {
+  auto nap = kFirstNap;
   for (int spin = 0;; ++spin) {
     if (stopping_.load(std::memory_order_acquire)) return false;
     if (index < released_.load(std::memory_order_acquire) + slot_count_) return true;
-    if (spin < kSpins)
+    if (spin < kSpins) {
       pause();
-    else
-      std::this_thread::sleep_for(kWorkerNap);
+    } else {
+      std::this_thread::sleep_for(nap);
+      nap = std::min(2 * nap, kLongestNap);
+    }
   }
 }
 
