@@ -163,6 +163,10 @@ std::map<std::pair<std::string, std::string>, std::map<std::string, Figures>> re
 // writes); `operation` is timed; `bytes` is the size of the file text.
 void run_case(benchmark::State& state, const std::string& file, const std::string& operation,
               const std::string& library, const std::function<void()>& run, const std::function<long()>& bytes) {
+  // Cases run one after another in one process: free heap pages left by an
+  // earlier case (CoinLpIO's read of the generated model peaks at 145 MiB)
+  // go back to the system, so that no case inherits another's heap.
+  malloc_trim(0);
   const double peak = peak_mib(run);
   // One untimed run: the fork left this process's pages copy-on-write, and
   // the first writes to each would otherwise be timed.
