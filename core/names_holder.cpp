@@ -73,16 +73,13 @@ namespace velquora::cpp_impl {
 bool names_hold_inner_nul() { return inner_nul_stored.load(std::memory_order_relaxed); }
 
 int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored) {
-  VelquoraNamesHolder& holder = *get_names_holder();
-  {
-    std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
-    const std::int32_t id = process_ids().find(name, hash);
-    if (id != NameTable::kAbsent) {
-      stored = NameTable::keeps_text(name.size()) ? name.data() : stored_text(holder, id);
-      return id;
-    }
+  ProcessNameLookup known{name, hash};
+  find_process_names(&known, 1);
+  if (known.id != -1) {
+    stored = known.stored;
+    return known.id;
   }
-  const int id = holder.get_or_add_name(name.size(), name.data(), stored);
+  const int id = get_names_holder()->get_or_add_name(name.size(), name.data(), stored);
   if (NameTable::keeps_text(name.size())) stored = name.data();
   return id;
 }
