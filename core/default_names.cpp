@@ -16,12 +16,25 @@ int default_constraint_name_id(std::size_t n) {
   return holder->get_default_name_id(holder->default_constraint_name_ids, "C#", n);
 }
 
-std::string numbered_default_name(const char* prefix, std::size_t n) {
+namespace {
+
+void append_decimal(std::string& text, std::uint64_t number) {
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+}  // namespace
+
+std::string numbered_default_name(const char* prefix, std::size_t n) {
   std::string name(prefix);
   name += '#';
-  name.append(digits, end);
+  append_decimal(name, n);
+  return name;
+}
+
+std::string make_numbered_name(const char* prefix, std::uint64_t number) {
+  std::string name(prefix);
+  append_decimal(name, number);
   return name;
 }
 

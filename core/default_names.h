@@ -4,6 +4,7 @@
 // variables, "C#n" for constraints, "GC#n" for general constraints.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace velquora::cpp_impl {
@@ -15,5 +16,8 @@ int default_constraint_name_id(std::size_t n);
 // "<prefix>#<n>" as text, for prefixes without a shared id vector ("GC") and
 // for the candidates searched when the shared name is taken.
 std::string numbered_default_name(const char* prefix, std::size_t n);
+
+// The prefix followed by `number` in decimal ("x12"), as neutral names are.
+std::string make_numbered_name(const char* prefix, std::uint64_t number);
 
 }  // namespace velquora::cpp_impl

@@ -1,6 +1,5 @@
 #include "core/model_builder.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -166,14 +165,6 @@ void check_integer_bounds(double lower, double upper) {
   if (std::fabs(upper - integral_floor(upper)) > kIntegralTolerance) {
     throw_catalog_error(kNonIntegralUpperMessage, upper);
   }
-}
-
-std::string make_numbered_name(const char* prefix, std::uint64_t number) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  std::string name(prefix);
-  name.append(digits, end);
-  return name;
 }
 
 }  // namespace velquora::cpp_impl

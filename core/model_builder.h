@@ -110,7 +110,4 @@ void check_integer_bounds(double lower, double upper);
 // integrality tests of bounds compare against it.
 double integral_floor(double value);
 
-// The prefix followed by `number` in decimal.
-std::string make_numbered_name(const char* prefix, std::uint64_t number);
-
 }  // namespace velquora::cpp_impl

@@ -10,7 +10,7 @@
 #include "core/model_builder.h"
 #include "core/model_log_callback.h"
 #include "core/numeric_locale.h"
-#include "core/parameter_access.h"
+#include "core/options/parameter_access.h"
 #include "core/quad_expression_impl.h"
 #include "core/variable_impl.h"
 

@@ -12,7 +12,7 @@
 
 #include "cloud/remote_settings.h"
 #include "core/error_info.h"
-#include "core/options.h"
+#include "core/options/options.h"
 #include "velquora/model.h"
 #include "velquora/model_record.h"
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/name_table.h"
 #include "core/process_names.h"
-#include "files/name_table.h"
 
 namespace {
 

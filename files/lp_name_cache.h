@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/name_table.h"
 #include "core/process_names.h"
-#include "files/name_table.h"
 
 namespace velquora::cpp_impl {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/options.h"
+#include "core/options/options.h"
 #include "velquora/model_import_export.h"
 
 namespace velquora::cpp_impl {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "core/name_table.h"
 #include "files/mps_bound_types.h"
 #include "files/mps_fields.h"
-#include "files/name_table.h"
 
 namespace velquora::cpp_impl {
 

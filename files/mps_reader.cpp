@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "core/gen_expr_tables.h"
+#include "core/name_table.h"
 #include "core/number_text.h"
 #include "core/process_names.h"
 #include "files/buffered_input.h"
 #include "files/column_entries.h"
-#include "files/mps_section_chunk_ring.h"
 #include "files/mps_bound_fields.h"
 #include "files/mps_fields.h"
 #include "files/mps_keywords.h"
-#include "files/name_table.h"
 #include "files/mps_reader_messages.h"
+#include "files/mps_section_chunk_ring.h"
 #include "files/mps_sense_words.h"
 #include "files/pending_entries.h"
 #include "velquora/names_holder.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/name_table.h"
+#include "core/name_table.h"
 
 namespace velquora::cpp_impl {
 

@@ -19,9 +19,9 @@
 #include <memory>
 #include <mutex>
 
+#include "core/name_table.h"
 #include "core/worker_pool.h"
 #include "files/mps_section_chunk.h"
-#include "files/name_table.h"
 
 namespace velquora::cpp_impl {
 

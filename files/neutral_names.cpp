@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/default_names.h"
-#include "core/model_builder.h"
 #include "files/file_writer.h"
 #include "velquora/names_holder.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder_fixture.h"
+#include "core/default_names.h"
 #include "core/model_builder.h"
 #include "velquora/base.h"
 

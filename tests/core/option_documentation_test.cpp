@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/message_catalog.h"
-#include "core/options.h"
+#include "core/options/options.h"
 
 using namespace velquora::cpp_impl;
 

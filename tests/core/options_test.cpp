@@ -10,9 +10,9 @@
 
 #include "core/logger.h"
 #include "core/message_catalog.h"
-#include "core/option_index.h"
-#include "core/option_table.h"
-#include "core/options.h"
+#include "core/options/option_index.h"
+#include "core/options/option_table.h"
+#include "core/options/options.h"
 
 using namespace velquora::cpp_impl;
 

@@ -14,9 +14,9 @@
 
 #include "core/error_info.h"
 #include "core/logger.h"
-#include "core/option_record.h"
-#include "core/options.h"
-#include "core/parameter_access.h"
+#include "core/options/option_record.h"
+#include "core/options/options.h"
+#include "core/options/parameter_access.h"
 
 using namespace velquora::cpp_impl;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
+#include "core/options/option_record.h"
 
 namespace velquora::cpp_impl {
 

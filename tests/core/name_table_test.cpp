@@ -1,4 +1,4 @@
-#include "files/name_table.h"
+#include "core/name_table.h"
 
 #include <gtest/gtest.h>
 

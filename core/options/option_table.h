@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/options_struct.h"
+#include "core/options/options_struct.h"
 
 namespace velquora::cpp_impl {
 

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "core/options.h"
+#include "core/options/options.h"
 
 namespace velquora::cpp_impl {
 

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "core/options/options.h"
 
 #include <memory>
 #include <string>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/message_catalog.h"
-#include "core/option_table.h"
+#include "core/options/option_table.h"
 
 namespace velquora::cpp_impl {
 

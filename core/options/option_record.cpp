@@ -1,4 +1,4 @@
-#include "core/option_record.h"
+#include "core/options/option_record.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/option_index.h"
+#include "core/options/option_index.h"
 
 #include <stdexcept>
 #include <unordered_set>

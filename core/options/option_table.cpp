@@ -2,7 +2,7 @@
 // default and range or allowed values, advanced flag, mark.
 #include <limits>
 
-#include "core/option_table.h"
+#include "core/options/option_table.h"
 
 namespace velquora::cpp_impl {
 

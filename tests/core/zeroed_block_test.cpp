@@ -1,4 +1,4 @@
-#include "files/zeroed_block.h"
+#include "core/zeroed_block.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/zeroed_block.h"
+#include "core/zeroed_block.h"
 
 namespace velquora::cpp_impl {
 

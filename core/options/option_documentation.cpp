@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/number_text.h"
-#include "core/option_record.h"
+#include "core/options/option_record.h"
 
 namespace velquora::cpp_impl {
 

@@ -1,4 +1,4 @@
-#include "core/parameter_access.h"
+#include "core/options/parameter_access.h"
 
 #include <charconv>
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include "core/error_info.h"
 #include "core/logger.h"
 #include "core/number_text.h"
-#include "core/option_bool_words.h"
-#include "core/option_type_messages.h"
+#include "core/options/option_bool_words.h"
+#include "core/options/option_type_messages.h"
 #include "core/utilities.h"
 
 namespace velquora::cpp_impl {

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "core/logger.h"
-#include "core/option_index.h"
-#include "core/option_record.h"
-#include "core/options_struct.h"
+#include "core/options/option_index.h"
+#include "core/options/option_record.h"
+#include "core/options/options_struct.h"
 
 namespace velquora::cpp_impl {
 

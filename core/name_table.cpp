@@ -1,4 +1,4 @@
-#include "files/name_table.h"
+#include "core/name_table.h"
 
 #include <cstring>
 #include <new>
