@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "core/logger.h"
-#include "files/lp_reader.h"
-#include "files/lp_writer.h"
-#include "files/mps_reader.h"
-#include "files/mps_writer.h"
+#include "files/lp/lp_reader.h"
+#include "files/lp/lp_writer.h"
+#include "files/mps/mps_reader.h"
+#include "files/mps/mps_writer.h"
 #include "velquora/model_record.h"
 #include "velquora/names_holder.h"
 

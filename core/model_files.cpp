@@ -9,7 +9,7 @@
 #include "core/model_builder.h"
 #include "core/model_impl.h"
 #include "files/model_import_export.h"
-#include "files/neutral_names.h"
+#include "files/names/neutral_names.h"
 #include "files/record_check.h"
 
 namespace velquora::cpp_impl {

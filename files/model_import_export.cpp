@@ -5,10 +5,10 @@
 #include <new>
 #include <string>
 
-#include "files/lp_reader.h"
-#include "files/lp_writer.h"
-#include "files/mps_reader.h"
-#include "files/mps_writer.h"
+#include "files/lp/lp_reader.h"
+#include "files/lp/lp_writer.h"
+#include "files/mps/mps_reader.h"
+#include "files/mps/mps_writer.h"
 #include "files/record_check.h"
 
 namespace velquora::cpp_impl {

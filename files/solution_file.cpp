@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/number_text.h"
-#include "files/buffered_input.h"
-#include "files/file_writer.h"
+#include "files/text/buffered_input.h"
+#include "files/text/file_writer.h"
 
 namespace velquora::cpp_impl {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "files/lp_reader.h"
+#include "files/lp/lp_reader.h"
 #include "input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

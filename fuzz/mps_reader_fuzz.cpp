@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 #include "input_file.h"
 #include "velquora/model_record.h"
 

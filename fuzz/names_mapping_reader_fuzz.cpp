@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/names_mapping.h"
+#include "files/names/names_mapping.h"
 #include "input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

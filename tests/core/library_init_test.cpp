@@ -11,7 +11,7 @@
 
 #include "cloud/client_state.h"
 #include "core/message_catalog.h"
-#include "files/lp_keywords.h"
+#include "files/lp/lp_keywords.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

@@ -24,12 +24,12 @@
 #include "core/model_builder.h"
 #include "core/model_files.h"
 #include "core/model_impl.h"
-#include "files/name_legalization.h"
-#include "files/names_mapping.h"
+#include "files/names/name_legalization.h"
+#include "files/names/names_mapping.h"
+#include "tests/catalog_text.h"
+#include "tests/name_text.h"
 #include "velquora/factories.h"
 #include "velquora/names_holder.h"
-#include "tests/name_text.h"
-#include "tests/catalog_text.h"
 
 namespace velquora::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/column_blocks.h"
+#include "files/mps/column_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/legal_names.h"
+#include "files/names/legal_names.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,4 @@
-#include "files/column_entries.h"
+#include "files/mps/column_entries.h"
 
 #include <gtest/gtest.h>
 

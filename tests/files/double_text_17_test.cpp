@@ -1,4 +1,4 @@
-#include "files/double_text_17.h"
+#include "files/text/double_text_17.h"
 
 #include <gtest/gtest.h>
 

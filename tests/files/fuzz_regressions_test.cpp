@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/logger.h"
-#include "files/lp_reader.h"
-#include "files/mps_reader.h"
-#include "files/names_mapping.h"
+#include "files/lp/lp_reader.h"
+#include "files/mps/mps_reader.h"
+#include "files/names/names_mapping.h"
 #include "files/solution_file.h"
 
 namespace velquora::cpp_impl {

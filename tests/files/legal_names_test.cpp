@@ -1,11 +1,11 @@
-#include "files/legal_names.h"
+#include "files/names/legal_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
-#include "files/name_block.h"
+#include "files/names/name_block.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,4 @@
-#include "files/lp_column_index.h"
+#include "files/lp/lp_column_index.h"
 
 #include <gtest/gtest.h>
 

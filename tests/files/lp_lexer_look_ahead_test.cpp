@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/lp_lexer.h"
+#include "files/lp/lp_lexer.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,4 @@
-#include "files/lp_lexer.h"
+#include "files/lp/lp_lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "files/lp_matrix.h"
-#include "files/lp_reader.h"
-#include "writer_test_support.h"
+#include "files/lp/lp_matrix.h"
+#include "files/lp/lp_reader.h"
 #include "tests/name_text.h"
+#include "writer_test_support.h"
 
 namespace velquora::cpp_impl {
 namespace {

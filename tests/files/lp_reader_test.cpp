@@ -1,4 +1,4 @@
-#include "files/lp_reader.h"
+#include "files/lp/lp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "files/lp_writer.h"
-#include "files/mps_reader.h"
-#include "velquora/names_holder.h"
+#include "files/lp/lp_writer.h"
+#include "files/mps/mps_reader.h"
 #include "tests/name_text.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {

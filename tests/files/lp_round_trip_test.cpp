@@ -10,12 +10,12 @@
 #include <string>
 #include <tuple>
 
-#include "files/lp_reader.h"
-#include "files/lp_writer.h"
-#include "files/mps_reader.h"
-#include "files/name_legalization.h"
-#include "velquora/names_holder.h"
+#include "files/lp/lp_reader.h"
+#include "files/lp/lp_writer.h"
+#include "files/mps/mps_reader.h"
+#include "files/names/name_legalization.h"
 #include "tests/name_text.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {

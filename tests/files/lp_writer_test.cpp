@@ -1,4 +1,4 @@
-#include "files/lp_writer.h"
+#include "files/lp/lp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <tuple>
 #include <sstream>
 
-#include "files/lp_reader.h"
-#include "files/mps_reader.h"
+#include "files/lp/lp_reader.h"
+#include "files/mps/mps_reader.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,4 @@
-#include "files/mps_fields.h"
+#include "files/mps/mps_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 
 namespace velquora::cpp_impl::mps_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 #include "tests/files/mps_read_capture.h"
 #include "velquora/names_holder.h"
 

@@ -1,4 +1,4 @@
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mps_writer.h"
+#include "files/mps/mps_writer.h"
 #include "tests/files/mps_read_capture.h"
 #include "velquora/names_holder.h"
 

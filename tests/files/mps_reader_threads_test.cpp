@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 #include "tests/files/mps_read_capture.h"
 
 namespace velquora::cpp_impl {

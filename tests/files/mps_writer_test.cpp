@@ -1,8 +1,8 @@
-#include "files/mps_writer.h"
+#include "files/mps/mps_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "files/mps_reader.h"
+#include "files/mps/mps_reader.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,4 @@
-#include "files/name_legalization.h"
+#include "files/names/name_legalization.h"
 
 #include <gtest/gtest.h>
 

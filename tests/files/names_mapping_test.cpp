@@ -1,4 +1,4 @@
-#include "files/names_mapping.h"
+#include "files/names/names_mapping.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "core/logger.h"
-#include "files/lp_reader.h"
-#include "files/lp_writer.h"
-#include "files/mps_reader.h"
-#include "files/mps_writer.h"
+#include "files/lp/lp_reader.h"
+#include "files/lp/lp_writer.h"
+#include "files/mps/mps_reader.h"
+#include "files/mps/mps_writer.h"
 #include "tests/files/external_program.h"
 #include "tests/files/model_comparison.h"
 

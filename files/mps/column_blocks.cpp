@@ -1,0 +1,315 @@
+#include "files/mps/column_blocks.h"
+
+#include <algorithm>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "files/names/legal_names.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+// A block's buffer, at 25 bytes an entry. A pass costs little more than its
+// own entries when the rows are in column order, so blocks can stay small;
+// up to 254 blocks keep each row's next block in a byte, and blocks of
+// columns in whole groups come to more than aimed at.
+constexpr std::size_t kEntryBytes = 25;
+constexpr std::size_t kSmallestBlock = (std::size_t{1} << 16) / kEntryBytes;
+constexpr std::size_t kLargestBlock = (std::size_t{1} << 18) / kEntryBytes;
+constexpr std::size_t kBlocksAimedAt = 200;
+// Groups are as small as their per-group counts allow in this much memory:
+// a block holds at least its largest group, and dense columns in wide
+// groups would make every block's buffer larger.
+constexpr std::size_t kGroupTablesBytes = std::size_t{1} << 12;
+constexpr std::size_t kSmallestGroupShift = 3;
+
+// A row read in full by every pass, and a row with no terms left.
+template <typename Block>
+constexpr Block kEveryBlock = std::numeric_limits<Block>::max();
+template <typename Block>
+constexpr Block kNoBlock = kEveryBlock<Block> - 1;
+
+// In a row in column order round to the start, the first term in column
+// order whose column is `column` or more. The terms from the start to the
+// wrap have columns of the first term's or more, those after it less: keyed
+// so, the row is sorted, and one search without branches finds the term.
+const LinearTerm* first_in_span(const LinearTerm* begin, const LinearTerm* end, std::uint32_t column) {
+  const auto first_column = static_cast<std::uint32_t>(begin->index);
+  auto key = [first_column](std::uint32_t c) {
+    return (static_cast<std::uint64_t>(c < first_column) << 32) | c;
+  };
+  const std::uint64_t target = key(column);
+  const LinearTerm* base = begin;
+  for (auto length = static_cast<std::size_t>(end - begin); length > 1;) {
+    const std::size_t half = length / 2;
+    base = key(static_cast<std::uint32_t>(base[half - 1].index)) < target ? base + half : base;
+    length -= half;
+  }
+  base += key(static_cast<std::uint32_t>(base->index)) < target;
+  // Past the end: the span starts at or before the first term.
+  return base == end ? begin : base;
+}
+
+}  // namespace
+
+ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const LegalNames* names)
+    : model_(model), names_(names), group_shift_(kSmallestGroupShift) {
+  const std::size_t columns = model.variables.size();
+  // Two tables of four bytes a group: entries and block.
+  while (group_shift_ < kLargestGroupShift && (columns >> group_shift_) * 8 > kGroupTablesBytes) ++group_shift_;
+  group_entries_.assign((columns >> group_shift_) + 1, 0);
+  std::size_t total = 0;
+  auto count = [&](const std::vector<LinearTerm>& terms) {
+    for (const LinearTerm& term : terms) {
+      if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
+        ++group_entries_[static_cast<std::size_t>(term.index) >> group_shift_];
+        ++total;
+      }
+    }
+  };
+  count(model.objective.linear);
+  for (const Constraint& row : model.constraints) count(row.expression.linear);
+  plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
+  objective_next_ = first_block<std::size_t>(model.objective.linear);
+  with_block_type([this](auto block) { set_next_blocks<decltype(block)>(); });
+}
+
+void ColumnBlocks::plan_blocks(std::size_t max_entries) {
+  const std::size_t groups = (model_.variables.size() + (std::size_t{1} << group_shift_) - 1) >> group_shift_;
+  group_blocks_.resize(groups);
+  std::size_t largest_block = 0;
+  std::size_t largest_group = 0;
+  std::size_t entries = 0;
+  for (std::size_t group = 0; group < groups; ++group) {
+    // A block takes groups while they fit, and at least one.
+    if (group != 0 && entries + group_entries_[group] > max_entries) {
+      block_ends_.push_back(static_cast<std::uint32_t>(group));
+      entries = 0;
+    }
+    entries += group_entries_[group];
+    group_blocks_[group] = static_cast<std::uint32_t>(block_ends_.size());
+    largest_block = std::max(largest_block, entries);
+    largest_group = std::max<std::size_t>(largest_group, group_entries_[group]);
+  }
+  if (groups != 0) block_ends_.push_back(static_cast<std::uint32_t>(groups));
+  // Sized once for the largest block and group: buffers that grew block by
+  // block would leave the smaller ones behind as unused heap.
+  staged_.reset(new Staged[largest_block + 1]);
+  staged_columns_.reset(new std::uint8_t[largest_block + 1]);
+  order_.reset(new std::uint32_t[largest_group]);
+}
+
+template <typename Block>
+void ColumnBlocks::set_next_blocks() {
+  std::vector<Block>& next = next_blocks<Block>();
+  next.reserve(model_.constraints.size());
+  for (const Constraint& row : model_.constraints) next.push_back(first_block<Block>(row.expression.linear));
+}
+
+// A row is in column order when its terms are, or when they are from some
+// term on, round to the start. Equal columns may not straddle that wrap:
+// their terms are summed in term order.
+template <typename Block>
+Block ColumnBlocks::first_block(const std::vector<LinearTerm>& terms) const {
+  const std::size_t n = terms.size();
+  if (n == 0) return kNoBlock<Block>;
+  const std::size_t columns = model_.variables.size();
+  std::size_t start = 0;
+  std::size_t descents = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<std::size_t>(terms[i].index) >= columns) return kEveryBlock<Block>;
+    if (i > 0 && terms[i].index < terms[i - 1].index) {
+      ++descents;
+      start = i;
+    }
+  }
+  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index))
+    return static_cast<Block>(block_of(terms[start].index));
+  return kEveryBlock<Block>;
+}
+
+std::size_t ColumnBlocks::block_of(std::int32_t column) const {
+  return group_blocks_[static_cast<std::uint32_t>(column) >> group_shift_];
+}
+
+std::string_view ColumnBlocks::name_of(std::int32_t row) const {
+  if (names_ == nullptr) return {};
+  return row == kObjectiveRow ? names_->objective() : names_->row(static_cast<std::size_t>(row));
+}
+
+void ColumnBlocks::gather(std::size_t block) {
+  const std::size_t first_group = block == 0 ? 0 : block_ends_[block - 1];
+  const std::size_t groups = block_ends_[block] - first_group;
+  fill_.resize(groups + 1);
+  std::size_t count = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    fill_[g] = static_cast<std::uint32_t>(count);
+    count += group_entries_[first_group + g];
+  }
+  fill_[groups] = static_cast<std::uint32_t>(count);
+  const std::size_t first = first_group << group_shift_;
+  const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << group_shift_);
+  const Span span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first), block};
+  objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_);
+  with_block_type([&](auto block) { stage_rows<decltype(block)>(span); });
+}
+
+template <typename Block>
+void ColumnBlocks::stage_rows(Span span) {
+  std::vector<Block>& next = next_blocks<Block>();
+  for (std::size_t r = 0; r < next.size();) {
+    r = collect_due(next, r, static_cast<Block>(span.block));
+    stage_due(span, next);
+  }
+}
+
+template <typename Block>
+std::size_t ColumnBlocks::collect_due(const std::vector<Block>& next, std::size_t first, Block block) {
+  const std::size_t rows = next.size();
+  std::size_t r = first;
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  // A byte per row: sixteen rows at a time, most of them not due.
+  if constexpr (sizeof(Block) == 1) {
+    const __m128i due = _mm_set1_epi8(static_cast<char>(block));
+    const __m128i every = _mm_set1_epi8(static_cast<char>(kEveryBlock<Block>));
+    for (; r + 16 <= rows && count + 16 <= due_.size(); r += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.data() + r));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, due), _mm_cmpeq_epi8(bytes, every))));
+      for (; mask != 0; mask &= mask - 1) due_[count++] = static_cast<std::uint32_t>(r + __builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; r < rows && count < due_.size(); ++r)
+    if (next[r] == block || next[r] == kEveryBlock<Block>) due_[count++] = static_cast<std::uint32_t>(r);
+  due_count_ = count;
+  return r;
+}
+
+// The rows due are far apart, and each visit would wait on the row's
+// header, then its terms and its name's slot in the names holder, then the
+// name: these are loaded in that order, some rows apart.
+template <typename Block>
+void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = due_count_;
+  const Constraint* rows = model_.constraints.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 3 * kAhead < count) {
+      const auto* header = reinterpret_cast<const char*>(&rows[due_[i + 3 * kAhead]]);
+      __builtin_prefetch(header + offsetof(Constraint, expression));
+      __builtin_prefetch(header + sizeof(Constraint) - 1);
+    }
+    if (i + 2 * kAhead < count) {
+      const std::uint32_t r = due_[i + 2 * kAhead];
+      const std::vector<LinearTerm>& terms = rows[r].expression.linear;
+      if (!terms.empty()) {
+        const auto* first = reinterpret_cast<const char*>(terms.data());
+        const auto* last = reinterpret_cast<const char*>(terms.data() + terms.size()) - 1;
+        // The search for the span's first term reads the middle and one end.
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + (last - first) / 2);
+        __builtin_prefetch(last);
+      }
+      if (names_ != nullptr) names_->prefetch_row_slot(r);
+    }
+    if (names_ != nullptr && i + kAhead < count) names_->prefetch_row_text(due_[i + kAhead]);
+    const std::uint32_t r = due_[i];
+    next[r] = stage(span, static_cast<std::int32_t>(r), rows[r].expression.linear, next[r]);
+  }
+}
+
+template <typename Block>
+Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<LinearTerm>& terms, Block next) {
+  if (next == kEveryBlock<Block>) {
+    stage_all(span, row, terms);
+    return next;
+  }
+  if (next != span.block) return next;
+  const LinearTerm* begin = terms.data();
+  const LinearTerm* end = begin + terms.size();
+  const LinearTerm* at = first_in_span(begin, end, span.first);
+  const LinearTerm* const stop = at;
+  Staged entry{0.0, nullptr, 0, row};
+  bool named = false;
+  do {
+    const std::uint32_t column = static_cast<std::uint32_t>(at->index) - span.first;
+    if (column >= span.width)
+      return static_cast<std::uint32_t>(at->index) < span.first ? kNoBlock<Block>
+                                                                 : static_cast<Block>(block_of(at->index));
+    if (at->coefficient != 0.0) {
+      if (!named) {
+        const std::string_view name = name_of(row);
+        entry.name = name.data();
+        entry.name_length = static_cast<std::uint32_t>(name.size());
+        named = true;
+      }
+      entry.coefficient = at->coefficient;
+      put(fill_[column >> group_shift_]++, entry, column);
+    }
+    if (++at == end) at = begin;
+  } while (at != stop);
+  return kNoBlock<Block>;
+}
+
+// Writes every term and moves on past those of the span: in a row read in
+// full most terms are outside it, and a branch on that would be mispredicted
+// often. Terms outside go to the slot past the block, which never moves on.
+void ColumnBlocks::stage_all(Span span, std::int32_t row, const std::vector<LinearTerm>& terms) {
+  if (terms.empty()) return;
+  const std::string_view name = name_of(row);
+  Staged entry{0.0, name.data(), static_cast<std::uint32_t>(name.size()), row};
+  const std::size_t outside = fill_.size() - 1;
+  for (const LinearTerm& term : terms) {
+    const std::uint32_t column = static_cast<std::uint32_t>(term.index) - span.first;
+    const bool inside = (column < span.width) & (term.coefficient != 0.0);
+    std::uint32_t& slot = fill_[inside ? column >> group_shift_ : outside];
+    entry.coefficient = term.coefficient;
+    put(slot, entry, column);
+    slot += static_cast<std::uint32_t>(inside);
+  }
+}
+
+// A counting sort keeps row order within a column, and with it the term
+// order of one row's terms of a column.
+void ColumnBlocks::order_group(std::size_t offset, std::size_t count) {
+  const std::uint32_t end = fill_[offset];
+  const std::uint32_t begin = end - static_cast<std::uint32_t>(count);
+  starts_.fill(0);
+  const std::uint8_t* columns = staged_columns_.get();
+  for (std::uint32_t i = begin; i < end; ++i) ++starts_[columns[i] + 1u];
+  const std::size_t group_size = std::size_t{1} << group_shift_;
+  for (std::size_t c = 0; c < group_size; ++c) starts_[c + 1] += starts_[c];
+  for (std::uint32_t i = begin; i < end; ++i) order_[starts_[columns[i]]++] = i;
+  // Each start has moved to the next column's: shift them back.
+  for (std::size_t c = group_size; c > 0; --c) starts_[c] = starts_[c - 1];
+  starts_[0] = 0;
+}
+
+std::size_t ColumnBlocks::sum_column(std::size_t offset) {
+  const std::uint32_t first = starts_[offset];
+  const std::uint32_t last = starts_[offset + 1];
+  if (last - first > column_capacity_) {
+    column_capacity_ = std::max<std::size_t>(last - first, 2 * column_capacity_);
+    column_.reset(new Entry[column_capacity_]);
+  }
+  Entry* const begin = column_.get();
+  Entry* end = begin;
+  for (std::uint32_t k = first; k < last; ++k) {
+    const Staged& entry = staged_[order_[k]];
+    if (end != begin && end[-1].row == entry.row)
+      end[-1].coefficient += entry.coefficient;
+    else
+      *end++ = {entry.row, entry.coefficient, std::string_view(entry.name, entry.name_length)};
+  }
+  // Zero sums go only once a row's terms are all summed.
+  return static_cast<std::size_t>(
+      std::remove_if(begin, end, [](const Entry& e) { return e.coefficient == 0.0; }) - begin);
+}
+
+}  // namespace velquora::cpp_impl

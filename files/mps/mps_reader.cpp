@@ -1,0 +1,1018 @@
+#include "files/mps/mps_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+#include "core/gen_expr_tables.h"
+#include "core/name_table.h"
+#include "core/number_text.h"
+#include "core/process_names.h"
+#include "files/mps/column_entries.h"
+#include "files/mps/mps_bound_fields.h"
+#include "files/mps/mps_fields.h"
+#include "files/mps/mps_keywords.h"
+#include "files/mps/mps_reader_messages.h"
+#include "files/mps/mps_section_chunk_ring.h"
+#include "files/mps/mps_sense_words.h"
+#include "files/mps/pending_entries.h"
+#include "files/text/buffered_input.h"
+#include "velquora/names_holder.h"
+
+namespace velquora::cpp_impl {
+
+namespace {
+
+namespace msg = mps_messages;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::int32_t kNoPosition = -1;
+constexpr std::int32_t kObjectiveRow = -2;
+constexpr int kWarning = LogMessageType::warning;
+constexpr int kError = LogMessageType::error;
+
+// A row's type. Until the end of the file the row's lower bound holds its
+// right-hand side and its upper bound its range, so that the RHS and RANGES
+// sections give the same bounds in either order.
+struct RowKind {
+  char kind = 'N';
+  bool has_range = false;
+};
+
+// What COLUMNS entries need of their row, apart from the rest so that the
+// rows' lines of a large file stay in cache.
+struct RowTally {
+  std::int32_t last_column = -1;  // the column that last wrote to the row
+  std::int32_t term_count = 0;
+};
+
+// The sides of a column's bounds that one BOUNDS section gave.
+enum : std::uint8_t { kLowerGiven = 1, kUpperGiven = 2 };
+
+std::string text(std::string_view view) { return std::string(view); }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+std::string_view section_word(MpsKey key) {
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    if (keyword.key == key) return keyword.word;
+  return {};
+}
+
+double bound_side(MpsBoundSide side, double constant, double value, double current) {
+  switch (side) {
+    case MpsBoundSide::value: return value;
+    case MpsBoundSide::constant: return constant;
+    case MpsBoundSide::keep: break;
+  }
+  return current;
+}
+
+std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(a < b ? a : b);
+  const auto high = static_cast<std::uint32_t>(a < b ? b : a);
+  return (static_cast<std::uint64_t>(low) << 32) | high;
+}
+
+class MpsReader {
+ public:
+  MpsReader(const VelquoraLogOptions& log, const MpsReadThreads& threads)
+      : log_(log), threads_(threads), names_(*get_names_holder()) {}
+  ~MpsReader() {
+    if (constraints_builder_.joinable()) constraints_builder_.join();
+  }
+  MpsReader(const MpsReader&) = delete;
+  MpsReader& operator=(const MpsReader&) = delete;
+
+  std::shared_ptr<Model> read(const char* path);
+
+ private:
+  // Working data of one COLUMNS section.
+  struct ColumnsState {
+    std::vector<std::uint8_t> described;           // per column: its lines were seen
+    std::string current_name;                      // name of the previous line's column
+    std::int32_t current = kNoPosition;
+    std::int32_t objective_column = kNoPosition;   // the column that last wrote to the objective
+    bool integer_block = false;                    // between INTORG and INTEND markers
+  };
+  // Working data of one BOUNDS section.
+  struct BoundsState {
+    std::vector<std::uint8_t> given;     // per column: kLowerGiven, kUpperGiven
+    std::vector<std::int32_t> touched;   // the columns with a bound given
+  };
+
+  // Each section reads its lines and returns the keyword that ended it, or
+  // MpsKey::fail.
+  MpsKey parse_objsense();
+  MpsKey parse_rows();
+  MpsKey parse_columns();
+  bool read_in_parallel(MpsChunkSection section);
+  bool take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section);
+  MpsKey column_line();
+  MpsKey parse_rhs();
+  MpsKey parse_ranges();
+  MpsKey parse_bounds();
+  MpsKey bound_line();
+  void apply_bound(const MpsBoundType& rule, std::int32_t column, double value);
+  MpsKey parse_quadratic(MpsKey section);
+  MpsKey parse_indicators();
+  MpsKey parse_gencons();
+  MpsKey refuse(MpsKey section);
+
+  bool apply_sense(std::string_view word);
+  bool same_column(std::string_view name) const {
+    return columns_.current != kNoPosition && name == columns_.current_name;
+  }
+  // `known` is the names holder's look-up of the name, when already made.
+  bool switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known = nullptr);
+  void mark_integer();
+  std::int32_t enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known);
+  bool queue_entry(std::string_view row_name, std::string_view value_field);
+  void look_up(PendingEntry& entry);
+  bool commit_oldest();
+  bool flush_entries();
+  bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
+  bool add_entry(std::int32_t row, std::int32_t column, double value);
+  // Reports a second entry of the column in the row; false.
+  bool entry_repeated(std::int32_t column, std::string_view row_name);
+  // A COLUMNS failure found on reading a line: the entries before it come first.
+  template <class... Args>
+  MpsKey fail_after_entries(int type, const char* format, Args... args) {
+    if (!flush_entries()) return MpsKey::fail;
+    return fail(type, format, args...);
+  }
+  bool set_rhs(std::string_view row_name, std::string_view value_field);
+  bool set_range(std::string_view row_name, std::string_view value_field);
+  // RHS and RANGES lines are (vector, row, value[, row, value]); fixed-format
+  // files often leave the vector name blank, which drops the first field.
+  std::size_t first_pair_field() const { return fields_.count % 2; }
+  bool add_gencons_item(GeneralConstraintItem& item);
+  void build_constraints();
+  void add_constraints();
+  void settle_constraints();
+  void finish_rows();
+
+  bool next_line(bool skip_comments = true);
+  MpsKey keyword() const;
+  std::string_view rest_of_line(std::size_t first_field) const;
+  bool parse_value(std::string_view field, MpsKey section, double& value);
+
+  // Names that define the objective, a row or a column enter the names
+  // holder; names that refer to them are only looked up, in this read's own
+  // indexes.
+  int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
+    return enter_name(name, NameTable::hash(name), index, position);
+  }
+  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                 const ProcessNameLookup* known = nullptr);
+  std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
+  // Names are all over their index: start loading the name's slot while
+  // this line is read. A name about to be entered is looked for in the names
+  // holder too.
+  static void prefetch_name(const NameTable& index, std::string_view name, bool entering) {
+    if (name.empty()) return;
+    const std::uint64_t hash = NameTable::hash(name);
+    index.prefetch(hash);
+    if (entering) prefetch_process_name(hash);
+  }
+  // The same for the next line's name (the field given).
+  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
+    prefetch_name(index, peek_mps_field(unread_input(input_), field), entering);
+  }
+  std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
+
+  MpsKey fail(int type, const char* message) {
+    log_message(log_, type, "%s", message);
+    return MpsKey::fail;
+  }
+  template <class... Args>
+  MpsKey fail(int type, const char* format, Args... args) {
+    log_message(log_, type, format, args...);
+    return MpsKey::fail;
+  }
+
+  const VelquoraLogOptions& log_;
+  const MpsReadThreads& threads_;
+  VelquoraNamesHolder& names_;
+  BufferedInput input_;
+  MpsFields fields_;
+  std::shared_ptr<Model> model_;
+  NameTable row_index_;  // kObjectiveRow for the objective
+  NameTable column_index_;
+  std::vector<RowKind> row_kinds_;
+  std::vector<std::int32_t> new_row_name_ids_;  // rows read but not yet in the record
+  std::vector<RowTally> tallies_;
+  ColumnEntries entries_;
+  PendingEntries pending_;
+  std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
+  ColumnsState columns_;
+  std::vector<ProcessNameLookup> chunk_names_;  // the names holder's look-ups of a chunk's column names
+  BoundsState bounds_;
+  // A large record's constraints are built by a helper thread while COLUMNS
+  // is read: their fresh memory costs page faults. Nothing touches them
+  // until settle_constraints() joins it.
+  std::thread constraints_builder_;
+  std::exception_ptr constraints_error_;
+};
+
+std::shared_ptr<Model> MpsReader::read(const char* path) {
+  if (!open_input_file(input_, path)) return nullptr;
+  // The record's own reservations cover most files; larger ones grow by
+  // doubling, which costs less than reserving for the largest up front.
+  model_ = std::make_shared<Model>();
+
+  MpsKey key = MpsKey::none;
+  for (;;) {
+    if (key != MpsKey::columns) settle_constraints();
+    switch (key) {
+      case MpsKey::fail: return nullptr;
+      // The NAME line has no lasting effect (the record is named after the
+      // file), and MAX, MIN and data lines outside a section are ignored.
+      case MpsKey::none:
+      case MpsKey::name:
+      case MpsKey::max:
+      case MpsKey::min: key = next_line() ? keyword() : MpsKey::fail; break;
+      case MpsKey::objsense: key = parse_objsense(); break;
+      case MpsKey::rows: key = parse_rows(); break;
+      case MpsKey::columns: key = parse_columns(); break;
+      case MpsKey::rhs: key = parse_rhs(); break;
+      case MpsKey::ranges: key = parse_ranges(); break;
+      case MpsKey::bounds: key = parse_bounds(); break;
+      case MpsKey::qsection:
+      case MpsKey::qmatrix:
+      case MpsKey::quadobj:
+      case MpsKey::qcmatrix: key = parse_quadratic(key); break;
+      case MpsKey::indicators: key = parse_indicators(); break;
+      case MpsKey::gencons: key = parse_gencons(); break;
+      case MpsKey::csection:
+      case MpsKey::delayedrows:
+      case MpsKey::modelcuts:
+      case MpsKey::sets:
+      case MpsKey::sos:
+      case MpsKey::pwlobj:
+      case MpsKey::pwlnam:
+      case MpsKey::pwlcon: key = refuse(key); break;
+      case MpsKey::endata: {
+        // The input's block is freed first: the rows' terms need the room.
+        input_ = BufferedInput();
+        finish_rows();
+        model_->source_path = path;
+        model_->name = std::filesystem::path(path).filename().string();
+        return std::move(model_);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lines
+
+bool MpsReader::next_line(bool skip_comments) {
+  std::string_view line;
+  while (read_input_line(input_, line)) {
+    if (skip_comments && !line.empty() && line.front() == '*') continue;
+    split_mps_fields(line, fields_);
+    if (fields_.count != 0) return true;
+  }
+  return false;
+}
+
+MpsKey MpsReader::keyword() const { return mps_keyword_of(fields_[0]); }
+
+// The line from the given field on, without trailing blanks.
+std::string_view MpsReader::rest_of_line(std::size_t first_field) const {
+  const std::string_view line = fields_.line;
+  std::size_t begin = static_cast<std::size_t>(fields_[first_field].data() - line.data());
+  std::size_t end = line.size();
+  while (end > begin && is_mps_blank(line[end - 1])) --end;
+  return line.substr(begin, end - begin);
+}
+
+bool MpsReader::parse_value(std::string_view field, MpsKey section, double& value) {
+  if (parse_double(field, value)) return true;
+  fail(kError, msg::kBadNumber, text(field).c_str(), text(section_word(section)).c_str());
+  return false;
+}
+
+// ---------------------------------------------------------------- OBJSENSE
+
+bool MpsReader::apply_sense(std::string_view word) {
+  for (const MpsSenseWord& sense : kMpsSenseWords) {
+    if (equal_ignoring_case(word, sense.word)) {
+      model_->sense = sense.sense;
+      return true;
+    }
+  }
+  fail(kError, msg::kObjsenseWord, text(word).c_str());
+  return false;
+}
+
+// The sense may stand on the keyword line or on the lines that follow it.
+MpsKey MpsReader::parse_objsense() {
+  if (fields_.count > 1 && !apply_sense(rest_of_line(1))) return MpsKey::fail;
+  while (next_line()) {
+    const MpsKey key = keyword();
+    if (key != MpsKey::none && key != MpsKey::max && key != MpsKey::min) return key;
+    if (!apply_sense(rest_of_line(0))) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- ROWS
+
+MpsKey MpsReader::parse_rows() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) {
+      build_constraints();
+      return key;
+    }
+    if (fields_.count < 2) return MpsKey::fail;
+    const std::string_view type = fields_[0];
+    const std::string_view name = fields_[1];
+    prefetch_next_name(row_index_, 1, true);
+    if (find_row(name) != kNoPosition) {
+      names_.get_or_add_name(name);
+      return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
+    }
+    LinearTerms& objective = model_->objective;
+    if (type == "N" && objective.name_id == -1) {
+      objective.name_id = enter_name(name, row_index_, kObjectiveRow);
+      objective.linear.clear();
+      objective.quadratic.clear();
+      objective.constant = 0.0;
+      continue;
+    }
+    // Only the first character counts: G, GE and Gx are all G rows.
+    const char kind = type[0];
+    if (kind != 'G' && kind != 'E' && kind != 'L' && kind != 'N')
+      return fail(kError, msg::kUnknownRowType, text(type).c_str());
+
+    const auto position = static_cast<std::int32_t>(row_kinds_.size());
+    row_kinds_.push_back(RowKind{kind, false});
+    new_row_name_ids_.push_back(enter_name(name, row_index_, position));
+    tallies_.emplace_back();
+  }
+  return MpsKey::fail;
+}
+
+void MpsReader::build_constraints() {
+  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(Constraint) >= threads_.min_section_bytes) {
+    try {
+      constraints_builder_ = std::thread([this] {
+        try {
+          add_constraints();
+        } catch (...) {
+          constraints_error_ = std::current_exception();
+        }
+      });
+      return;
+    } catch (const std::system_error&) {
+      // Built here, then.
+    }
+  }
+  add_constraints();
+}
+
+void MpsReader::settle_constraints() {
+  if (!constraints_builder_.joinable()) return;
+  constraints_builder_.join();
+  if (constraints_error_) std::rethrow_exception(std::exchange(constraints_error_, nullptr));
+}
+
+// The record's constraints for the rows just read, allocated once: growing
+// the vector row by row would copy it several times over.
+void MpsReader::add_constraints() {
+  std::vector<Constraint>& constraints = model_->constraints;
+  constraints.reserve(constraints.size() + new_row_name_ids_.size());
+  for (const std::int32_t name_id : new_row_name_ids_) {
+    Constraint& row = constraints.emplace_back();
+    row.expression.name_id = name_id;
+    row.lower = 0.0;  // the right-hand side
+    row.upper = 0.0;  // the range
+  }
+  new_row_name_ids_ = std::vector<std::int32_t>();
+}
+
+// ---------------------------------------------------------------- COLUMNS
+
+MpsKey MpsReader::parse_columns() {
+  columns_ = ColumnsState();
+  for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
+  columns_.described.assign(model_->variables.size(), 0);
+  if (!read_in_parallel(MpsChunkSection::columns)) return MpsKey::fail;
+  while (next_line()) {
+    // The next line's column, when it is another, is entered next.
+    const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
+    if (next_name != fields_[0]) prefetch_name(column_index_, next_name, true);
+    if (const MpsKey key = column_line(); key != MpsKey::none) return key;
+  }
+  flush_entries();
+  return MpsKey::fail;
+}
+
+// The COLUMNS line in fields_: MpsKey::none to go on, else the key that ends
+// the section or MpsKey::fail.
+MpsKey MpsReader::column_line() {
+  if (const MpsKey key = keyword(); key != MpsKey::none) return flush_entries() ? key : MpsKey::fail;
+  if (fields_.count != 3 && fields_.count != 5) return fail_after_entries(kError, msg::kColumnsFormat);
+  if (fields_[1][0] == '\'' && fields_[1] == "'MARKER'") {
+    if (fields_[2] != (columns_.integer_block ? "'INTEND'" : "'INTORG'"))
+      return fail_after_entries(kError, msg::kMarker);
+    columns_.integer_block = !columns_.integer_block;
+    return MpsKey::none;
+  }
+  // A column's lines come together: look its name up once per run.
+  const std::string_view name = fields_[0];
+  if (!same_column(name) && !switch_column(name, NameTable::hash(name))) return MpsKey::fail;
+  mark_integer();
+  for (std::size_t pair = 1; pair < fields_.count; pair += 2)
+    if (!queue_entry(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  return MpsKey::none;
+}
+
+// Worker threads split a COLUMNS or BOUNDS section's lines ahead of this
+// thread, which keeps all that must happen in file order. Leaves input_ at
+// the line where this thread reads on alone (the one that ends the section,
+// a line too long for a chunk, or the end of the file); false when the read
+// failed.
+bool MpsReader::read_in_parallel(MpsChunkSection section) {
+  if (threads_.workers == 0) return true;
+  const int descriptor = fileno(input_.file.get());
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+  const std::uint64_t start = input_offset(input_);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size < start || size - start < threads_.min_section_bytes) return true;
+  // Chunks of about a 128th of the rest of the file keep a small file's ring
+  // small beside its record; the first chunks are an eighth of the rest, so
+  // this thread waits less for its first lines.
+  constexpr std::uint64_t kSmallestChunk = 16 * 1024;
+  const std::uint64_t scaled = std::max((size - start) / 128, kSmallestChunk);
+  const auto chunk_size =
+      static_cast<std::size_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(threads_.chunk_size, scaled), 1));
+  // The indexes the workers look names up in are complete and only read
+  // during these sections.
+  MpsSectionChunkRing ring(
+      MpsChunkLayout{descriptor, start, chunk_size, std::max<std::size_t>(chunk_size / 8, 1), section},
+      section == MpsChunkSection::columns ? row_index_ : column_index_, threads_.workers);
+  std::uint64_t resume = start;  // the line after those taken
+  for (;;) {
+    const MpsSectionChunk& chunk = ring.next();
+    if (chunk.read_failed) return seek_input(input_, resume);
+    if (!take_chunk(chunk, section)) return false;
+    const MpsSectionChunk::Item* last = chunk.items.empty() ? nullptr : &chunk.items.back();
+    if (last != nullptr && last->kind == MpsSectionChunk::ItemKind::handover)
+      return seek_input(input_, chunk.origin + last->offset);
+    if (chunk.next_line != MpsSectionChunk::kNoLine) resume = chunk.next_line;
+  }
+}
+
+// A chunk's items in order; false when one fails the read.
+bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section) {
+  // Rows are all over the tallies: load an entry's a few entries ahead.
+  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kRunsAhead = 4;
+  const MpsSectionChunk::Entry* const entries = chunk.entries.data();
+  const std::size_t entry_count = chunk.entries.size();
+  // The columns' names are looked for in the names holder all at once: one
+  // hold of its lock in place of one per column.
+  chunk_names_.clear();
+  for (const MpsSectionChunk::Item& item : chunk.items)
+    if (item.kind == MpsSectionChunk::ItemKind::run)
+      chunk_names_.push_back({chunk.view(item.offset, item.length), item.hash});
+  find_process_names(chunk_names_.data(), chunk_names_.size());
+  std::size_t run = 0;
+  std::size_t entry = 0;
+  for (std::size_t i = 0; i < chunk.items.size(); ++i) {
+    const MpsSectionChunk::Item& item = chunk.items[i];
+    switch (item.kind) {
+      case MpsSectionChunk::ItemKind::run: {
+        const ProcessNameLookup& known = chunk_names_[run++];
+        if (!same_column(known.name) && !switch_column(known.name, item.hash, &known)) return false;
+        // The names of the runs a few ahead are likely new: load their slots.
+        if (i + kRunsAhead < chunk.items.size()) column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
+        mark_integer();
+        for (; entry < item.entries_end; ++entry) {
+          if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
+            __builtin_prefetch(&tallies_[entries[entry + kAhead].position], 1);
+          const MpsSectionChunk::Entry& e = entries[entry];
+          if (!add_entry(e.position, columns_.current, e.value))
+            return entry_repeated(columns_.current, chunk.row_name(e));
+        }
+        break;
+      }
+      case MpsSectionChunk::ItemKind::bound: {
+        const MpsSectionChunk::Entry& e = entries[entry++];
+        apply_bound(kMpsBoundTypes[e.detail], e.position, e.value);
+        break;
+      }
+      case MpsSectionChunk::ItemKind::line:
+        // Not a keyword: the worker handed those over.
+        split_mps_fields(chunk.view(item.offset, item.length), fields_);
+        if (section == MpsChunkSection::columns ? column_line() == MpsKey::fail || !flush_entries()
+                                                : bound_line() == MpsKey::fail)
+          return false;
+        break;
+      case MpsSectionChunk::ItemKind::handover:
+        break;
+    }
+  }
+  return true;
+}
+
+// The position of the named column, which is added (continuous, [0, inf))
+// when the name is new.
+std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
+  std::int32_t column = column_index_.find(name, hash);
+  if (column == kNoPosition) {
+    column = static_cast<std::int32_t>(model_->variables.size());
+    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
+    columns_.described.push_back(0);
+  }
+  return column;
+}
+
+// Makes the named column the current one; false when its lines came before.
+bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
+  const std::int32_t column = enter_column(name, hash, known);
+  if (column != columns_.current) {
+    if (columns_.described[column] != 0) {
+      fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
+      return false;
+    }
+    columns_.described[column] = 1;
+    columns_.current = column;
+  }
+  columns_.current_name.assign(name);
+  return true;
+}
+
+void MpsReader::mark_integer() {
+  if (!columns_.integer_block) return;
+  Variable& variable = model_->variables[columns_.current];
+  variable.type = 2;
+  variable.lower = 0.0;
+  variable.upper = 1.0;
+}
+
+int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                          const ProcessNameLookup* known) {
+  const char* stored = nullptr;
+  int id = 0;
+  if (known != nullptr && known->id != -1) {
+    id = known->id;
+    stored = known->stored;
+  } else {
+    id = get_or_add_process_name(name, hash, stored);
+  }
+  index.add(std::string_view(stored, name.size()), hash, position);
+  return id;
+}
+
+// With a large row index, entries wait in the ring while their rows' slots
+// load: the look-up runs when kLookupLag newer entries have come, the use of
+// the row when the ring is full. Entries are committed in file order, so
+// messages come in file order.
+constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
+
+bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_double(value_field, value)) {
+    if (!flush_entries()) return false;
+    return parse_value(value_field, MpsKey::columns, value);
+  }
+  if (value == 0.0) return true;
+  const std::uint64_t hash = NameTable::hash(row_name);
+  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
+    if (!flush_entries()) return false;
+    return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
+  }
+  if (pending_.full() && !commit_oldest()) return false;
+  PendingEntry& entry = pending_.push();
+  entry.row_hash = hash;
+  entry.value = value;
+  entry.column = columns_.current;
+  entry.set_name(row_name);
+  row_index_.prefetch(hash);
+  if (pending_.head() - looked_up_ > kLookupLag) look_up(pending_.at(looked_up_++));
+  return true;
+}
+
+void MpsReader::look_up(PendingEntry& entry) {
+  entry.row = row_index_.find(entry.name(), entry.row_hash);
+  if (entry.row >= 0) __builtin_prefetch(&tallies_[entry.row]);
+}
+
+bool MpsReader::commit_oldest() {
+  PendingEntry& entry = pending_.at(pending_.tail());
+  if (looked_up_ == pending_.tail()) look_up(pending_.at(looked_up_++));
+  pending_.pop();
+  return commit_entry(entry.name(), entry.row, entry.column, entry.value);
+}
+
+// Commits every pending entry; false when one fails (the rest are dropped:
+// the read has failed).
+bool MpsReader::flush_entries() {
+  while (!pending_.empty()) {
+    if (!commit_oldest()) {
+      while (!pending_.empty()) pending_.pop();
+      looked_up_ = pending_.head();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
+  if (row == kNoPosition) {
+    log_message(log_, kWarning, msg::kEntryUnknownRow, names_.get_name(model_->variables[column].name_id),
+                text(row_name).c_str());
+    return true;
+  }
+  return add_entry(row, column, value) || entry_repeated(column, row_name);
+}
+
+bool MpsReader::entry_repeated(std::int32_t column, std::string_view row_name) {
+  fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
+  return false;
+}
+
+// Adds the entry of a known row; false when the column already wrote to it.
+bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
+  std::int32_t& last_column = row == kObjectiveRow ? columns_.objective_column : tallies_[row].last_column;
+  if (last_column == column) return false;
+  last_column = column;
+  if (row == kObjectiveRow) {
+    model_->objective.linear.push_back(LinearTerm{column, value});
+  } else {
+    ++tallies_[row].term_count;
+    entries_.push(column, row, value);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- RHS, RANGES
+
+MpsKey MpsReader::parse_rhs() {
+  while (next_line()) {
+    // RHS is the usual name of the right-hand-side vector, not a new section.
+    if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
+    if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRhsFormat);
+    prefetch_next_name(row_index_, 1);
+    for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
+      if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_value(value_field, MpsKey::rhs, value)) return false;
+  const std::int32_t row = find_row(row_name);
+  if (row == kNoPosition) {
+    fail(kError, msg::kRhsUnknownRow, text(row_name).c_str());
+    return false;
+  }
+  // The objective's right-hand side r is the constant -r.
+  if (row == kObjectiveRow)
+    model_->objective.constant -= value;
+  else
+    model_->constraints[row].lower = value;
+  return true;
+}
+
+MpsKey MpsReader::parse_ranges() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRangesFormat);
+    prefetch_next_name(row_index_, 1);
+    for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
+      if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::set_range(std::string_view row_name, std::string_view value_field) {
+  double value = 0.0;
+  if (!parse_value(value_field, MpsKey::ranges, value)) return false;
+  const std::int32_t row = find_row(row_name);
+  if (row == kNoPosition || row == kObjectiveRow) {
+    fail(kError, msg::kRangesUnknownRow, text(row_name).c_str());
+    return false;
+  }
+  RowKind& kind = row_kinds_[row];
+  if (kind.kind == 'N') {
+    log_message(log_, kWarning, msg::kRangeOnFreeRow, text(row_name).c_str());
+    return true;
+  }
+  if (kind.has_range) return false;
+  model_->constraints[row].upper = value;
+  kind.has_range = true;
+  return true;
+}
+
+// Row bounds from each row's kind, right-hand side and range; the matrix
+// entries move into their rows, each row's terms allocated once.
+void MpsReader::finish_rows() {
+  std::vector<Constraint>& constraints = model_->constraints;
+  for (std::size_t i = 0; i < row_kinds_.size(); ++i) {
+    const RowKind& kind = row_kinds_[i];
+    Constraint& row = constraints[i];
+    const double rhs = row.lower;
+    const double range = row.upper;
+    switch (kind.kind) {
+      case 'G':
+        row.lower = rhs;
+        row.upper = kind.has_range ? rhs + std::fabs(range) : kInf;
+        break;
+      case 'L':
+        row.lower = kind.has_range ? rhs - std::fabs(range) : -kInf;
+        row.upper = rhs;
+        break;
+      case 'E':
+        row.lower = kind.has_range && range < 0.0 ? rhs + range : rhs;
+        row.upper = kind.has_range && range >= 0.0 ? rhs + range : rhs;
+        break;
+      default:
+        row.lower = -kInf;
+        row.upper = kInf;
+        break;
+    }
+  }
+  // The name indexes are done with: free them before the rows' terms are
+  // allocated.
+  row_index_ = NameTable();
+  column_index_ = NameTable();
+  // Each row's terms are allocated once, when its first entry comes, so
+  // that the allocator can reuse the entry chunks freed meanwhile. Entries
+  // go to rows all over memory: the place of an entry's term is loaded a few
+  // entries before it is written.
+  std::vector<LinearTerm*> next_term(tallies_.size(), nullptr);
+  entries_.drain(
+      [&](std::int32_t row, std::int32_t column, double value) {
+        LinearTerm*& next = next_term[row];
+        if (next == nullptr) {
+          std::vector<LinearTerm>& linear = constraints[row].expression.linear;
+          linear.resize(tallies_[row].term_count);
+          next = linear.data();
+        }
+        *next++ = LinearTerm{column, value};
+      },
+      [&](std::int32_t row) { __builtin_prefetch(next_term[row], 1); });
+}
+
+// ---------------------------------------------------------------- BOUNDS
+
+MpsKey MpsReader::parse_bounds() {
+  bounds_ = BoundsState();
+  bounds_.given.assign(model_->variables.size(), 0);
+  MpsKey end = MpsKey::fail;
+  if (read_in_parallel(MpsChunkSection::bounds)) {
+    while (next_line()) {
+      prefetch_next_name(column_index_, 2);
+      if (const MpsKey key = bound_line(); key != MpsKey::none) {
+        end = key;
+        break;
+      }
+    }
+  }
+  if (end == MpsKey::fail) return end;
+  // A lone lower bound lifts the default upper bound (also the 1 of marker
+  // integers); a lone negative upper bound frees the lower one.
+  for (const std::int32_t column : bounds_.touched) {
+    Variable& variable = model_->variables[column];
+    if (bounds_.given[column] == kLowerGiven)
+      variable.upper = kInf;
+    else if (bounds_.given[column] == kUpperGiven && variable.upper < 0.0)
+      variable.lower = -kInf;
+  }
+  return end;
+}
+
+// The BOUNDS line in fields_: MpsKey::none to go on, else the key that ends
+// the section or MpsKey::fail.
+MpsKey MpsReader::bound_line() {
+  if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+  const MpsBoundType* rule = find_mps_bound_type(fields_[0]);
+  const std::size_t at = mps_bound_column_field(fields_, rule, column_index_);
+  if (fields_.count < at + 1) return fail(kError, msg::kBoundsTooFewFields);
+  const std::int32_t column = find_column(fields_[at]);
+  if (column == kNoPosition) return fail(kError, msg::kBoundsUnknownColumn, text(fields_[at]).c_str());
+  if (rule == nullptr) return fail(kError, msg::kBoundsUnknownType, text(fields_[0]).c_str());
+  double value = 0.0;
+  if (rule->needs_value) {
+    if (fields_.count < at + 2) return fail(kError, msg::kBoundsMissingValue, text(fields_[0]).c_str());
+    if (!parse_value(fields_[at + 1], MpsKey::bounds, value)) return MpsKey::fail;
+  }
+  apply_bound(*rule, column, value);
+  return MpsKey::none;
+}
+
+void MpsReader::apply_bound(const MpsBoundType& rule, std::int32_t column, double value) {
+  Variable& variable = model_->variables[column];
+  variable.lower = bound_side(rule.lower, rule.lower_constant, value, variable.lower);
+  variable.upper = bound_side(rule.upper, rule.upper_constant, value, variable.upper);
+  if (rule.type >= 0) variable.type = rule.type;
+  std::uint8_t& given = bounds_.given[column];
+  if (given == 0) bounds_.touched.push_back(column);
+  given |= (rule.lower != MpsBoundSide::keep ? kLowerGiven : 0) | (rule.upper != MpsBoundSide::keep ? kUpperGiven : 0);
+}
+
+// ---------------------------------------------------------------- quadratic
+
+MpsKey MpsReader::parse_quadratic(MpsKey section) {
+  // QSECTION and QCMATRIX name their row; QMATRIX and QUADOBJ hold half the
+  // objective's matrix; QUADOBJ and QSECTION list each off-diagonal pair once.
+  const bool row_header = section == MpsKey::qsection || section == MpsKey::qcmatrix;
+  const double scale = row_header ? 1.0 : 0.5;
+  const bool doubled = section == MpsKey::quadobj || section == MpsKey::qsection;
+  const std::string word(section_word(section));
+
+  LinearTerms* target = &model_->objective;
+  if (row_header) {
+    if (fields_.count < 2) return MpsKey::fail;
+    const std::int32_t row = find_row(fields_[1]);
+    if (row == kNoPosition) return MpsKey::fail;
+    if (row != kObjectiveRow) target = &model_->constraints[row].expression;
+  }
+  std::unordered_map<std::uint64_t, std::size_t> term_of_pair;
+  while (next_line()) {
+    if (!fields_.starts_with_blank)
+      if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count != 3) return MpsKey::fail;
+    double value = 0.0;
+    if (!parse_value(fields_[2], section, value)) return MpsKey::fail;
+    if (value == 0.0) return fail(kError, msg::kQuadraticZero, word.c_str());
+    std::int32_t columns[2];
+    for (int i = 0; i < 2; ++i) {
+      columns[i] = find_column(fields_[i]);
+      if (columns[i] == kNoPosition)
+        return fail(kError, msg::kQuadraticUnknownColumn, text(fields_[i]).c_str(), word.c_str());
+    }
+    double coefficient = value * scale;
+    if (doubled && columns[0] != columns[1]) coefficient *= 2.0;
+    const auto [found, added] =
+        term_of_pair.try_emplace(unordered_pair(columns[0], columns[1]), target->quadratic.size());
+    if (added)
+      target->quadratic.push_back(QuadTerm{columns[0], columns[1], coefficient});
+    else
+      target->quadratic[found->second].coefficient += coefficient;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- INDICATORS
+
+MpsKey MpsReader::parse_indicators() {
+  while (next_line()) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
+    if (fields_.count < 4 || fields_[0] != "IF") return fail(kError, msg::kIndicatorsFormat);
+    const std::int32_t row = find_row(fields_[1]);
+    if (row < 0) return fail(kError, msg::kIndicatorsUnknownRow, text(fields_[1]).c_str());
+    const std::int32_t column = find_column(fields_[2]);
+    if (column == kNoPosition) return fail(kError, msg::kIndicatorsUnknownColumn, text(fields_[2]).c_str());
+    double value = 0.0;
+    if (!parse_value(fields_[3], MpsKey::indicators, value)) return MpsKey::fail;
+    Constraint& constraint = model_->constraints[row];
+    // A repeated line for the same row changes its condition, not the count.
+    if (constraint.indicator_variable < 0) ++model_->indicator_count;
+    constraint.indicator_variable = column;
+    constraint.indicator_value = value != 0.0 ? 1 : 0;
+  }
+  return MpsKey::fail;
+}
+
+// ---------------------------------------------------------------- GENCONS
+
+// Lines are "NL name", then the bound variable, then one line per node:
+// type word, value, parent position.
+MpsKey MpsReader::parse_gencons() {
+  enum { kBeforeFirst, kAfterName, kAfterVariable } state = kBeforeFirst;
+  GeneralConstraintItem item;
+  const auto keep = [&] {
+    if (!item.nodes.empty()) model_->general_constraints.push_back(std::move(item));
+    item = GeneralConstraintItem();
+  };
+  while (next_line(false)) {
+    if (!fields_.starts_with_blank) {
+      if (const MpsKey key = keyword(); key != MpsKey::none) {
+        keep();
+        return key;
+      }
+    }
+    switch (fields_.count) {
+      case 2:
+        if (fields_[0] != "NL") return fail(kError, msg::kGenconsFormat);
+        keep();
+        item.name.assign(fields_[1]);
+        state = kAfterName;
+        break;
+      case 1:
+        if (state != kAfterName) return fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
+        item.variable = find_column(fields_[0]);
+        if (item.variable == kNoPosition)
+          return fail(kError, msg::kGenconsUnknownVariable, text(fields_[0]).c_str());
+        state = kAfterVariable;
+        break;
+      case 3:
+        if (state != kAfterVariable) return fail(kError, msg::kGenconsUnexpectedLine, text(fields_.line).c_str());
+        if (!add_gencons_item(item)) return MpsKey::fail;
+        break;
+      default:  // other lines (comments among them) are not read
+        break;
+    }
+  }
+  return MpsKey::fail;
+}
+
+bool MpsReader::add_gencons_item(GeneralConstraintItem& item) {
+  gen_expr_type type{};
+  if (!gen_expr_type_from_name(fields_[0], type)) {
+    fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
+    return false;
+  }
+  int parent = 0;
+  if (!parse_int(fields_[2], parent)) {
+    fail(kError, msg::kBadNumber, text(fields_[2]).c_str(), "GENCONS");
+    return false;
+  }
+  // The root comes first and every other node follows its parent.
+  const auto count = static_cast<int>(item.nodes.size());
+  if (count == 0 ? parent != -1 : (parent < 0 || parent >= count)) {
+    fail(kError, msg::kGenconsBadParent, parent);
+    return false;
+  }
+  switch (type) {
+    case gen_expr_type::constant: {
+      double value = 0.0;
+      if (!parse_value(fields_[1], MpsKey::gencons, value)) return false;
+      item.nodes.push_back(GenExprItem::make_constant(parent, value));
+      break;
+    }
+    case gen_expr_type::variable: {
+      const std::int32_t column = find_column(fields_[1]);
+      if (column == kNoPosition) {
+        fail(kError, msg::kGenconsUnknownVariable, text(fields_[1]).c_str());
+        return false;
+      }
+      item.nodes.push_back(GenExprItem::make_variable(parent, column));
+      break;
+    }
+    default:  // the value field of an operation is not used
+      item.nodes.push_back(GenExprItem::make_operation(static_cast<std::int32_t>(type), parent));
+      break;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- refused
+
+MpsKey MpsReader::refuse(MpsKey section) {
+  switch (section) {
+    case MpsKey::sets:
+    case MpsKey::sos: return fail(kError, msg::kSosRefused);
+    case MpsKey::csection: return fail(kError, msg::kConesRefused);
+    default: return fail(kError, msg::kSectionRefused, text(section_word(section)).c_str());
+  }
+}
+
+}  // namespace
+
+MpsReadThreads default_mps_read_threads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  MpsReadThreads threads;
+  threads.workers = processors > 1 ? std::min(processors - 1, 4u) : 0;
+  threads.chunk_size = 128 * 1024;
+  threads.min_section_bytes = 512 * 1024;
+  return threads;
+}
+
+std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
+  static const MpsReadThreads threads = default_mps_read_threads();
+  return read_mps_file(path, log_options, threads);
+}
+
+std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
+                                     const MpsReadThreads& threads) {
+  return MpsReader(log_options, threads).read(path);
+}
+
+}  // namespace velquora::cpp_impl
