@@ -6,6 +6,10 @@
 
 namespace velquora::cpp_impl {
 
+// An ASCII capital as its small letter; every other byte as it is, whatever
+// the process locale.
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The blank characters every caller of `trim` removes.
 inline constexpr const char* kBlankCharacters = "\t\n\v\f\r ";
 

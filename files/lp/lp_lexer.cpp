@@ -9,6 +9,7 @@
 
 #include "core/number_text.h"
 #include "core/process_names.h"
+#include "core/utilities.h"
 
 namespace velquora::cpp_impl {
 
@@ -45,8 +46,6 @@ inline bool may_start_number(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return static_cast<unsigned>(byte - '0') < 10u || byte == '.' || (byte | 0x20) == 'i' || (byte | 0x20) == 'n';
 }
-
-inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 bool equals_lower_case(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;

@@ -8,9 +8,10 @@
 #include <unordered_map>
 
 #include "core/default_names.h"
+#include "files/column_kind.h"
 #include "files/lp/lp_reader.h"
-#include "files/names/name_legalization.h"
 #include "files/record_check.h"
+#include "velquora/base.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -149,7 +150,8 @@ Model& split_constraints(const Model& source, Model& target) {
 }
 
 bool passes_quadratic_sign_test(const Model& record) {
-  if (!record.objective.quadratic.empty() && !quadratic_terms_pass(record.objective.quadratic, record.sense == 1)) {
+  if (!record.objective.quadratic.empty() &&
+      !quadratic_terms_pass(record.objective.quadratic, record.sense == objective_sense::maximize)) {
     return false;
   }
   for (const Constraint& row : record.constraints) {
@@ -292,7 +294,7 @@ bool VelquoraModel::fill_from_model(const Model& record, const VelquoraLogOption
     column_lower.push_back(variable.lower);
     column_upper.push_back(variable.upper);
     column_name_ids.push_back(variable.name_id);
-    integrality.push_back(column_kind(variable.type));
+    integrality.push_back(static_cast<std::uint8_t>(column_kind(variable.type)));
   }
 
   objective_name = name_text(working.objective.name_id);
@@ -309,7 +311,7 @@ bool VelquoraModel::fill_from_model(const Model& record, const VelquoraLogOption
   matrix_format = 1;
   matrix_columns = num_columns;
   matrix_rows = num_rows;
-  sense = record.sense == 0 ? 1 : -1;
+  sense = record.sense == objective_sense::minimize ? 1 : -1;
   return true;
 }
 

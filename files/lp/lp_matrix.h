@@ -40,7 +40,8 @@ struct VelquoraModel {
   std::vector<std::int32_t> column_name_ids;
   // Empty: no row has a name.
   std::vector<std::int32_t> row_name_ids;
-  // 0 continuous, 1 integer (binary too), 2 semi-continuous, 3 semi-integer.
+  // Per column, a ColumnKind as its number: 0 continuous, 1 integer (binary
+  // too), 2 semi-continuous, 3 semi-integer.
   std::vector<std::uint8_t> integrality;
   // The Hessian Q of the objective's quadratic part x'Qx/2, by columns with
   // both triangles; hessian_dim 0 when there is none.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "files/column_kind.h"
 #include "files/lp/lp_line_writer.h"
 #include "files/lp/lp_matrix.h"
 #include "files/text/file_writer.h"
@@ -238,22 +239,25 @@ class MatrixLpWriter : private LpLineWriter {
     line_end();
     for (std::int32_t j = 0; j < model_.num_columns; ++j) {
       const auto column = static_cast<std::size_t>(j);
-      if (!qualifies(model_.integrality[column], model_.column_lower[column], model_.column_upper[column])) continue;
+      const auto kind = static_cast<ColumnKind>(model_.integrality[column]);
+      if (!qualifies(kind, model_.column_lower[column], model_.column_upper[column])) continue;
       piece(" " + column_name(j));
       line_end();
     }
   }
 
   void write_name_sections() {
-    const auto binary = [](std::uint8_t kind, double lower, double upper) {
-      return kind == 1 && lower == 0.0 && upper == 1.0;
+    const auto binary = [](ColumnKind kind, double lower, double upper) {
+      return kind == ColumnKind::integer && lower == 0.0 && upper == 1.0;
     };
     write_name_section("\nBinaries", binary);
     // A semi-integer column reads back as such only when it is also general.
-    write_name_section("\nGenerals", [&](std::uint8_t kind, double lower, double upper) {
-      return (kind == 1 && !binary(kind, lower, upper)) || kind == 3;
+    write_name_section("\nGenerals", [&](ColumnKind kind, double lower, double upper) {
+      return (kind == ColumnKind::integer && !binary(kind, lower, upper)) || kind == ColumnKind::semiinteger;
     });
-    write_name_section("\nSemi-continuous", [](std::uint8_t kind, double, double) { return kind == 2 || kind == 3; });
+    write_name_section("\nSemi-continuous", [](ColumnKind kind, double, double) {
+      return kind == ColumnKind::semicontinuous || kind == ColumnKind::semiinteger;
+    });
   }
 
   const VelquoraModel& model_;

@@ -162,7 +162,7 @@ void LpParser::open() {
   for (std::vector<LpToken>& kept : kept_) kept.clear();
   column_by_name_.clear();
   model_ = std::make_shared<Model>();
-  model_->sense = 0;
+  model_->sense = objective_sense::minimize;
   lexer_->fill_window();
 }
 
@@ -492,14 +492,16 @@ void LpParser::read_variable_types(std::size_t position, LpSection section) {
         model_->variables[static_cast<std::size_t>(column_of(expect(position, LpTokenKind::name).payload.id))];
     switch (section) {
       case LpSection::generals:
-        variable.type = variable.type == 3 ? 4 : 2;
+        variable.type =
+            variable.type == variable_type::semicontinuous ? variable_type::semiinteger : variable_type::integer;
         break;
       case LpSection::binaries:
-        variable.type = 1;
+        variable.type = variable_type::binary;
         if (variable.upper == kInfinity) variable.upper = 1.0;
         break;
       default:  // semi-continuous
-        variable.type = variable.type == 2 ? 4 : 3;
+        variable.type =
+            variable.type == variable_type::integer ? variable_type::semiinteger : variable_type::semicontinuous;
         break;
     }
   }

@@ -6,7 +6,9 @@
 
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
+#include "files/column_kind.h"
 #include "files/lp/lp_line_writer.h"
+#include "files/lp/term_summer.h"
 #include "files/names/legal_names.h"
 #include "files/names/name_block.h"
 #include "files/record_check.h"
@@ -32,14 +34,14 @@ class LpWriter : private LpLineWriter {
   void write() {
     piece("\\ File written by VelQuora LP filereader");
     line_end();
-    piece(model_.sense != 0 ? "Maximize" : "Minimize");
+    piece(model_.sense != objective_sense::minimize ? "Maximize" : "Minimize");
     line_end();
     piece(" obj:");
     // Columns a general constraint names: that section follows the bounds.
     for (const GeneralConstraintItem& item : model_.general_constraints) {
       mark(item.variable);
       for (const GenExprItem& node : item.nodes)
-        if (node.type == 1) mark(node.value.variable);
+        if (node.type == gen_expr_type::variable) mark(node.value.variable);
     }
     write_expression(summer_.sum(model_.objective.linear), model_.objective.quadratic, true);
     if (model_.objective.constant != 0.0) piece(signed_number(model_.objective.constant));
@@ -162,10 +164,11 @@ class LpWriter : private LpLineWriter {
       text_.clear();
       if (default_bounds) {
         // A column named nowhere else would be lost on reading.
-        if (column_kind(variable.type) != 0 || referenced_[c]) continue;
+        if (column_kind(variable.type) != ColumnKind::continuous || referenced_[c]) continue;
         text_ = column_names_[c];
         text_ += " >= 0";
-      } else if ((variable.type == 1 || variable.type == 2) && lower == 0.0 && upper == 1.0) {
+      } else if ((variable.type == variable_type::binary || variable.type == variable_type::integer) && lower == 0.0 &&
+                 upper == 1.0) {
         continue;
       } else if (lower < -DBL_MAX && upper > DBL_MAX) {
         text_ = column_names_[c];
@@ -204,11 +207,17 @@ class LpWriter : private LpLineWriter {
 
   void write_name_sections() {
     auto binary_bounds = [](const Variable& v) { return v.lower == 0.0 && v.upper == 1.0; };
-    write_name_section("\nBinaries", [&](const Variable& v) { return v.type == 1 || (v.type == 2 && binary_bounds(v)); });
+    write_name_section("\nBinaries", [&](const Variable& v) {
+      return v.type == variable_type::binary || (v.type == variable_type::integer && binary_bounds(v));
+    });
     // Semi-integer columns are listed here too: a reader makes them semi-integer
     // only when they are both general and semi-continuous.
-    write_name_section("\nGenerals", [&](const Variable& v) { return (v.type == 2 && !binary_bounds(v)) || v.type == 4; });
-    write_name_section("\nSemi-continuous", [](const Variable& v) { return v.type == 3 || v.type == 4; });
+    write_name_section("\nGenerals", [&](const Variable& v) {
+      return (v.type == variable_type::integer && !binary_bounds(v)) || v.type == variable_type::semiinteger;
+    });
+    write_name_section("\nSemi-continuous", [](const Variable& v) {
+      return v.type == variable_type::semicontinuous || v.type == variable_type::semiinteger;
+    });
   }
 
   void write_general_constraints() {
@@ -235,9 +244,9 @@ class LpWriter : private LpLineWriter {
     text_ = "( ";
     text_ += gen_expr_type_name(static_cast<gen_expr_type>(node.type));
     text_ += " ,";
-    if (node.type == 0)
+    if (node.type == gen_expr_type::constant)
       text_ += blank_number(node.value.constant);
-    else if (node.type == 1)
+    else if (node.type == gen_expr_type::variable)
       (text_ += ' ') += column_name(node.value.variable);
     else
       text_ += " -1";

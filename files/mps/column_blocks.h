@@ -16,12 +16,22 @@
 #include <string_view>
 #include <vector>
 
-#include "files/names/name_legalization.h"
 #include "velquora/model_record.h"
 
 namespace velquora::cpp_impl {
 
 class LegalNames;
+
+// A read-only run of elements of a flat array.
+template <typename T>
+struct ConstSpan {
+  const T* first = nullptr;
+  const T* last = nullptr;
+  const T* begin() const { return first; }
+  const T* end() const { return last; }
+  bool empty() const { return first == last; }
+  std::size_t size() const { return static_cast<std::size_t>(last - first); }
+};
 
 class ColumnBlocks {
  public:

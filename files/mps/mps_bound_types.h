@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "velquora/base.h"
+
 namespace velquora::cpp_impl {
 
 // How a bound line sets one side of its column's bounds.
@@ -20,24 +22,26 @@ struct MpsBoundType {
   double lower_constant;
   MpsBoundSide upper;
   double upper_constant;
-  std::int32_t type;  // variable_type the column takes; -1 keeps it
+  std::int32_t type;  // variable_type the column takes, or kMpsKeepType
 };
+
+inline constexpr std::int32_t kMpsKeepType = -1;
 
 inline constexpr double kMpsInf = std::numeric_limits<double>::infinity();
 
 // Bound types of the BOUNDS section, matched exactly.
 inline constexpr MpsBoundType kMpsBoundTypes[] = {
-    {"UP", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, -1},
-    {"LO", true, MpsBoundSide::value, 0.0, MpsBoundSide::keep, 0.0, -1},
-    {"FX", true, MpsBoundSide::value, 0.0, MpsBoundSide::value, 0.0, -1},
-    {"MI", false, MpsBoundSide::constant, -kMpsInf, MpsBoundSide::keep, 0.0, -1},
-    {"PL", false, MpsBoundSide::keep, 0.0, MpsBoundSide::constant, kMpsInf, -1},
-    {"BV", false, MpsBoundSide::constant, 0.0, MpsBoundSide::constant, 1.0, 1},
-    {"LI", true, MpsBoundSide::value, 0.0, MpsBoundSide::keep, 0.0, 2},
-    {"UI", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, 2},
-    {"FR", false, MpsBoundSide::constant, -kMpsInf, MpsBoundSide::constant, kMpsInf, -1},
-    {"SI", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, 4},
-    {"SC", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, 3},
+    {"UP", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, kMpsKeepType},
+    {"LO", true, MpsBoundSide::value, 0.0, MpsBoundSide::keep, 0.0, kMpsKeepType},
+    {"FX", true, MpsBoundSide::value, 0.0, MpsBoundSide::value, 0.0, kMpsKeepType},
+    {"MI", false, MpsBoundSide::constant, -kMpsInf, MpsBoundSide::keep, 0.0, kMpsKeepType},
+    {"PL", false, MpsBoundSide::keep, 0.0, MpsBoundSide::constant, kMpsInf, kMpsKeepType},
+    {"BV", false, MpsBoundSide::constant, 0.0, MpsBoundSide::constant, 1.0, variable_type::binary},
+    {"LI", true, MpsBoundSide::value, 0.0, MpsBoundSide::keep, 0.0, variable_type::integer},
+    {"UI", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, variable_type::integer},
+    {"FR", false, MpsBoundSide::constant, -kMpsInf, MpsBoundSide::constant, kMpsInf, kMpsKeepType},
+    {"SI", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, variable_type::semiinteger},
+    {"SC", true, MpsBoundSide::keep, 0.0, MpsBoundSide::value, 0.0, variable_type::semicontinuous},
 };
 
 inline const MpsBoundType* find_mps_bound_type(std::string_view word) {

@@ -568,7 +568,7 @@ bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const P
 void MpsReader::mark_integer() {
   if (!columns_.integer_block) return;
   Variable& variable = model_->variables[columns_.current];
-  variable.type = 2;
+  variable.type = variable_type::integer;
   variable.lower = 0.0;
   variable.upper = 1.0;
 }
@@ -830,7 +830,7 @@ void MpsReader::apply_bound(const MpsBoundType& rule, std::int32_t column, doubl
   Variable& variable = model_->variables[column];
   variable.lower = bound_side(rule.lower, rule.lower_constant, value, variable.lower);
   variable.upper = bound_side(rule.upper, rule.upper_constant, value, variable.upper);
-  if (rule.type >= 0) variable.type = rule.type;
+  if (rule.type != kMpsKeepType) variable.type = rule.type;
   std::uint8_t& given = bounds_.given[column];
   if (given == 0) bounds_.touched.push_back(column);
   given |= (rule.lower != MpsBoundSide::keep ? kLowerGiven : 0) | (rule.upper != MpsBoundSide::keep ? kUpperGiven : 0);

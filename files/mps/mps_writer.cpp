@@ -4,11 +4,14 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/gen_expr_tables.h"
+#include "files/column_kind.h"
 #include "files/mps/column_blocks.h"
+#include "files/mps/row_form.h"
 #include "files/names/legal_names.h"
 #include "files/record_check.h"
 #include "files/text/double_text_17.h"
@@ -24,6 +27,17 @@ constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDouble17Room + 1;
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+// The text with every control character replaced by '_', for a text written
+// into one line.
+std::string single_line_text(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte == 0x7f) c = '_';
+  }
+  return line;
+}
 
 // One coefficient of a quadratic matrix as the file lists it.
 struct QuadEntry {
@@ -104,7 +118,7 @@ class MpsWriter {
     out_.write("NAME        ");
     out_.write(single_line_text(model_.name));
     out_.write("\nOBJSENSE\n  ");
-    out_.write(model_.sense != 0 ? "MAX" : "MIN");
+    out_.write(model_.sense != objective_sense::minimize ? "MAX" : "MIN");
     out_.write("\nROWS\n N  ");
     padded(names_.objective());
     out_.put('\n');
@@ -134,7 +148,7 @@ class MpsWriter {
     bool in_integer_block = false;
     const std::string_view objective = names_.objective();
     ColumnBlocks(model_, 0, &names_).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
-      const bool integer = column_kind(model_.variables[c].type) == 1;
+      const bool integer = column_kind(model_.variables[c].type) == ColumnKind::integer;
       if (integer != in_integer_block) {
         marker(integer ? "'INTORG'" : "'INTEND'");
         in_integer_block = integer;
@@ -178,16 +192,16 @@ class MpsWriter {
     LazySection section(out_, "BOUNDS\n");
     for (std::size_t c = 0; c < model_.variables.size(); ++c) {
       const Variable& variable = model_.variables[c];
-      if (variable.type == 0 && variable.lower == 0.0 && variable.upper > DBL_MAX) continue;
+      if (variable.type == variable_type::continuous && variable.lower == 0.0 && variable.upper > DBL_MAX) continue;
       section.open();
       write_bound(names_.column(c), column_kind(variable.type), variable.lower, variable.upper);
     }
   }
 
-  void write_bound(std::string_view name, std::uint8_t kind, double lower, double upper) {
+  void write_bound(std::string_view name, ColumnKind kind, double lower, double upper) {
     // Semi-continuous kinds always carry both lines: their type lives in SC/SI.
-    if (kind == 2 || kind == 3) {
-      vector_line(kind == 2 ? " SC BOUND     " : " SI BOUND     ", name, upper);
+    if (kind == ColumnKind::semicontinuous || kind == ColumnKind::semiinteger) {
+      vector_line(kind == ColumnKind::semicontinuous ? " SC BOUND     " : " SI BOUND     ", name, upper);
       vector_line(" LO BOUND     ", name, lower);
       return;
     }
@@ -196,7 +210,7 @@ class MpsWriter {
     // A reader completes a lone upper bound with lower 0, or -inf when it is
     // negative; a lower bound is written whenever that would be wrong.
     const bool lower_differs_from_default = lower != 0.0 || (!is_infinite(upper) && upper < 0.0);
-    if (kind == 1) {
+    if (kind == ColumnKind::integer) {
       if (lower == 0.0 && upper == 1.0) return flag_line(" BV BOUND     ", name);
       if (lower < -DBL_MAX)
         flag_line(" MI BOUND     ", name);
@@ -271,9 +285,9 @@ class MpsWriter {
         out_.write("    ");
         out_.write(gen_expr_type_name(static_cast<gen_expr_type>(node.type)));
         out_.put(' ');
-        if (node.type == 0)
+        if (node.type == gen_expr_type::constant)
           number(node.value.constant);
-        else if (node.type == 1)
+        else if (node.type == gen_expr_type::variable)
           out_.write(column_name(node.value.variable));
         else
           out_.write("-1");

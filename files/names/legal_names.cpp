@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/format.h"
 #include "core/message_catalog.h"
 #include "core/process_names.h"
 #include "velquora/names_holder.h"
@@ -14,6 +15,26 @@ namespace {
 void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 bool bit(const std::vector<std::uint64_t>& bits, std::size_t i) { return (bits[i >> 6] >> (i & 63) & 1) != 0; }
 std::size_t words_for(std::size_t bits) { return (bits + 63) / 64; }
+
+using RenamePair = std::pair<std::string_view, std::string_view>;
+
+std::string format_rename_pair(const RenamePair& pair) {
+  const std::string given(pair.first);
+  const std::string legal(pair.second);
+  return format_string("[%s] в [%s]", given.c_str(), legal.c_str());
+}
+
+void format_rename_list(const VelquoraLogOptions& log, const char* heading, const std::vector<RenamePair>& pairs) {
+  constexpr std::size_t kListed = 3;
+  std::string text = heading;
+  for (std::size_t i = 0; i < pairs.size() && i < kListed; ++i) {
+    if (i != 0) text += ", ";
+    text += format_rename_pair(pairs[i]);
+  }
+  if (pairs.size() > kListed) text += format_string(MessageCatalog::get_message(498), pairs.size() - kListed);
+  text += '\n';
+  log_text(log, LogMessageType::warning, std::move(text));
+}
 
 void collect_renamed(const LegalName& entry, std::vector<RenamePair>& pairs) {
   if (!entry.given_name.empty()) pairs.emplace_back(entry.given_name, entry.name);

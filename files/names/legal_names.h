@@ -140,8 +140,10 @@ class LegalNames {
   // Ends reading the holder (see HolderNames::release); the names that had
   // to change are still reported.
   void release_holder() { holder_.release(); }
-  // Logs the names that had to change, as report_renamed_names does. The log
-  // may be a program's callback, so the holder must be released first.
+  // Logs the names that had to change (columns; then objective, rows and
+  // general constraints), at most three of each list with the count of the
+  // rest. The log may be a program's callback, so the holder must be
+  // released first.
   void report(const VelquoraLogOptions& log) const;
 
  private:

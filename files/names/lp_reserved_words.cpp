@@ -1,4 +1,4 @@
-#include "files/names/name_legalization.h"
+#include "files/names/reserved_words.h"
 
 namespace velquora::cpp_impl {
 

@@ -24,8 +24,9 @@
 #include "core/model_builder.h"
 #include "core/model_files.h"
 #include "core/model_impl.h"
-#include "files/names/name_legalization.h"
+#include "files/names/legal_names.h"
 #include "files/names/names_mapping.h"
+#include "files/record_check.h"
 #include "tests/catalog_text.h"
 #include "tests/name_text.h"
 #include "velquora/factories.h"
@@ -365,12 +366,18 @@ using Renames = std::map<std::string, std::string>;
 // The names the files give the model's elements: a name a reader would
 // misread is written changed.
 Renames lp_names(const Model& model) {
-  cpp_impl::ModelWriteTable table;
-  EXPECT_TRUE(cpp_impl::build_model_write_table(table, model));
+  EXPECT_TRUE(cpp_impl::record_indexes_valid(model));
+  std::vector<std::string> columns, rows;
+  {
+    // Taken before name_of runs: the names hold the holder's lock.
+    const cpp_impl::LegalNames names(model);
+    for (std::size_t i = 0; i < model.variables.size(); ++i) columns.emplace_back(names.column(i));
+    for (std::size_t i = 0; i < model.constraints.size(); ++i) rows.emplace_back(names.row(i));
+  }
   Renames out;
-  for (std::size_t i = 0; i < model.variables.size(); ++i) out[name_of(model.variables[i].name_id)] = table.columns[i].name;
+  for (std::size_t i = 0; i < model.variables.size(); ++i) out[name_of(model.variables[i].name_id)] = columns[i];
   for (std::size_t i = 0; i < model.constraints.size(); ++i) {
-    out[name_of(model.constraints[i].expression.name_id)] = table.rows[i].name;
+    out[name_of(model.constraints[i].expression.name_id)] = rows[i];
   }
   return out;
 }

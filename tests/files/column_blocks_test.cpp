@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/column_kind.h"
 #include "files/names/legal_names.h"
 #include "tests/files/writer_test_support.h"
 
@@ -113,6 +114,34 @@ TEST(ColumnBlocks, SumsRepeatedColumnsInTermOrder) {
   const Transposed expected = {{{0, 2}, 4.0}, {{0, 3}, 1.0}, {{1, 1}, 3.0}, {{2, 0}, 1.0},
                                {{2, 1}, 1.0}, {{2, 2}, 1.0}, {{2, 3}, 2.0}};
   for (std::size_t max_entries : {std::size_t{1}, std::size_t{0}}) EXPECT_EQ(gather(model, max_entries), expected);
+}
+
+TEST(ColumnBlocks, SumsTermsOfOneColumnAndTransposes) {
+  Model model;
+  const int x = add_variable(model, "x", 2);
+  const int y = add_variable(model, "y", 4);
+  const int z = add_variable(model, "z", 3);
+  model.objective.linear = {{x, 2}, {y, 1}, {x, 3}, {y, -1}, {z, 0}};
+  add_row(model, "r0", 0, kInf, {{y, 1}, {x, 1}, {y, 2}, {x, -1}});
+  add_row(model, "r1", 0, kInf, {{x, 4}, {z, 0}});
+
+  std::vector<std::vector<ColumnBlocks::Entry>> columns(model.variables.size());
+  ColumnBlocks(model).for_each_column([&](std::size_t c, ConstSpan<ColumnBlocks::Entry> entries) {
+    columns[c].assign(entries.begin(), entries.end());
+  });
+  // The objective's terms, summed: only x keeps one.
+  ASSERT_EQ(columns[x].size(), 2u);
+  EXPECT_EQ(columns[x][0].row, ColumnBlocks::kObjectiveRow);
+  EXPECT_EQ(columns[x][0].coefficient, 5);
+  EXPECT_EQ(columns[x][1].row, 1);
+  EXPECT_EQ(columns[x][1].coefficient, 4);
+  ASSERT_EQ(columns[y].size(), 1u);
+  EXPECT_EQ(columns[y][0].row, 0);
+  EXPECT_EQ(columns[y][0].coefficient, 3);
+  EXPECT_TRUE(columns[z].empty());
+  EXPECT_EQ(column_kind(model.variables[x].type), ColumnKind::integer);
+  EXPECT_EQ(column_kind(model.variables[y].type), ColumnKind::semiinteger);
+  EXPECT_EQ(column_kind(model.variables[z].type), ColumnKind::semicontinuous);
 }
 
 TEST(ColumnBlocks, NamesEachEntryByItsRowWhenGivenTheNames) {

@@ -114,6 +114,67 @@ TEST(LegalNames, TellsApartTextsThatDifferAfterANul) {
   expect_reference_names(model);
 }
 
+TEST(LegalNames, NamesEachSpaceApart) {
+  Model model;
+  add_variable(model, "a");
+  add_variable(model, "obj");
+  add_variable(model, "");
+  add_row(model, "", 0, kInf);
+  add_row(model, "a", 0, kInf);
+  add_row(model, "obj", 0, kInf);
+  GeneralConstraintItem unnamed, blank;
+  unnamed.variable = 0;
+  blank.name = "g 1";
+  blank.variable = 0;
+  model.general_constraints = {unnamed, blank};
+
+  const LegalNames names(model);
+  EXPECT_EQ(names.column(0), "a");
+  EXPECT_EQ(names.column(1), "obj");
+  EXPECT_EQ(names.column(2), "X#2");
+  EXPECT_EQ(names.objective(), "obj");
+  EXPECT_EQ(names.row(0), "C#0");
+  EXPECT_EQ(names.row(1), "a");
+  EXPECT_EQ(names.row(2), "obj#1");
+  EXPECT_EQ(names.row_entry(2).given_name, "obj");
+  EXPECT_EQ(names.general_constraint(0), "GC#0");
+  EXPECT_EQ(names.general_constraint(1), "g_1");
+  EXPECT_EQ(names.general_constraint_entry(1).given_name, "g 1");
+}
+
+TEST(RenameReport, ListsThreeAndCountsTheRest) {
+  Model five, three, none;
+  for (const char* n : {"a b", "c d", "e f", "g h", "i j"}) add_variable(five, n);
+  for (const char* n : {"1", "2", "3"}) add_variable(three, n);
+  add_row(three, "r r", 0, kInf);
+  add_variable(none, "fine");
+  // As the writers report: the holder released first.
+  auto report = [](const Model& model, CapturedLog& log) {
+    LegalNames names(model);
+    names.release_holder();
+    names.report(log.options);
+  };
+
+  CapturedLog log5;
+  report(five, log5);
+  ASSERT_EQ(log5.messages.size(), 1u);
+  EXPECT_EQ(log5.messages[0].first, LogMessageType::warning);
+  EXPECT_EQ(log5.messages[0].second,
+            "При сохранении LP-файла переименованы переменные: [a b] в [a_b], [c d] в [c_d], "
+            "[e f] в [e_f] и ещё 2 переименований\n");
+
+  CapturedLog log3;
+  report(three, log3);
+  ASSERT_EQ(log3.messages.size(), 2u);
+  EXPECT_EQ(log3.messages[0].second,
+            "При сохранении LP-файла переименованы переменные: [1] в [_1], [2] в [_2], [3] в [_3]\n");
+  EXPECT_EQ(log3.messages[1].second, "При сохранении LP-файла переименованы ограничения: [r r] в [r_r]\n");
+
+  CapturedLog log0;
+  report(none, log0);
+  EXPECT_TRUE(log0.messages.empty());
+}
+
 TEST(NameBlock, GivesEachNameBackInSlotsOrByOffsets) {
   const std::vector<std::vector<std::string>> spaces = {
       {},

@@ -9,11 +9,13 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "files/lp/lp_reader.h"
 #include "files/lp/lp_writer.h"
 #include "files/mps/mps_reader.h"
-#include "files/names/name_legalization.h"
+#include "files/names/legal_names.h"
+#include "files/record_check.h"
 #include "tests/name_text.h"
 #include "velquora/names_holder.h"
 
@@ -51,11 +53,24 @@ struct Canonical {
   std::map<std::string, std::vector<std::tuple<int, int, double, std::string>>> general;
 };
 
-// With a write table, elements are named as the writer names them.
-Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) {
+// The names the writers give a model's elements, as texts.
+struct WrittenNames {
+  std::vector<std::string> columns, rows, general_constraints;
+
+  explicit WrittenNames(const Model& model) {
+    const LegalNames names(model);
+    for (std::size_t i = 0; i < model.variables.size(); ++i) columns.emplace_back(names.column(i));
+    for (std::size_t i = 0; i < model.constraints.size(); ++i) rows.emplace_back(names.row(i));
+    for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
+      general_constraints.emplace_back(names.general_constraint(i));
+  }
+};
+
+// With written names, elements are named as the writer names them.
+Canonical canonical(const Model& model, const WrittenNames* legal = nullptr) {
   Canonical out;
   auto column = [&](int index) {
-    return legal ? std::string(legal->columns.at(index).name) : name_of(model.variables.at(index).name_id);
+    return legal ? legal->columns.at(index) : name_of(model.variables.at(index).name_id);
   };
   auto pair = [&](const QuadTerm& t) {
     std::string first = column(t.index1), second = column(t.index2);
@@ -74,7 +89,7 @@ Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) 
   for (const QuadTerm& t : model.objective.quadratic) out.quadratic_costs[pair(t)] += t.coefficient;
   for (std::size_t i = 0; i < model.constraints.size(); ++i) {
     const Constraint& c = model.constraints[i];
-    Canonical::Row& row = out.rows[legal ? std::string(legal->rows.at(i).name) : name_of(c.expression.name_id)];
+    Canonical::Row& row = out.rows[legal ? legal->rows.at(i) : name_of(c.expression.name_id)];
     row.linear.clear();
     row.quadratic.clear();
     for (const LinearTerm& t : c.expression.linear) row.linear[column(t.index)] += t.coefficient;
@@ -88,7 +103,7 @@ Canonical canonical(const Model& model, const ModelWriteTable* legal = nullptr) 
   }
   for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
     for (const GenExprItem& node : model.general_constraints[i].nodes)
-      out.general[legal ? std::string(legal->general_constraints.at(i).name) : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
+      out.general[legal ? legal->general_constraints.at(i) : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
                                        node.type == 1 ? column(node.value.variable) : "");
   return out;
 }
@@ -105,8 +120,8 @@ void expect_same_numbers(const Map& expected, const Map& actual, const char* wha
 
 // `written` read back is `original` under the names the writer gave.
 void expect_same_model(const Model& original, const Model& written) {
-  ModelWriteTable legal;
-  ASSERT_TRUE(build_model_write_table(legal, original));
+  ASSERT_TRUE(record_indexes_valid(original));
+  const WrittenNames legal(original);
   const Canonical expected = canonical(original, &legal), actual = canonical(written);
   EXPECT_EQ(expected.sense, actual.sense);
   EXPECT_TRUE(same_number(expected.offset, actual.offset));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/mps/mps_reader.h"
+#include "files/mps/row_form.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {
@@ -264,6 +265,26 @@ TEST(MpsWriter, ReadsBackIntoTheSameModel) {
   // Everything the first file says comes back: writing again gives the same text.
   read->name = "golden";
   EXPECT_EQ(write_mps(*read, log, "round2.mps"), first);
+}
+
+TEST(RowForm, FollowsBoundsAndConstant) {
+  struct Case {
+    double lower, upper, constant;
+    char type;
+    double rhs, range;
+  };
+  const Case cases[] = {
+      {-kInf, kInf, 0, 'N', -kInf, 0}, {3, kInf, 1, 'G', 2, 0},  {1, 5, 0, 'L', 5, 4},
+      {kInf, 5, 0, 'L', 5, 0},         {-kInf, 7, 2, 'L', 5, 0}, {4, 4, 1, 'E', 3, 0},
+  };
+  for (const Case& c : cases) {
+    Model model;
+    add_row(model, "r", c.lower, c.upper).expression.constant = c.constant;
+    const RowForm row = row_form(model.constraints[0]);
+    EXPECT_EQ(row.type, c.type) << c.lower << " " << c.upper;
+    EXPECT_EQ(row.rhs, c.rhs) << c.lower << " " << c.upper;
+    EXPECT_EQ(row.range, c.range) << c.lower << " " << c.upper;
+  }
 }
 
 }  // namespace
