@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/model_builder.h"
-#include "core/variable_impl.h"
+#include "model/model_builder.h"
+#include "model/variable_impl.h"
 #include "velquora/factories.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/model_builder.h"
+#include "model/model_builder.h"
 #include "velquora/names_holder.h"
 
 namespace {

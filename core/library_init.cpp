@@ -5,8 +5,8 @@
 
 #include "cloud/client_state.h"
 #include "core/message_catalog.h"
-#include "core/model_log_callback.h"
 #include "files/lp/lp_keywords.h"
+#include "model/model_log_callback.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
