@@ -169,7 +169,7 @@ namespace {
 
 // The quadratic objective as the Hessian Q of x'Qx/2: twice the coefficient
 // of a square term, the coefficient of a cross term in both triangles.
-void fill_hessian(VelquoraModel& form, const std::vector<QuadTerm>& quadratic) {
+void fill_hessian(LpMatrixForm& form, const std::vector<QuadTerm>& quadratic) {
   const auto columns = static_cast<std::size_t>(form.num_columns);
   std::vector<std::int32_t> starts(columns + 1, 0);
   for (const QuadTerm& term : quadratic) {
@@ -210,7 +210,7 @@ void fill_hessian(VelquoraModel& form, const std::vector<QuadTerm>& quadratic) {
 
 // Rows and the matrix by columns: count the entries per column, then place
 // them row by row, so each column lists its rows in order.
-void fill_rows_and_matrix(VelquoraModel& form, const std::vector<Constraint>& constraints) {
+void fill_rows_and_matrix(LpMatrixForm& form, const std::vector<Constraint>& constraints) {
   const auto columns = static_cast<std::size_t>(form.num_columns);
   const std::size_t rows = constraints.size();
   form.row_lower.resize(rows);
@@ -239,7 +239,7 @@ void fill_rows_and_matrix(VelquoraModel& form, const std::vector<Constraint>& co
 
 // Rows named by the empty text get a generated name, unless a row already
 // uses the generated prefix; then no row keeps a name.
-void name_unnamed_rows(VelquoraModel& form, const VelquoraLogOptions* log) {
+void name_unnamed_rows(LpMatrixForm& form, const VelquoraLogOptions* log) {
   VelquoraNamesHolder& names = *get_names_holder();
   const std::size_t prefix_length = std::strlen(kGeneratedRowPrefix);
   bool prefix_taken = false;
@@ -266,9 +266,9 @@ void name_unnamed_rows(VelquoraModel& form, const VelquoraLogOptions* log) {
 
 }  // namespace
 
-bool VelquoraModel::fill_from_model(const Model& record, const VelquoraLogOptions* log) {
+bool LpMatrixForm::fill_from_model(const Model& record, const VelquoraLogOptions* log) {
   if (!record_indexes_valid(record)) return false;
-  *this = VelquoraModel();
+  *this = LpMatrixForm();
 
   std::unique_ptr<Model> split;
   if (std::any_of(record.constraints.begin(), record.constraints.end(), needs_split)) {
@@ -315,7 +315,7 @@ bool VelquoraModel::fill_from_model(const Model& record, const VelquoraLogOption
   return true;
 }
 
-int read_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, VelquoraModel& model) {
+int read_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, LpMatrixForm& model) {
   std::shared_ptr<Model> record;
   const int result = read_lp_model_record(log, path, record);
   if (result != lp_read_success) return result;

@@ -15,7 +15,7 @@
 
 namespace velquora::cpp_impl {
 
-struct VelquoraModel {
+struct LpMatrixForm {
   std::int32_t num_columns = 0;
   std::int32_t num_rows = 0;
   std::vector<double> column_costs;
@@ -80,11 +80,11 @@ bool passes_quadratic_sign_test(const Model& record);
 // Reads an LP file into `model` through the record reader; the result codes
 // are the reader's (0 success, 1 file missing, 2 not an LP model), `model`
 // untouched unless 0.
-int read_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, VelquoraModel& model);
+int read_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, LpMatrixForm& model);
 
 // Writes the matrix form as LP text. 0 on success; -1 when the file cannot
 // be opened or written, or the form's lists do not fit together (reported
 // through `log`).
-int write_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, const VelquoraModel& model);
+int write_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, const LpMatrixForm& model);
 
 }  // namespace velquora::cpp_impl

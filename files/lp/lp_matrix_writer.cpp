@@ -18,7 +18,7 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-bool by_rows(const VelquoraModel& model) { return model.matrix_format == 2 || model.matrix_format == 3; }
+bool by_rows(const LpMatrixForm& model) { return model.matrix_format == 2 || model.matrix_format == 3; }
 
 // Starts of `count` lists: count + 1 non-decreasing offsets from 0 to `entries`.
 bool starts_fit(const std::vector<std::int32_t>& starts, std::size_t count, std::size_t entries) {
@@ -39,7 +39,7 @@ bool indexes_below(const std::vector<std::int32_t>& indexes, std::int32_t limit)
 }
 
 // Whether the lists fit together, so that writing reads only what is there.
-bool consistent(const VelquoraModel& m) {
+bool consistent(const LpMatrixForm& m) {
   if (m.num_columns < 0 || m.num_rows < 0) return false;
   const auto columns = static_cast<std::size_t>(m.num_columns);
   const auto rows = static_cast<std::size_t>(m.num_rows);
@@ -72,7 +72,7 @@ struct RowMatrix {
   std::vector<double> values;
 };
 
-RowMatrix transpose_to_rows(const VelquoraModel& m) {
+RowMatrix transpose_to_rows(const LpMatrixForm& m) {
   const auto rows = static_cast<std::size_t>(m.num_rows);
   RowMatrix out;
   out.starts.assign(rows + 1, 0);
@@ -94,7 +94,7 @@ RowMatrix transpose_to_rows(const VelquoraModel& m) {
 
 class MatrixLpWriter : private LpLineWriter {
  public:
-  MatrixLpWriter(FileWriter& out, const VelquoraModel& model)
+  MatrixLpWriter(FileWriter& out, const LpMatrixForm& model)
       : LpLineWriter(out), model_(model), names_(*get_names_holder()) {
     if (by_rows(model)) {
       starts_ = &model.matrix_starts;
@@ -260,7 +260,7 @@ class MatrixLpWriter : private LpLineWriter {
     });
   }
 
-  const VelquoraModel& model_;
+  const LpMatrixForm& model_;
   const VelquoraNamesHolder& names_;
   RowMatrix transposed_;
   const std::vector<std::int32_t>* starts_ = nullptr;
@@ -271,7 +271,7 @@ class MatrixLpWriter : private LpLineWriter {
 
 }  // namespace
 
-int write_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, const VelquoraModel& model) {
+int write_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, const LpMatrixForm& model) {
   if (!consistent(model)) return report_unwritable_file(log, path.c_str()), -1;
   FileWriter out;
   if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;

@@ -27,7 +27,7 @@ using writer_test::temp_path;
 using test::name_of;
 
 // The entries of one column as (row, value) pairs.
-std::vector<std::pair<int, double>> column_entries(const VelquoraModel& form, int column) {
+std::vector<std::pair<int, double>> column_entries(const LpMatrixForm& form, int column) {
   std::vector<std::pair<int, double>> out;
   for (int e = form.matrix_starts[column]; e < form.matrix_starts[column + 1]; ++e) {
     out.emplace_back(form.matrix_indexes[e], form.matrix_values[e]);
@@ -60,7 +60,7 @@ TEST(LpMatrixTest, SplitsTwoSidedAndEqualityIndicatorRows) {
   EXPECT_EQ(split.constraints[3].indicator_variable, b);
   EXPECT_EQ(split.variables.size(), model.variables.size());
 
-  VelquoraModel form;
+  LpMatrixForm form;
   ASSERT_TRUE(form.fill_from_model(model, nullptr));
   EXPECT_EQ(form.num_rows, 8);
   EXPECT_EQ(form.row_lower[2], 2);
@@ -94,7 +94,7 @@ TEST(LpMatrixTest, IndicatorRowsGetALargeCoefficient) {
     Constraint& row = add_row(model, "ind", c.lower, c.upper, terms);
     row.indicator_variable = b;
     row.indicator_value = static_cast<std::uint8_t>(c.active_value);
-    VelquoraModel form;
+    LpMatrixForm form;
     ASSERT_TRUE(form.fill_from_model(model, nullptr));
     EXPECT_EQ(form.row_lower[0], c.expected_lower);
     EXPECT_EQ(form.row_upper[0], c.expected_upper);
@@ -116,7 +116,7 @@ TEST(LpMatrixTest, FillsColumnsCostsMatrixAndHessian) {
   add_row(model, "r0", -kInf, 10, {{x, 1}, {z, 0}, {y, 2}}).expression.constant = 3;
   add_row(model, "r1", 1, kInf, {{y, -1}, {y, 4}});
 
-  VelquoraModel form;
+  LpMatrixForm form;
   ASSERT_TRUE(form.fill_from_model(model, nullptr));
   EXPECT_EQ(form.model_name, "m");
   EXPECT_EQ(form.sense, -1);
@@ -177,7 +177,7 @@ TEST(LpMatrixTest, GeneratedRowNames) {
   const int x = add_variable(model, "x");
   add_row(model, "a", -kInf, 1, {{x, 1}});
   add_row(model, "", -kInf, 1, {{x, 1}}).expression.name_id = name_id("");
-  VelquoraModel form;
+  LpMatrixForm form;
   CapturedLog log;
   ASSERT_TRUE(form.fill_from_model(model, &log.options));
   EXPECT_EQ(name_of(form.row_name_ids[1]), "VELQUORA_R1");
@@ -205,7 +205,7 @@ TEST(LpMatrixTest, WritesTextThatReadsBackAsTheSameModel) {
     std::fclose(f);
   }
   CapturedLog log;
-  VelquoraModel form;
+  LpMatrixForm form;
   ASSERT_EQ(read_lp_matrix_file(log.options, source, form), lp_read_success);
   EXPECT_EQ(form.sense, -1);
   const std::string written = temp_path("written.lp");
@@ -213,7 +213,7 @@ TEST(LpMatrixTest, WritesTextThatReadsBackAsTheSameModel) {
   const std::string text = read_text(written);
   EXPECT_NE(text.find("\nBinaries\n b\n"), std::string::npos) << text;
 
-  VelquoraModel again;
+  LpMatrixForm again;
   ASSERT_EQ(read_lp_matrix_file(log.options, written, again), lp_read_success) << text;
   EXPECT_EQ(again.sense, form.sense);
   EXPECT_EQ(again.offset, form.offset);
@@ -235,7 +235,7 @@ TEST(LpMatrixTest, WritesTextThatReadsBackAsTheSameModel) {
 }
 
 TEST(LpMatrixTest, WriterFallbackNamesSectionsAndRefusals) {
-  VelquoraModel form;
+  LpMatrixForm form;
   form.num_columns = 2;
   form.num_rows = 1;
   form.column_costs = {1, 0};
