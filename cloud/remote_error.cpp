@@ -1,15 +1,10 @@
 #include "cloud/remote_error.h"
 
 #include "cloud/session_log.h"
+#include "core/catalog_ids.h"
 #include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {
-
-namespace {
-constexpr int kInvalidApiKeyMessage = 168;
-constexpr int kApiKeyNotSetMessage = 169;
-constexpr int kErrorPrefixMessage = 170;
-}  // namespace
 
 void report_remote_error(const std::string& failure, std::string& status) {
   if (failure == "invalid_api_key") {
@@ -19,7 +14,7 @@ void report_remote_error(const std::string& failure, std::string& status) {
     status = failure;
     session_log_catalog_message(kApiKeyNotSetMessage);
   } else {
-    session_log_write(MessageCatalog::get_message(kErrorPrefixMessage) + failure + "\n");
+    session_log_write(MessageCatalog::get_message(kRemoteErrorPrefixMessage) + failure + "\n");
   }
 }
 

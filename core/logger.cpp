@@ -4,14 +4,12 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {
 namespace {
-
-constexpr int kWarningPrefix = 71;
-constexpr int kErrorPrefix = 72;
 
 bool is_on(const bool* flag) { return flag != nullptr && *flag; }
 
@@ -39,8 +37,8 @@ void write_to_sinks(const VelquoraLogOptions& options, int type, std::string& te
 }
 
 const char* prefix_for(int type) {
-  if (type == LogMessageType::warning) return MessageCatalog::get_message(kWarningPrefix);
-  if (type == LogMessageType::error) return MessageCatalog::get_message(kErrorPrefix);
+  if (type == LogMessageType::warning) return MessageCatalog::get_message(kWarningPrefixMessage);
+  if (type == LogMessageType::error) return MessageCatalog::get_message(kErrorPrefixMessage);
   return "";
 }
 

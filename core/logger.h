@@ -20,7 +20,8 @@ struct VelquoraLogOptions {
   void* log_callback_data = nullptr;          // third argument of the callback
 };
 
-// Message types; warnings and errors get the catalog prefixes 71 and 72.
+// Message types; warnings and errors get the catalog prefixes
+// kWarningPrefixMessage and kErrorPrefixMessage.
 struct LogMessageType {
   enum : int { info = 1, warning = 4, error = 5 };
 };

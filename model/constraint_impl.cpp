@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "model/expression_data.h"
 #include "model/linear_expression_impl.h"
 #include "model/model_builder.h"
@@ -14,9 +15,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kRangeWithoutBoundsMessage = 112;
 
 // Finite for SetRange: a NaN bound counts as finite.
 bool finite_bound(double value) { return !(std::fabs(value) > DBL_MAX); }

@@ -51,7 +51,8 @@ class ConstraintImpl final : public ErrorInfoBase<IConstraint> {
   std::shared_ptr<FreeConstraint> record;
 
  private:
-  // The record; 110 / 111 for a row that is out of range or removed.
+  // The record; kBadIndexMessage / kRemovedMessage for a row that is out of
+  // range or removed.
   Constraint& current();
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "core/catalog_ids.h"
 #include "core/default_names.h"
 #include "core/error_info.h"
 #include "velquora/names_holder.h"
@@ -10,9 +11,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kRemovedMessage = 111;
 
 // The names-holder text of an id as a view of its stored copy; empty data
 // pointer for an id without a text.

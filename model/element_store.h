@@ -56,9 +56,11 @@ class ElementStore {
     return position >= 0 && position < record_count() && removed[static_cast<std::size_t>(position)] != 0;
   }
 
-  // The record at `position`; 110 out of range, 111 removed.
+  // The record at `position`; kBadIndexMessage out of range, kRemovedMessage
+  // removed.
   Record& live_record(std::int32_t position);
-  // The record position of the element with index `index`; 110 out of range.
+  // The record position of the element with index `index`; kBadIndexMessage out
+  // of range.
   std::int32_t position_of(std::int32_t index) const;
 
   // Record position of the live element named `name`, or -1.
@@ -72,7 +74,8 @@ class ElementStore {
   // `number` is n when the name is "<prefix>#<n>" of this store's prefix, -1
   // when it is known not to be.
   std::int32_t append(Record&& record, std::int32_t name_id, std::int32_t number = kUnknownNumber);
-  // Marks the record removed; 110 out of range; nothing for a removed one.
+  // Marks the record removed; kBadIndexMessage out of range; nothing for a
+  // removed one.
   void remove(std::int32_t position);
   // Gives the live record at `position` the name `name_id`.
   void rename(std::int32_t position, std::int32_t name_id);

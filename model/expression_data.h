@@ -46,8 +46,8 @@ std::shared_ptr<expr_data> make_objective_data(std::shared_ptr<ModelBuilder> bui
 std::shared_ptr<expr_data> make_row_data(std::shared_ptr<ModelBuilder> builder, std::int32_t row);
 std::shared_ptr<expr_data> make_record_data(std::shared_ptr<FreeConstraint> record);
 
-// The term store of a data object; 110 / 111 for a view of a row that is out
-// of range or removed; null for an unknown storage.
+// The term store of a data object; kBadIndexMessage / kRemovedMessage for a
+// view of a row that is out of range or removed; null for an unknown storage.
 LinearTerms* expr_data_terms(expr_data& data);
 // The same without failing: null also for a row that is out of range or
 // removed.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/exact_cast.h"
 #include "model/model_builder.h"
@@ -15,15 +16,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kForeignVariableMessage = 394;
-constexpr int kInvalidVariableMessage = 396;
-constexpr int kBadTermIndexMessage = 404;
-constexpr int kOtherModelMessage = 405;
-constexpr int kRemovedTermVariableMessage = 406;
-constexpr int kRemovedVariableMessage = 407;
 
 // Combined coefficients below this magnitude are dropped.
 constexpr double kMergeTolerance = 1e-14;
@@ -143,7 +135,7 @@ void ExpressionImplBase::remove_quad_term(int index) {
 }
 
 void ExpressionImplBase::remove_variable(const IVariable* variable) {
-  const VariableImpl& impl = as_variable(variable, kInvalidVariableMessage);
+  const VariableImpl& impl = as_variable(variable, kInvalidRemovedVariableMessage);
   LinearTerms& target = terms();
   const std::int32_t found = linear_positions_.find(target.linear, term_key(LinearTerm{impl.position, 0.0}));
   if (found >= 0) linear_positions_.remove(target.linear, found);

@@ -29,23 +29,25 @@ class ExpressionImplBase {
   std::shared_ptr<expr_data> shared_data;
 
  protected:
-  // The terms the data designates; 110 / 111 for a removed or invalid row.
+  // The terms the data designates; kBadIndexMessage / kRemovedMessage for a
+  // removed or invalid row.
   LinearTerms& terms();
   // The builder the data is bound to, or null.
   ModelBuilder* model() const;
 
-  // 404 unless 0 <= index < size.
+  // kBadTermIndexMessage unless 0 <= index < size.
   static void check_term_index(int index, std::size_t size);
-  // A new handle on the variable at `position` of the bound model; 406 when
-  // it is removed, 110 when the model has no such position.
+  // A new handle on the variable at `position` of the bound model;
+  // kRemovedTermVariableMessage when it is removed, kBadIndexMessage when the
+  // model has no such position.
   IVariable* term_variable(std::int32_t position);
 
   void add_linear_term(const IVariable* variable, double coefficient);
   void add_quad_term(const IVariable* first, const IVariable* second, double coefficient);
   void remove_linear_term(int index);
   void remove_quad_term(int index);
-  // Removes the first linear term of the variable; 396 for a null or foreign
-  // handle.
+  // Removes the first linear term of the variable;
+  // kInvalidRemovedVariableMessage for a null or foreign handle.
   void remove_variable(const IVariable* variable);
 
   // mult times the linear terms and the constant of `source`.
@@ -65,11 +67,11 @@ class ExpressionImplBase {
   std::shared_ptr<expr_data> free_copy();
 
  private:
-  // Binds the data to `variable`'s model when unbound; 405 for a variable of
-  // another model.
+  // Binds the data to `variable`'s model when unbound; kOtherModelMessage for a
+  // variable of another model.
   void bind_to_model_of(const VariableImpl& variable);
-  // Binds the data to the model of `source` when unbound; 405 when bound to
-  // another model and `source` has `count` terms to give.
+  // Binds the data to the model of `source` when unbound; kOtherModelMessage
+  // when bound to another model and `source` has `count` terms to give.
   void bind_to_model_of(expr_data& source, std::size_t count);
 
   // The handle's indexes of its linear variables and quadratic pairs.

@@ -3,20 +3,13 @@
 #include <cstring>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "model/model_builder.h"
 #include "model/variable_impl.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kInvalidNameMessage = 125;
-constexpr int kConstraintNameBlankMessage = 137;
-constexpr int kConstraintNameTakenMessage = 140;
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kForeignVariableMessage = 394;
-constexpr int kForeignConstraintMessage = 397;
-constexpr int kOtherModelMessage = 405;
 
 // Positions and names after the list has changed in the middle. When several
 // records share a name the last one keeps it, as when they were added.
@@ -31,7 +24,7 @@ void rebuild_general_constraint_maps(ModelBuilder& builder) {
 }
 
 void rename_in_model(ModelBuilder& builder, std::int32_t position, const char* name) {
-  if (name[0] == '\0') throw_catalog_error(kInvalidNameMessage, name);
+  if (name[0] == '\0') throw_catalog_error(kInvalidVariableNameMessage, name);
   if (name[0] == ' ') throw_catalog_error(kConstraintNameBlankMessage);
   const auto& names = builder.general_constraint_positions_by_name;
   const auto found = names.find(name);

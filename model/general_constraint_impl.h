@@ -29,14 +29,16 @@ class GeneralConstraintWrapper final : public ErrorInfoBase<IGeneralConstraint> 
   GeneralConstraintWrapper(std::shared_ptr<ModelBuilder> model, std::shared_ptr<GeneralConstraint> record);
   ~GeneralConstraintWrapper() override;
 
-  // 397 when the record is not (or no longer) a constraint of the model.
+  // kForeignConstraintMessage when the record is not (or no longer) a
+  // constraint of the model.
   void Remove() override;
   IGeneralExpression* GetExpression() override;
   IVariable* GetVariable() override;
   void Release() override;
   const char* GetName() override;
-  // In the model: 125 null or empty, 137 leading blank, 140 a name another
-  // constraint has. Outside a model any non-null name is stored.
+  // In the model: kInvalidVariableNameMessage null or empty,
+  // kConstraintNameBlankMessage leading blank, kConstraintNameTakenMessage a
+  // name another constraint has. Outside a model any non-null name is stored.
   void SetName(const char* name) override;
 
   std::shared_ptr<ModelBuilder> model;
@@ -48,9 +50,10 @@ class GeneralConstraintWrapper final : public ErrorInfoBase<IGeneralConstraint> 
 std::shared_ptr<GeneralConstraint> make_general_constraint(const GeneralExpressionImplBase& expression,
                                                            std::int32_t variable, std::string name);
 
-// The checks before a record joins `builder`: the tree is valid (391) and
-// the bound variable and every variable node are live variables of this
-// model (394 no model, 405 another model, 110, 111).
+// The checks before a record joins `builder`: the tree is valid
+// (kInvalidExpressionMessage) and the bound variable and every variable node
+// are live variables of this model (kForeignVariableMessage no model,
+// kOtherModelMessage another model, kBadIndexMessage, kRemovedMessage).
 void check_general_constraint(ModelBuilder& builder, GeneralExpressionImplBase& expression,
                               std::int32_t variable);
 

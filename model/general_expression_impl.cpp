@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/gen_expr_tables.h"
 #include "core/message_catalog.h"
@@ -11,13 +12,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kOtherModelMessage = 405;
-constexpr int kNotApplicableMessage = 458;
-constexpr int kOperationFailedMessage = 459;
-constexpr int kInvalidArityMessage = 460;
-constexpr int kBadIndexMessage = 461;
 
 bool in_range(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
 
@@ -266,7 +260,7 @@ int MultiGeneralExpr::GetArity() {
 
 IGeneralExpression* MultiGeneralExpr::GetExpr(int index) {
   return guarded(this, nullptr, [&] {
-    if (!in_range(index, slots.size())) throw_catalog_error(kBadIndexMessage, index);
+    if (!in_range(index, slots.size())) throw_catalog_error(kBadOperandIndexMessage, index);
     return reference_to(slots[index]);
   });
 }
@@ -287,7 +281,7 @@ void MultiGeneralExpr::AddExpr(const IGeneralExpression* expression) {
 
 void MultiGeneralExpr::RemoveExpr(int index) {
   guarded(this, [&] {
-    if (!in_range(index, slots.size())) throw_catalog_error(kBadIndexMessage, index);
+    if (!in_range(index, slots.size())) throw_catalog_error(kBadOperandIndexMessage, index);
     // The last operand fills the gap.
     GeneralExpressionRef removed = std::move(slots[index]);
     if (static_cast<std::size_t>(index) + 1 != slots.size()) slots[index] = std::move(slots.back());

@@ -32,7 +32,7 @@ class GeneralExpressionImplBase : public ErrorInfoBase<IGeneralExpression> {
 
   void Release() override;
   gen_expr_type GetType() override;
-  // What a node class does not support fails with 458.
+  // What a node class does not support fails with kNotApplicableMessage.
   double GetConstant() override;
   IVariable* GetVariable() override;
   IGeneralExpression* GetExpr(int index) override;
@@ -62,8 +62,9 @@ class GeneralExpressionImplBase : public ErrorInfoBase<IGeneralExpression> {
 
   // The model the tree's variables belong to, or null.
   std::shared_ptr<ModelBuilder> linked_model() const { return model_link.lock(); }
-  // Binds this node to the model of `operand` before it is attached; clears
-  // the error information first; 405 for an operand of another model.
+  // Binds this node to the model of `operand` before it is attached; clears the
+  // error information first; kOtherModelMessage for an operand of another
+  // model.
   void adopt_model_link(const GeneralExpressionImplBase& operand);
 
   gen_expr_type type;
@@ -74,9 +75,10 @@ class GeneralExpressionImplBase : public ErrorInfoBase<IGeneralExpression> {
 
  protected:
   [[noreturn]] void fail_not_applicable() const;
-  // The operand to store for `expression`: 391 for a null or foreign object,
-  // 459 when its subtree contains this node, 405 for another model's
-  // operand (adopting its model otherwise). Nothing changes on failure.
+  // The operand to store for `expression`: kInvalidExpressionMessage for a null
+  // or foreign object, kOperationFailedMessage when its subtree contains this
+  // node, kOtherModelMessage for another model's operand (adopting its model
+  // otherwise). Nothing changes on failure.
   GeneralExpressionRef checked_operand(const IGeneralExpression* expression);
   // A new reference handle onto the operand in `slot`.
   IGeneralExpression* reference_to(const GeneralExpressionRef& slot) const;
@@ -142,7 +144,8 @@ class BinaryGeneralExpr final : public GeneralExpressionImplBase {
 
 class MultiGeneralExpr final : public GeneralExpressionImplBase {
  public:
-  // Records 460 on the node when the type is neither plus nor multiply.
+  // Records kInvalidArityMessage on the node when the type is neither plus nor
+  // multiply.
   explicit MultiGeneralExpr(gen_expr_type type);
   int GetExprCount() override;
   int GetArity() override;
@@ -157,7 +160,8 @@ class MultiGeneralExpr final : public GeneralExpressionImplBase {
   bool shape_valid() const override;
 
   void check_type();
-  // Appends `part` itself (no copy) after binding to its model; 405.
+  // Appends `part` itself (no copy) after binding to its model;
+  // kOtherModelMessage.
   void append_owned(GeneralExpressionRef part);
 };
 
@@ -211,8 +215,8 @@ const GeneralExpressionImplBase* as_general_expression(const IGeneralExpression*
 GeneralExpressionRef attachable_copy(const GeneralExpressionImplBase& source);
 
 // A new node of `type` without operands, of the class the type calls for;
-// unknown types give an n-ary node carrying 460. Variable nodes take
-// `position` and `model`, constant nodes `value`.
+// unknown types give an n-ary node carrying kInvalidArityMessage. Variable
+// nodes take `position` and `model`, constant nodes `value`.
 GeneralExpressionRef make_empty_node(gen_expr_type type, double value, std::int32_t position,
                                      const std::shared_ptr<ModelBuilder>& model);
 
@@ -225,8 +229,8 @@ bool tree_contains(GeneralExpressionImplBase& root, const GeneralExpressionImplB
 // Appends the subtree of `root` to `items` in pre-order (root first, each
 // operand's subtree before the next), its root under `parent`. A reference is
 // written as the node it refers to. `write_variable` gives the position to
-// write for a variable node (and may throw). 391 for a malformed node or a
-// cycle; `items` is left as it was then.
+// write for a variable node (and may throw). kInvalidExpressionMessage for a
+// malformed node or a cycle; `items` is left as it was then.
 void flatten_general_expression(std::vector<GenExprItem>& items, GeneralExpressionImplBase& root,
                                 std::int32_t parent,
                                 const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable);

@@ -4,14 +4,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "core/gen_expr_tables.h"
 #include "model/general_expression_impl.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kInvalidExpressionMessage = 391;
 
 using NodeSet = std::unordered_set<const GeneralExpressionImplBase*>;
 
@@ -155,7 +154,8 @@ GeneralExpressionRef make_empty_node(gen_expr_type type, double value, std::int3
     case -1:
       return std::make_shared<MultiGeneralExpr>(type);
     default:
-      // Unknown types keep 460 on the node and fail the validity walk.
+      // Unknown types keep kInvalidArityMessage on the node and fail the
+      // validity walk.
       return std::make_shared<MultiGeneralExpr>(constant);
   }
 }

@@ -2,13 +2,10 @@
 
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "model/quad_expression_impl.h"
 
 namespace velquora::cpp_impl {
-
-namespace {
-constexpr int kInvalidExpressionMessage = 391;
-}  // namespace
 
 LinearExpressionImpl::LinearExpressionImpl(std::shared_ptr<expr_data> data) : ExpressionImplBase(std::move(data)) {}
 

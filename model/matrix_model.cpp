@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalog_ids.h"
 #include "model/element_rules.h"
 #include "model/model_builder.h"
 #include "model/model_impl.h"
@@ -21,22 +22,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kBadVariableBoundsMessage = 115;
-constexpr int kNoVariablesMessage = 128;
-constexpr int kLowerBoundsCountMessage = 129;
-constexpr int kUpperBoundsCountMessage = 130;
-constexpr int kTypesCountMessage = 131;
-constexpr int kObjectiveCountMessage = 132;
-constexpr int kNotSquareMessage = 133;
-constexpr int kMatrixSizeMessage = 134;
-constexpr int kLinearCountMessage = 138;
-constexpr int kRightHandSidesMessage = 150;
-constexpr int kSensesMessage = 152;
-constexpr int kCoefficientsMessage = 153;
-constexpr int kBadMatrixMessage = 154;
-constexpr int kLinearCoefficientsMessage = 163;
 
 constexpr std::int32_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
 constexpr const char* kTooManyRecordsText = "Кол-во элементов модели не может превышать %d";
@@ -72,7 +57,8 @@ bool one_or_each(const void* array, std::size_t count, std::size_t n) {
   return array != nullptr && (count == 1 || count == n);
 }
 
-// Record position of variable index `index`; 110 outside the visible range.
+// Record position of variable index `index`; kBadIndexMessage outside the
+// visible range.
 std::int32_t variable_position(const ModelBuilder& builder, long long index) {
   if (index < 0 || index >= builder.variables.count()) {
     throw_catalog_error(kBadIndexMessage, static_cast<int>(std::min<long long>(index, kMaxRecords)));
@@ -109,8 +95,8 @@ class QuadTermCollector {
   std::unordered_map<std::uint64_t, std::size_t> slots_;
 };
 
-// Square (133, the dense row form skips it for 0 rows) and one row per
-// variable (134).
+// Square (kNotSquareMessage, the dense row form skips it for 0 rows) and one
+// row per variable (kMatrixSizeMessage).
 void check_matrix_shape(const ModelBuilder& builder, std::size_t rows, std::size_t columns, bool square_check) {
   if (square_check && rows != columns) throw_catalog_error(kNotSquareMessage);
   if (rows != static_cast<std::size_t>(builder.variables.count())) throw_catalog_error(kMatrixSizeMessage);
@@ -150,7 +136,8 @@ std::vector<QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* v
   return std::move(collector.terms);
 }
 
-// Linear terms of indexes 0 to count - 1; every index must exist (110).
+// Linear terms of indexes 0 to count - 1; every index must exist
+// (kBadIndexMessage).
 std::vector<LinearTerm> linear_from_dense(const ModelBuilder& builder, const double* coeffs, std::size_t count) {
   if (coeffs == nullptr && count != 0) throw_catalog_error(kLinearCoefficientsMessage);
   std::vector<LinearTerm> terms;

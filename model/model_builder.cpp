@@ -4,23 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kInvalidVariableNameMessage = 125;
-constexpr int kVariableNameStartMessage = 126;
-constexpr int kVariableNameTakenMessage = 127;
-constexpr int kNoConstraintNamedMessage = 135;
-constexpr int kNoVariableNamedMessage = 136;
-constexpr int kConstraintNameBlankMessage = 137;
-constexpr int kObjectiveNameTakenMessage = 139;
-constexpr int kConstraintNameTakenMessage = 140;
-constexpr int kNonIntegralLowerMessage = 113;
-constexpr int kNonIntegralUpperMessage = 114;
 
 constexpr double kIntegralTolerance = 1e-14;
 constexpr double kExactIntegerLimit = 4503599627370496.0;  // 2^52

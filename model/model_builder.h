@@ -35,30 +35,35 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   void reset_constraint_store();
   void reset_variable_store();
 
-  // Checked look-ups by record position: 110 out of range, 111 removed.
+  // Checked look-ups by record position: kBadIndexMessage out of range,
+  // kRemovedMessage removed.
   Variable& get_variable_record(std::int32_t position);
   Constraint& get_constraint_record(std::int32_t position);
 
   // Record position of the element named, or -1.
   std::int32_t find_variable(std::size_t length, const char* name);
   std::int32_t find_constraint(std::size_t length, const char* name);
-  // The same, failing with 136 / 135 when no element has the name.
+  // The same, failing with kNoVariableNamedMessage / kNoConstraintNamedMessage
+  // when no element has the name.
   std::int32_t get_variable_index(const char* name);
   std::int32_t get_constraint_index(const char* name);
 
-  // The variable's name, or null when it has none (110, 111).
+  // The variable's name, or null when it has none (kBadIndexMessage,
+  // kRemovedMessage).
   const char* get_variable_name(std::int32_t position);
-  // 125 null or empty, 126 leading blank, 127 taken, 110, 111.
+  // kInvalidVariableNameMessage null or empty, kVariableNameStartMessage
+  // leading blank, kVariableNameTakenMessage taken, kBadIndexMessage,
+  // kRemovedMessage.
   void set_variable_name(std::int32_t position, const char* name);
-  // 140 taken, 110, 111.
+  // kConstraintNameTakenMessage taken, kBadIndexMessage, kRemovedMessage.
   void set_constraint_name(std::int32_t position, const char* name);
-  // 139 when a constraint has the name.
+  // kObjectiveNameTakenMessage when a constraint has the name.
   void set_objective_name(const char* name);
 
   std::int32_t add_variable_record(const Variable& record, std::int32_t name_id);
   std::int32_t add_constraint_record(Constraint&& record, std::int32_t name_id);
 
-  // 110 out of range; a removed record stays as it is.
+  // kBadIndexMessage out of range; a removed record stays as it is.
   void remove_variable(std::int32_t position);
   void remove_constraint(std::int32_t position);
 
@@ -69,21 +74,23 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
     return constraints.make_unique_name(prefix, taken_elsewhere);
   }
 
-  // The name a new row or general constraint gets from the name asked for:
-  // the name itself when free, else "<name>#<n>", "<prefix>#<n>" for none;
-  // 137 for a leading blank. The log options are not used.
+  // The name a new row or general constraint gets from the name asked for: the
+  // name itself when free, else "<name>#<n>", "<prefix>#<n>" for none;
+  // kConstraintNameBlankMessage for a leading blank. The log options are not
+  // used.
   std::string get_constr_name(const char* name, const VelquoraLogOptions* log_options,
                               const char* prefix);
 
-  // Adds a row with a copy of `terms` (none when null); 137 for a leading
-  // blank in the name. Returns the row's record position.
+  // Adds a row with a copy of `terms` (none when null);
+  // kConstraintNameBlankMessage for a leading blank in the name. Returns the
+  // row's record position.
   std::int32_t add_constraint(const LinearTerms* terms, const char* name, double lower, double upper);
 
   // The whole model as one plain record for the writers: the builder's own
-  // record while nothing is removed, else a compacted copy, in which case
-  // the maps from record positions to copied positions (-1 removed) replace
-  // the given vectors. 111 / 110 when a general constraint refers to a
-  // removed or unknown variable; nothing changes then.
+  // record while nothing is removed, else a compacted copy, in which case the
+  // maps from record positions to copied positions (-1 removed) replace the
+  // given vectors. kRemovedMessage / kBadIndexMessage when a general constraint
+  // refers to a removed or unknown variable; nothing changes then.
   std::shared_ptr<Model> export_model_record(std::vector<std::int32_t>& variable_map,
                                              std::vector<std::int32_t>& constraint_map);
 
@@ -98,12 +105,13 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   std::unordered_map<std::string, std::int32_t> general_constraint_positions_by_name;
 };
 
-// The name itself; 125 formatted with "null" for a null name, so that no
-// name setter reads through a null text.
+// The name itself; kInvalidVariableNameMessage formatted with "null" for a null
+// name, so that no name setter reads through a null text.
 const char* require_name(const char* name);
 
-// 113 / 114 when a finite bound of an integer variable is not integral
-// (more than 1e-14 above the integer below it).
+// kNonIntegralLowerMessage / kNonIntegralUpperMessage when a finite bound of an
+// integer variable is not integral (more than 1e-14 above the integer below
+// it).
 void check_integer_bounds(double lower, double upper);
 
 // `value` rounded down when below 2^52 in magnitude, else itself; the

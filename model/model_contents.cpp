@@ -1,6 +1,7 @@
 // Filling a model one element at a time: variables, constraints from
 // expressions and from constraint objects, and MIP start values.
 
+#include "core/catalog_ids.h"
 #include "model/model_impl.h"
 
 #include <cmath>
@@ -24,16 +25,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadVariableBoundsMessage = 115;
-constexpr int kUnreadableFileMessage = 117;
-constexpr int kInvalidVariableNameMessage = 125;
-constexpr int kVariableNameStartMessage = 126;
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kForeignVariableMessage = 394;
-constexpr int kInvalidConstraintMessage = 402;
-constexpr int kAddConstraintMessage = 403;
-constexpr int kOtherModelMessage = 405;
 
 // The start values travel to the solver as lines of a solution file; a line
 // break (or a NUL, which ends the text early) inside a name would forge or
@@ -153,7 +144,8 @@ IConstraint* ModelImpl::AddConstraintLinear2(const ILinearExpression* expression
 
 IConstraint* ModelImpl::AddConstraint(const IConstraint* constraint, const char* name) {
   return guarded(this, nullptr, [&] {
-    // The constraint records its own look-up failure (110, 111).
+    // The constraint records its own look-up failure (kBadIndexMessage,
+    // kRemovedMessage).
     auto* impl = const_cast<ConstraintImpl*>(dynamic_cast<const ConstraintImpl*>(constraint));
     const Constraint* row = impl != nullptr ? impl->get_row() : nullptr;
     if (row == nullptr) throw_catalog_error(kInvalidConstraintMessage);

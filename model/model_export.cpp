@@ -4,16 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "model/general_constraint_impl.h"
 #include "model/model_builder.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kRemovedMessage = 111;
-constexpr int kOtherModelMessage = 405;
 
 // Record position -> position in the copy, -1 for a removed record.
 template <class Record>

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/catalog_ids.h"
 #include "files/model_import_export.h"
 #include "files/names/neutral_names.h"
 #include "files/record_check.h"
@@ -15,10 +16,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kUnreadableFileMessage = 117;
-constexpr int kUnwritableFileMessage = 118;
-constexpr int kImporterMessage = 393;
 
 struct ReleaseImportExport {
   void operator()(IModelImportExport* io) const { io->Release(); }

@@ -10,8 +10,9 @@ class ModelBuilder;
 
 // Exports the builder into a record and writes it through `io`. With a
 // names-mapping file the record is written under neutral names and the file
-// records the renaming. Throws velquora_exception: 118 with the path of the
-// file that could not be written (the model file or the mapping file).
+// records the renaming. Throws velquora_exception: kUnwritableFileMessage with
+// the path of the file that could not be written (the model file or the mapping
+// file).
 void write_model_file(ModelBuilder& builder, IModelImportExport& io, const char* path, char format,
                       const std::string& names_mapping_file);
 

@@ -1,5 +1,6 @@
 // The model's operations on its general constraints.
 
+#include "core/catalog_ids.h"
 #include "model/general_constraint_impl.h"
 #include "model/model_builder.h"
 #include "model/model_impl.h"
@@ -8,15 +9,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kForeignVariableMessage = 394;
-constexpr int kForeignConstraintMessage = 397;
-constexpr int kInvalidRemovedConstraintMessage = 398;
-constexpr int kInvalidConstraintMessage = 402;
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kOtherModelMessage = 405;
-constexpr int kBadIndexMessage = 461;
-constexpr int kNoGeneralConstraintNamedMessage = 462;
 
 constexpr const char* kGeneralConstraintPrefix = "GC";
 
@@ -36,7 +28,9 @@ std::shared_ptr<GeneralConstraint> add_checked(ModelBuilder& builder, GeneralExp
 IGeneralConstraint* ModelImpl::GetGeneralConstraint(int index) {
   return guarded(this, nullptr, [&]() -> IGeneralConstraint* {
     const auto& list = builder->general_constraints;
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) throw_catalog_error(kBadIndexMessage, index);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+      throw_catalog_error(kBadOperandIndexMessage, index);
+    }
     return new GeneralConstraintWrapper(builder, list[static_cast<std::size_t>(index)]);
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "core/numeric_locale.h"
 #include "core/options/parameter_access.h"
 #include "model/constraint_impl.h"
@@ -14,17 +15,6 @@
 #include "model/variable_impl.h"
 
 namespace velquora::cpp_impl {
-
-namespace {
-
-constexpr int kInvalidExpressionMessage = 391;
-constexpr int kForeignVariableMessage = 394;
-constexpr int kInvalidRemovedVariableMessage = 396;
-constexpr int kForeignConstraintMessage = 397;
-constexpr int kInvalidRemovedConstraintMessage = 398;
-constexpr int kOtherModelMessage = 405;
-
-}  // namespace
 
 ModelImpl::ModelImpl()
     : builder(std::make_shared<ModelBuilder>()), remote_settings(default_calculation_settings()) {

@@ -134,8 +134,8 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   std::string remote_log;
 
  private:
-  // The adds from an expression handle of kind Impl: 391 for a null or
-  // foreign handle.
+  // The adds from an expression handle of kind Impl: kInvalidExpressionMessage
+  // for a null or foreign handle.
   template <class Impl, class Interface>
   IConstraint* add_constraint_from(const Interface* expression, const char* name, double lower, double upper);
   // The shared end of every constraint add: `terms` refer to variables of

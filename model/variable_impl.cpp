@@ -3,19 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "model/model_builder.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kBadIndexMessage = 110;
-constexpr int kUpperBelowLowerMessage = 119;
-constexpr int kBinaryUpperMessage = 120;
-constexpr int kIntegerUpperMessage = 121;
-constexpr int kLowerAboveUpperMessage = 122;
-constexpr int kBinaryLowerMessage = 123;
-constexpr int kIntegerLowerMessage = 124;
 
 constexpr double kIntegralTolerance = 1e-14;
 

@@ -13,7 +13,7 @@ class ModelBuilder;
 
 // Handle of one variable record of one builder. It keeps the builder alive,
 // so it stays safe to use after the model object is released; once the
-// record is removed every operation fails with 111.
+// record is removed every operation fails with kRemovedMessage.
 class VariableImpl final : public ErrorInfoBase<IVariable> {
  public:
   VariableImpl(std::shared_ptr<ModelBuilder> builder, std::int32_t position);
@@ -35,7 +35,7 @@ class VariableImpl final : public ErrorInfoBase<IVariable> {
   std::int32_t position;
 
  private:
-  // The builder of a handle that still has one; 110 otherwise.
+  // The builder of a handle that still has one; kBadIndexMessage otherwise.
   ModelBuilder& model_builder() const;
   Variable& record() const;
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/format.h"
 #include "model/model_impl.h"
@@ -10,9 +11,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kLocalSolvingMessage = 367;
-constexpr int kRemoteLogMessage = 399;
 
 // Operations whose machinery this build does not contain yet.
 std::string unavailable_text(const char* operation) {

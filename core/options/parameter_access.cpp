@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/logger.h"
 #include "core/number_text.h"
@@ -17,13 +18,6 @@
 namespace velquora::cpp_impl {
 
 namespace {
-
-constexpr int kGetFailure = 408;
-constexpr int kSetFailure = 409;
-constexpr int kLogFileFailure = 69;
-constexpr int kRejectedValue = 102;
-constexpr int kNotBool = 99;
-constexpr int kNotInteger = 103;
 
 // A null name is reported like an unknown one.
 OptionRecord& record_named(const VelquoraOptions& options, const char* name, int failure) {
@@ -42,7 +36,7 @@ OptionRecord& record_named(const VelquoraOptions& options, const char* name, int
 
 void log_rejected(const VelquoraLogOptions& log, const OptionRecord& record, std::string_view value) {
   const std::string value_text(value);
-  log_catalog_message(log, LogMessageType::error, kRejectedValue, record.name.c_str(),
+  log_catalog_message(log, LogMessageType::error, kRejectedOptionValueMessage, record.name.c_str(),
                       value_text.c_str());
 }
 
@@ -129,7 +123,7 @@ bool set_int_from_text(const VelquoraLogOptions& log, OptionRecordInt& record,
   long long value = 0;
   switch (read_int_text(trimmed, value)) {
     case IntText::not_integer:
-      log_catalog_message(log, LogMessageType::error, kNotInteger, record.name.c_str());
+      log_catalog_message(log, LogMessageType::error, kSetExpectsIntegerMessage, record.name.c_str());
       return false;
     case IntText::out_of_range:
       log_rejected(log, record, trimmed);
@@ -156,7 +150,7 @@ bool set_bool_from_text(const VelquoraLogOptions& log, OptionRecordBool& record,
   bool value = false;
   if (!read_bool_text(text, value)) {
     const std::string text_copy(text);
-    log_catalog_message(log, LogMessageType::error, kNotBool, text_copy.c_str(),
+    log_catalog_message(log, LogMessageType::error, kNotBoolValueMessage, text_copy.c_str(),
                         record.name.c_str());
     return false;
   }
@@ -167,84 +161,84 @@ bool set_bool_from_text(const VelquoraLogOptions& log, OptionRecordBool& record,
 }  // namespace
 
 int get_option_int(const VelquoraOptions& options, const char* name) {
-  const OptionRecord& record = record_named(options, name, kGetFailure);
+  const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
   if (record.type != OptionType::kInt)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetFailure);
+    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordInt&>(record).value;
 }
 
 double get_option_double(const VelquoraOptions& options, const char* name) {
-  const OptionRecord& record = record_named(options, name, kGetFailure);
+  const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
   if (record.type != OptionType::kDouble)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetFailure);
+    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordDouble&>(record).value;
 }
 
 const std::string& get_option_string(const VelquoraOptions& options, const char* name) {
-  const OptionRecord& record = record_named(options, name, kGetFailure);
+  const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
   if (record.type != OptionType::kString)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetFailure);
+    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordString&>(record).value;
 }
 
 bool get_option_bool(const VelquoraOptions& options, const char* name) {
-  const OptionRecord& record = record_named(options, name, kGetFailure);
+  const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
   switch (record.type) {
     case OptionType::kBool:
       return *static_cast<const OptionRecordBool&>(record).value;
     case OptionType::kInt:
       return *static_cast<const OptionRecordInt&>(record).value != 0;
     default:
-      fail_type(options, record, kGetTypeMismatchMessage, kGetFailure);
+      fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   }
 }
 
 void set_option_int(VelquoraOptions& options, const char* name, int value) {
-  OptionRecord& record = record_named(options, name, kSetFailure);
+  OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
   switch (record.type) {
     case OptionType::kBool:
       *static_cast<OptionRecordBool&>(record).value = value != 0;
       return;
     case OptionType::kInt:
       if (!assign_int(options.log_options, static_cast<OptionRecordInt&>(record), value))
-        throw_catalog_error(kSetFailure, name);
+        throw_catalog_error(kSetOptionFailureMessage, name);
       return;
     default:
-      fail_type(options, record, kSetTypeMismatchMessage, kSetFailure);
+      fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   }
 }
 
 void set_option_double(VelquoraOptions& options, const char* name, double value) {
-  OptionRecord& record = record_named(options, name, kSetFailure);
+  OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
   if (record.type != OptionType::kDouble)
-    fail_type(options, record, kSetTypeMismatchMessage, kSetFailure);
+    fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   if (!assign_double(options.log_options, static_cast<OptionRecordDouble&>(record), value))
-    throw_catalog_error(kSetFailure, name);
+    throw_catalog_error(kSetOptionFailureMessage, name);
 }
 
 void set_option_bool(VelquoraOptions& options, const char* name, bool value) {
-  OptionRecord& record = record_named(options, name, kSetFailure);
+  OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
   switch (record.type) {
     case OptionType::kBool:
       *static_cast<OptionRecordBool&>(record).value = value;
       return;
     case OptionType::kInt:
       if (!assign_int(options.log_options, static_cast<OptionRecordInt&>(record), value ? 1 : 0))
-        throw_catalog_error(kSetFailure, name);
+        throw_catalog_error(kSetOptionFailureMessage, name);
       return;
     default:
-      fail_type(options, record, kSetTypeMismatchMessage, kSetFailure);
+      fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   }
 }
 
 void set_option_string(VelquoraOptions& options, const char* name, const char* text) {
-  if (name == nullptr) throw_catalog_error(kSetFailure, "");
+  if (name == nullptr) throw_catalog_error(kSetOptionFailureMessage, "");
   if (std::string_view(name) == "log_file") {
     set_log_file(options, text);
     return;
   }
   if (text == nullptr || options.set_option_from_text(name, text) != 0)
-    throw_catalog_error(kSetFailure, name);
+    throw_catalog_error(kSetOptionFailureMessage, name);
 }
 
 int VelquoraOptions::set_option_from_text(std::string_view name, std::string_view text) {
@@ -269,14 +263,14 @@ int VelquoraOptions::set_option_from_text(std::string_view name, std::string_vie
 }
 
 void set_log_file(VelquoraOptions& options, const char* file_name) {
-  if (file_name == nullptr) throw_catalog_error(kLogFileFailure, "");
+  if (file_name == nullptr) throw_catalog_error(kCannotOpenFileMessage, "");
   std::string value(file_name);
   FILE* stream = nullptr;
   if (!value.empty()) {
     // Opened before the current file is closed, so a bad name loses nothing;
     // "e": the log file is not handed to child processes.
     stream = std::fopen(value.c_str(), "a+e");
-    if (stream == nullptr) throw_catalog_error(kLogFileFailure, file_name);
+    if (stream == nullptr) throw_catalog_error(kCannotOpenFileMessage, file_name);
   }
   close_log_file(options);
   options.log_options.log_stream = stream;

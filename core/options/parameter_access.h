@@ -2,10 +2,11 @@
 
 // A model's options read and changed by name, with type and range checks.
 //
-// Every operation fails by throwing velquora_exception (code -1; catalog 408
-// for reading, 409 for changing, 69 for a log file that cannot be opened), so
-// the model runs each one through `guarded` (core/error_info.h), which clears
-// its error information first and turns the exception into it, e.g.
+// Every operation fails by throwing velquora_exception (code -1; catalog
+// kGetOptionFailureMessage for reading, kSetOptionFailureMessage for changing,
+// kCannotOpenFileMessage for a log file that cannot be opened), so the model
+// runs each one through `guarded` (core/error_info.h), which clears its error
+// information first and turns the exception into it, e.g.
 //   int ModelImpl::GetIntParam(const char* name) {
 //     return guarded(this, 0, [&] { return get_option_int(options, name); });
 //   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalog_ids.h"
 #include "core/gen_expr_tables.h"
 #include "files/lp/lp_column_index.h"
 #include "files/lp/lp_lexer.h"
@@ -540,7 +541,7 @@ int read_lp_model_record(const VelquoraLogOptions& log, const std::string& path,
   }
   model = std::move(read);
   if (model->sos.empty()) return lp_read_success;
-  log_catalog_message(log, LogMessageType::error, 68);
+  log_catalog_message(log, LogMessageType::error, kSosNotSupportedMessage);
   return lp_read_bad_model;
 }
 

@@ -20,8 +20,9 @@ std::shared_ptr<Model> parse_lp_file(const std::string& path);
 
 // Reads the file into `model`, replacing what it held, and returns 0. A file
 // that cannot be opened gives 1 and one that is no LP model 2, both leaving
-// `model` unchanged. A model with SOS records gives 2 and catalog message 68
-// through `log`, with the record still stored in `model`.
+// `model` unchanged. A model with SOS records gives 2 and catalog message
+// kSosNotSupportedMessage through `log`, with the record still stored in
+// `model`.
 int read_lp_model_record(const VelquoraLogOptions& log, const std::string& path,
                          std::shared_ptr<Model>& model);
 

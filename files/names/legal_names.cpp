@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
 #include "core/process_names.h"
@@ -31,7 +32,8 @@ void format_rename_list(const VelquoraLogOptions& log, const char* heading, cons
     if (i != 0) text += ", ";
     text += format_rename_pair(pairs[i]);
   }
-  if (pairs.size() > kListed) text += format_string(MessageCatalog::get_message(498), pairs.size() - kListed);
+  if (pairs.size() > kListed)
+    text += format_string(MessageCatalog::get_message(kMoreRenamesMessage), pairs.size() - kListed);
   text += '\n';
   log_text(log, LogMessageType::warning, std::move(text));
 }
@@ -189,13 +191,13 @@ void LegalNames::report(const VelquoraLogOptions& log) const {
   if (log.output_flag == nullptr || !*log.output_flag) return;
   std::vector<RenamePair> pairs;
   collect_renamed(columns_, pairs);
-  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(496), pairs);
+  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(kRenamedVariablesMessage), pairs);
 
   pairs.clear();
   collect_renamed(objective_, pairs);
   collect_renamed(rows_, pairs);
   for (const auto& item : general_constraints_) collect_renamed(item, pairs);
-  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(497), pairs);
+  if (!pairs.empty()) format_rename_list(log, MessageCatalog::get_message(kRenamedConstraintsMessage), pairs);
 }
 
 }  // namespace velquora::cpp_impl

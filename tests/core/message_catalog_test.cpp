@@ -4,7 +4,11 @@
 
 #include <clocale>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <langinfo.h>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "core/format.h"
@@ -25,6 +29,31 @@ TEST(MessageCatalog, EveryEntryHoldsValidText) {
     ASSERT_NE(text, nullptr) << i;
     EXPECT_GT(std::strlen(text), 0u) << i;
   }
+}
+
+// Read from the header, so that a name added there is checked without being
+// listed again here.
+TEST(MessageCatalog, EveryNamedIdHasATextOfItsOwn) {
+  std::ifstream header(VELQUORA_SOURCE_DIR "/core/catalog_ids.h");
+  ASSERT_TRUE(header.is_open());
+  const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+  const std::regex definition(R"(constexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;)");
+  std::map<int, std::string> names;
+  std::size_t definitions = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    const int id = std::stoi((*it)[2]);
+    ++definitions;
+    ASSERT_TRUE(id >= 0 && id < kCatalogSize) << name;
+    const auto [other, fresh] = names.emplace(id, name);
+    EXPECT_TRUE(fresh) << name << " and " << other->second << " name one entry";
+    EXPECT_NE(std::string(MessageCatalog::get_message(id)), "Сообщение " + std::to_string(id)) << name;
+  }
+  // Every constant of the header was read.
+  std::size_t constants = 0;
+  for (auto at = text.find("constexpr"); at != std::string::npos; at = text.find("constexpr", at + 1)) ++constants;
+  EXPECT_EQ(definitions, constants);
+  EXPECT_GT(definitions, 50u);
 }
 
 TEST(MessageCatalog, TextsAreExact) {
