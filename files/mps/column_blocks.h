@@ -9,6 +9,7 @@
 // and of those only the terms of its block; other rows are read in full by
 // every pass.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -25,6 +25,8 @@ std::string format_rename_pair(const RenamePair& pair) {
   return format_string("[%s] в [%s]", given.c_str(), legal.c_str());
 }
 
+// One list of the renaming report: at most three pairs, then the count of
+// the rest.
 void format_rename_list(const VelquoraLogOptions& log, const char* heading, const std::vector<RenamePair>& pairs) {
   constexpr std::size_t kListed = 3;
   std::string text = heading;
