@@ -42,7 +42,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velquora::Model;
+using velquora::record::Model;
 using velquora::cpp_impl::VelquoraLogOptions;
 
 const VelquoraLogOptions kQuiet{};
@@ -62,7 +62,7 @@ std::shared_ptr<Model> generated_model() {
   std::uniform_real_distribution<double> coefficient(-10.0, 10.0);
   constexpr int kColumns = 200000, kRows = 100000, kPerRow = 10;
   for (int c = 0; c < kColumns; ++c) {
-    velquora::Variable variable;
+    velquora::record::Variable variable;
     variable.type = c % 10 == 0 ? 2 : 0;
     if (c % 3 == 0) variable.upper = 1.0 + c % 50;
     variable.name_id = names->get_or_add_name("x" + std::to_string(c));
@@ -70,7 +70,7 @@ std::shared_ptr<Model> generated_model() {
     if (c % 2 == 0) model->objective.linear.push_back({c, coefficient(random)});
   }
   for (int r = 0; r < kRows; ++r) {
-    velquora::Constraint row;
+    velquora::record::Constraint row;
     if (r % 2 == 0) row.lower = coefficient(random); else row.upper = 50.0 + coefficient(random);
     row.expression.name_id = names->get_or_add_name("c" + std::to_string(r));
     // Distinct columns in a row: CoinLpIO refuses repeats.

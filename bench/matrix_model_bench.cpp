@@ -106,10 +106,10 @@ void sparse_rows(benchmark::State& state) {
 void copy_rows(benchmark::State& state) {
   const Csr& csr = rows();
   for (auto _ : state) {
-    std::vector<velquora::Constraint> copies;
+    std::vector<velquora::record::Constraint> copies;
     copies.reserve(kRows);
     for (int r = 0; r < kRows; ++r) {
-      velquora::Constraint& row = copies.emplace_back();
+      velquora::record::Constraint& row = copies.emplace_back();
       const int start = csr.row_starts[r], end = csr.row_starts[r + 1];
       row.expression.linear.reserve(static_cast<std::size_t>(end - start));
       for (int k = start; k < end; ++k) row.expression.linear.push_back({csr.columns[k], csr.values[k]});
@@ -126,12 +126,12 @@ void copy_rows(benchmark::State& state) {
 void copy_variables(benchmark::State& state) {
   const std::vector<double> objective(kVariables, 1.0);
   for (auto _ : state) {
-    std::vector<velquora::Variable> records;
-    std::vector<velquora::LinearTerm> terms;
+    std::vector<velquora::record::Variable> records;
+    std::vector<velquora::record::LinearTerm> terms;
     records.reserve(kVariables);
     terms.reserve(kVariables);
     for (int i = 0; i < kVariables; ++i) {
-      velquora::Variable& v = records.emplace_back();
+      velquora::record::Variable& v = records.emplace_back();
       v.upper = 10.0;
       terms.push_back({i, objective[static_cast<std::size_t>(i)]});
     }

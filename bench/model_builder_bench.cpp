@@ -17,7 +17,7 @@ using velquora::cpp_impl::ModelBuilder;
 std::int32_t add_variable(ModelBuilder& builder, const std::string* name) {
   const std::int32_t id = name != nullptr ? velquora::get_names_holder()->get_or_add_name(*name)
                                           : builder.variables.default_name_id("x");
-  return builder.add_variable_record(velquora::Variable{}, id);
+  return builder.add_variable_record(velquora::record::Variable{}, id);
 }
 
 std::int32_t add_row(ModelBuilder& builder, const std::string* name) {

@@ -34,7 +34,7 @@ bool ModelImportExport::ReadModel(const char* path, char format, const VelquoraL
   const ModelFileFormat chosen = choose_model_file_format(path, format);
   if (chosen == by_extension) return false;
   const VelquoraLogOptions& log = log_or_default(log_options);
-  std::shared_ptr<Model> read;
+  std::shared_ptr<record::Model> read;
   if (chosen == lp_format) {
     if (read_lp_model_record(log, path, read) != lp_read_success) return false;
   } else {
@@ -45,9 +45,9 @@ bool ModelImportExport::ReadModel(const char* path, char format, const VelquoraL
   return true;
 }
 
-Model* ModelImportExport::GetModel() { return held_model.get(); }
+record::Model* ModelImportExport::GetModel() { return held_model.get(); }
 
-bool ModelImportExport::WriteModel(const Model& model, const char* path, char format,
+bool ModelImportExport::WriteModel(const record::Model& model, const char* path, char format,
                                    const VelquoraLogOptions* log_options) {
   const ModelFileFormat chosen = choose_model_file_format(path, format);
   if (chosen == by_extension || !record_indexes_valid(model)) return false;

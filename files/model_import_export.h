@@ -22,14 +22,14 @@ class ModelImportExport final : public IModelImportExport {
 
   // False, with the record held before kept, on any failure.
   bool ReadModel(const char* path, char format, const VelquoraLogOptions* log_options) override;
-  Model* GetModel() override;
+  record::Model* GetModel() override;
   // False before anything is written when the record refers to an element it
   // does not have.
-  bool WriteModel(const Model& model, const char* path, char format,
+  bool WriteModel(const record::Model& model, const char* path, char format,
                   const VelquoraLogOptions* log_options) override;
   void Release() override;
 
-  std::shared_ptr<Model> held_model;
+  std::shared_ptr<record::Model> held_model;
 
  private:
   // The given log options, else those of a default options table (console).

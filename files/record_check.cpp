@@ -12,11 +12,11 @@ bool column_in_range(std::int32_t index, std::size_t columns) {
   return index >= 0 && static_cast<std::size_t>(index) < columns;
 }
 
-bool terms_in_range(const LinearTerms& terms, std::size_t columns) {
-  for (const LinearTerm& term : terms.linear) {
+bool terms_in_range(const record::LinearTerms& terms, std::size_t columns) {
+  for (const record::LinearTerm& term : terms.linear) {
     if (!column_in_range(term.index, columns)) return false;
   }
-  for (const QuadTerm& term : terms.quadratic) {
+  for (const record::QuadTerm& term : terms.quadratic) {
     if (!column_in_range(term.index1, columns) || !column_in_range(term.index2, columns)) return false;
   }
   return true;
@@ -24,10 +24,10 @@ bool terms_in_range(const LinearTerms& terms, std::size_t columns) {
 
 }  // namespace
 
-bool general_constraint_indexes_valid(const GeneralConstraintItem& item, std::size_t columns) {
+bool general_constraint_indexes_valid(const record::GeneralConstraintItem& item, std::size_t columns) {
   if (!column_in_range(item.variable, columns)) return false;
   for (std::size_t n = 0; n < item.nodes.size(); ++n) {
-    const GenExprItem& node = item.nodes[n];
+    const record::GenExprItem& node = item.nodes[n];
     if (node.type < 0 || node.type >= kGenExprTypeCount) return false;
     if (node.type == variable && !column_in_range(node.value.variable, columns)) return false;
     const bool parent_ok = n == 0 ? node.parent == -1 : node.parent >= 0 && static_cast<std::size_t>(node.parent) < n;
@@ -36,7 +36,7 @@ bool general_constraint_indexes_valid(const GeneralConstraintItem& item, std::si
   return true;
 }
 
-bool general_constraint_shape_valid(const GeneralConstraintItem& item) {
+bool general_constraint_shape_valid(const record::GeneralConstraintItem& item) {
   std::vector<int> operands(item.nodes.size(), 0);
   for (std::size_t n = 1; n < item.nodes.size(); ++n) {
     const auto parent = static_cast<std::size_t>(item.nodes[n].parent);
@@ -47,18 +47,18 @@ bool general_constraint_shape_valid(const GeneralConstraintItem& item) {
   return true;
 }
 
-bool record_indexes_valid(const Model& model) {
+bool record_indexes_valid(const record::Model& model) {
   const std::size_t columns = model.variables.size();
   if (!terms_in_range(model.objective, columns)) return false;
-  for (const Constraint& row : model.constraints) {
+  for (const record::Constraint& row : model.constraints) {
     if (!terms_in_range(row.expression, columns)) return false;
     if (row.indicator_variable >= 0 && !column_in_range(row.indicator_variable, columns)) return false;
   }
-  for (const GeneralConstraintItem& item : model.general_constraints) {
+  for (const record::GeneralConstraintItem& item : model.general_constraints) {
     if (!general_constraint_indexes_valid(item, columns)) return false;
   }
-  for (const SosRecord& sos : model.sos) {
-    for (const SosEntry& entry : sos.entries) {
+  for (const record::SosRecord& sos : model.sos) {
+    for (const record::SosEntry& entry : sos.entries) {
       if (!column_in_range(entry.index, columns)) return false;
     }
   }

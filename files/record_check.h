@@ -13,16 +13,16 @@ namespace velquora::cpp_impl {
 // The flat tree of one general constraint, indexes only: the bound variable
 // and every variable node name a column, every node type is known, the first
 // node is the only root and every other node's parent is an earlier node.
-bool general_constraint_indexes_valid(const GeneralConstraintItem& item, std::size_t columns);
+bool general_constraint_indexes_valid(const record::GeneralConstraintItem& item, std::size_t columns);
 
 // The tree's shape beyond its indexes: operands hang only below operation
 // nodes, and a node takes no more operands than its type has. Only for an
 // item whose indexes are valid.
-bool general_constraint_shape_valid(const GeneralConstraintItem& item);
+bool general_constraint_shape_valid(const record::GeneralConstraintItem& item);
 
 // Every position in the record: linear and quadratic terms, indicator
 // variables, general constraints (as above, an empty node list allowed) and
 // SOS entries.
-bool record_indexes_valid(const Model& model);
+bool record_indexes_valid(const record::Model& model);
 
 }  // namespace velquora::cpp_impl

@@ -10,7 +10,7 @@
 namespace {
 
 // The shape of a read: whether it succeeded, and how much it read.
-bool same_shape(const velquora::Model* a, const velquora::Model* b) {
+bool same_shape(const velquora::record::Model* a, const velquora::record::Model* b) {
   if ((a == nullptr) != (b == nullptr)) return false;
   if (a == nullptr) return true;
   if (a->variables.size() != b->variables.size() || a->constraints.size() != b->constraints.size() ||
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace velquora::cpp_impl;
   const VelquoraLogOptions quiet;
   const auto& path = velquora_fuzz::input_file().hold(data, size);
-  const std::shared_ptr<velquora::Model> alone = read_mps_file(path.c_str(), quiet, MpsReadThreads{});
+  const std::shared_ptr<velquora::record::Model> alone = read_mps_file(path.c_str(), quiet, MpsReadThreads{});
   const MpsReadThreads tiny{2, 1 + size % 61, 0};
-  const std::shared_ptr<velquora::Model> helped = read_mps_file(path.c_str(), quiet, tiny);
+  const std::shared_ptr<velquora::record::Model> helped = read_mps_file(path.c_str(), quiet, tiny);
   if (!same_shape(alone.get(), helped.get())) std::abort();
   return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 IConstraint* make_free_constraint(const ExpressionImplBase* expression, constraint_sense sense, double rhs) {
   if (expression == nullptr) return nullptr;
   expr_data& data = *expression->shared_data;
-  const LinearTerms* terms = resolvable_terms(data);
+  const record::LinearTerms* terms = resolvable_terms(data);
   if (terms == nullptr) return nullptr;
   auto record = std::make_shared<FreeConstraint>();
   record->builder = data.bound_model();

@@ -31,13 +31,13 @@ ConstraintImpl::~ConstraintImpl() = default;
 
 void ConstraintImpl::Release() { delete this; }
 
-Constraint& ConstraintImpl::current() {
+record::Constraint& ConstraintImpl::current() {
   if (!attached) return *record;
   if (!builder) throw_catalog_error(kBadIndexMessage, row);
   return builder->get_constraint_record(row);
 }
 
-Constraint* ConstraintImpl::get_row() {
+record::Constraint* ConstraintImpl::get_row() {
   if (!attached) return record.get();
   return guarded(this, nullptr, [&] { return &current(); });
 }
@@ -46,7 +46,7 @@ void ConstraintImpl::Remove() {
   guarded(this, [&] {
     if (!attached) return;
     auto copy = std::make_shared<FreeConstraint>();
-    static_cast<Constraint&>(*copy) = current();
+    static_cast<record::Constraint&>(*copy) = current();
     copy->builder = builder;
     builder->remove_constraint(row);
     row = -1;
@@ -87,14 +87,14 @@ double ConstraintImpl::GetLowerBound() {
 
 double ConstraintImpl::GetRange() {
   return guarded(this, std::numeric_limits<double>::infinity(), [&] {
-    const Constraint& constraint = current();
+    const record::Constraint& constraint = current();
     return constraint.upper - constraint.lower;
   });
 }
 
 void ConstraintImpl::SetRange(double range) {
   guarded(this, [&] {
-    Constraint& constraint = current();
+    record::Constraint& constraint = current();
     const double lower = constraint.lower;
     const double upper = constraint.upper;
     if (finite_bound(lower)) {
@@ -121,7 +121,7 @@ const char* ConstraintImpl::GetName() {
 
 void ConstraintImpl::SetName(const char* name) {
   guarded(this, [&] {
-    Constraint& constraint = current();
+    record::Constraint& constraint = current();
     if (attached) {
       builder->set_constraint_name(row, name);
     } else {

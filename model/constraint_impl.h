@@ -40,7 +40,7 @@ class ConstraintImpl final : public ErrorInfoBase<IConstraint> {
   // The record the handle stands for: its own, or the model row (after
   // clearing the error information; a failed look-up is recorded and gives
   // null).
-  Constraint* get_row();
+  record::Constraint* get_row();
 
   // For an attached handle the model of the row; for a free-standing one the
   // model its terms refer to, which its expression views may have bound
@@ -53,7 +53,7 @@ class ConstraintImpl final : public ErrorInfoBase<IConstraint> {
  private:
   // The record; kBadIndexMessage / kRemovedMessage for a row that is out of
   // range or removed.
-  Constraint& current();
+  record::Constraint& current();
 };
 
 }  // namespace velquora::cpp_impl

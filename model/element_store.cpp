@@ -187,7 +187,7 @@ std::int32_t ElementStore<Record>::default_name_id(const char* prefix) {
   return get_names_holder()->get_or_add_name(make_unique_name(element));
 }
 
-template class ElementStore<Variable>;
-template class ElementStore<Constraint>;
+template class ElementStore<record::Variable>;
+template class ElementStore<record::Constraint>;
 
 }  // namespace velquora::cpp_impl

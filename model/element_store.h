@@ -27,8 +27,8 @@
 namespace velquora::cpp_impl {
 
 // Where each record kind keeps its name id.
-inline std::int32_t& record_name_id(Variable& record) { return record.name_id; }
-inline std::int32_t& record_name_id(Constraint& record) { return record.expression.name_id; }
+inline std::int32_t& record_name_id(record::Variable& record) { return record.name_id; }
+inline std::int32_t& record_name_id(record::Constraint& record) { return record.expression.name_id; }
 
 template <class Record>
 class ElementStore {
@@ -157,7 +157,7 @@ std::string ElementStore<Record>::make_unique_name(std::string_view prefix,
   }
 }
 
-extern template class ElementStore<Variable>;
-extern template class ElementStore<Constraint>;
+extern template class ElementStore<record::Variable>;
+extern template class ElementStore<record::Constraint>;
 
 }  // namespace velquora::cpp_impl

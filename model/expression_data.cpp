@@ -32,7 +32,7 @@ std::shared_ptr<expr_data> make_record_data(std::shared_ptr<FreeConstraint> reco
   return data;
 }
 
-LinearTerms* expr_data_terms(expr_data& data) {
+record::LinearTerms* expr_data_terms(expr_data& data) {
   switch (data.storage) {
     case storage_kind::own:
       return &data.terms;
@@ -47,7 +47,7 @@ LinearTerms* expr_data_terms(expr_data& data) {
   }
 }
 
-LinearTerms* resolvable_terms(expr_data& data) {
+record::LinearTerms* resolvable_terms(expr_data& data) {
   if (data.storage == storage_kind::model_row && (!data.builder || !data.builder->constraints.is_live(data.row))) {
     return nullptr;
   }

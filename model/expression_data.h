@@ -26,7 +26,7 @@ struct expr_data {
   // The model the terms refer to; empty = not bound. For a free-standing
   // constraint record the binding is the record's own (see bound_model).
   std::shared_ptr<ModelBuilder> builder;
-  LinearTerms terms;
+  record::LinearTerms terms;
   std::shared_ptr<FreeConstraint> constraint;
   std::int32_t storage = own;
   std::int32_t row = -1;
@@ -48,9 +48,9 @@ std::shared_ptr<expr_data> make_record_data(std::shared_ptr<FreeConstraint> reco
 
 // The term store of a data object; kBadIndexMessage / kRemovedMessage for a
 // view of a row that is out of range or removed; null for an unknown storage.
-LinearTerms* expr_data_terms(expr_data& data);
+record::LinearTerms* expr_data_terms(expr_data& data);
 // The same without failing: null also for a row that is out of range or
 // removed.
-LinearTerms* resolvable_terms(expr_data& data);
+record::LinearTerms* resolvable_terms(expr_data& data);
 
 }  // namespace velquora::cpp_impl

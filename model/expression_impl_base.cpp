@@ -30,7 +30,7 @@ const VariableImpl& as_variable(const IVariable* variable, int message) {
 
 // The variable's position, checked to be a live variable of `builder`.
 std::int32_t live_position(ModelBuilder& builder, const VariableImpl& variable) {
-  const ElementStore<Variable>& store = builder.variables;
+  const ElementStore<record::Variable>& store = builder.variables;
   if (variable.position < 0 || variable.position >= store.record_count()) {
     throw_catalog_error(kBadIndexMessage, variable.position);
   }
@@ -42,8 +42,8 @@ std::int32_t live_position(ModelBuilder& builder, const VariableImpl& variable) 
 
 ExpressionImplBase::ExpressionImplBase(std::shared_ptr<expr_data> data) : shared_data(std::move(data)) {}
 
-LinearTerms& ExpressionImplBase::terms() {
-  LinearTerms* found = expr_data_terms(*shared_data);
+record::LinearTerms& ExpressionImplBase::terms() {
+  record::LinearTerms* found = expr_data_terms(*shared_data);
   if (found == nullptr) throw_catalog_error(kInvalidExpressionMessage);
   return *found;
 }
@@ -83,23 +83,23 @@ void ExpressionImplBase::bind_to_model_of(expr_data& source, std::size_t count) 
 }
 
 void ExpressionImplBase::add_linear_term(const IVariable* variable, double coefficient) {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   if (coefficient == 0.0) return;
   const VariableImpl& impl = as_variable(variable, kForeignVariableMessage);
   bind_to_model_of(impl);
   const std::int32_t position = live_position(*model(), impl);
-  const std::int32_t found = linear_positions_.find(target.linear, term_key(LinearTerm{position, 0.0}));
+  const std::int32_t found = linear_positions_.find(target.linear, term_key(record::LinearTerm{position, 0.0}));
   if (found >= 0) {
     double& sum = target.linear[static_cast<std::size_t>(found)].coefficient;
     sum += coefficient;
     if (negligible(sum)) linear_positions_.remove(target.linear, found);
   } else if (std::fabs(coefficient) >= kMergeTolerance) {
-    linear_positions_.append(target.linear, LinearTerm{position, coefficient});
+    linear_positions_.append(target.linear, record::LinearTerm{position, coefficient});
   }
 }
 
 void ExpressionImplBase::add_quad_term(const IVariable* first, const IVariable* second, double coefficient) {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   if (coefficient == 0.0) return;
   const VariableImpl& one = as_variable(first, kForeignVariableMessage);
   const VariableImpl& two = as_variable(second, kForeignVariableMessage);
@@ -118,44 +118,44 @@ void ExpressionImplBase::add_quad_term(const IVariable* first, const IVariable* 
     sum += coefficient;
     if (negligible(sum)) quad_positions_.remove(target.quadratic, found);
   } else if (std::fabs(coefficient) >= kMergeTolerance) {
-    quad_positions_.append(target.quadratic, QuadTerm{a, b, coefficient});
+    quad_positions_.append(target.quadratic, record::QuadTerm{a, b, coefficient});
   }
 }
 
 void ExpressionImplBase::remove_linear_term(int index) {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   check_term_index(index, target.linear.size());
   linear_positions_.remove(target.linear, index);
 }
 
 void ExpressionImplBase::remove_quad_term(int index) {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   check_term_index(index, target.quadratic.size());
   quad_positions_.remove(target.quadratic, index);
 }
 
 void ExpressionImplBase::remove_variable(const IVariable* variable) {
   const VariableImpl& impl = as_variable(variable, kInvalidRemovedVariableMessage);
-  LinearTerms& target = terms();
-  const std::int32_t found = linear_positions_.find(target.linear, term_key(LinearTerm{impl.position, 0.0}));
+  record::LinearTerms& target = terms();
+  const std::int32_t found = linear_positions_.find(target.linear, term_key(record::LinearTerm{impl.position, 0.0}));
   if (found >= 0) linear_positions_.remove(target.linear, found);
 }
 
 void ExpressionImplBase::add_linear_part(expr_data& source, double mult) {
-  LinearTerms& target = terms();
-  LinearTerms* from = expr_data_terms(source);
+  record::LinearTerms& target = terms();
+  record::LinearTerms* from = expr_data_terms(source);
   if (from == nullptr) throw_catalog_error(kInvalidExpressionMessage);
   // A snapshot: the source may be these very terms, which grow and shrink below.
-  const std::vector<LinearTerm> items = from->linear;
+  const std::vector<record::LinearTerm> items = from->linear;
   const double constant = from->constant;
   bind_to_model_of(source, items.size());
   ModelBuilder* builder = model();
-  for (const LinearTerm& item : items) {
+  for (const record::LinearTerm& item : items) {
     if (builder == nullptr || !builder->variables.is_live(item.index)) continue;
     const double product = item.coefficient * mult;
     const std::int32_t found = linear_positions_.find(target.linear, term_key(item));
     if (found < 0) {
-      linear_positions_.append(target.linear, LinearTerm{item.index, product});
+      linear_positions_.append(target.linear, record::LinearTerm{item.index, product});
       continue;
     }
     double& sum = target.linear[static_cast<std::size_t>(found)].coefficient;
@@ -166,18 +166,18 @@ void ExpressionImplBase::add_linear_part(expr_data& source, double mult) {
 }
 
 void ExpressionImplBase::add_quad_part(expr_data& source, double mult) {
-  LinearTerms& target = terms();
-  LinearTerms* from = expr_data_terms(source);
+  record::LinearTerms& target = terms();
+  record::LinearTerms* from = expr_data_terms(source);
   if (from == nullptr) throw_catalog_error(kInvalidExpressionMessage);
-  const std::vector<QuadTerm> items = from->quadratic;
+  const std::vector<record::QuadTerm> items = from->quadratic;
   bind_to_model_of(source, items.size());
   ModelBuilder* builder = model();
-  std::vector<QuadTerm>& quadratic = target.quadratic;
+  std::vector<record::QuadTerm>& quadratic = target.quadratic;
   // Terms appended by this call are not merged with later ones of the source.
   const std::size_t existing = quadratic.size();
   std::vector<std::int32_t> touched;
   touched.reserve(items.size());
-  for (const QuadTerm& item : items) {
+  for (const record::QuadTerm& item : items) {
     if (builder == nullptr || !builder->variables.is_live(item.index1) ||
         !builder->variables.is_live(item.index2)) {
       continue;
@@ -188,7 +188,7 @@ void ExpressionImplBase::add_quad_part(expr_data& source, double mult) {
       quadratic[static_cast<std::size_t>(found)].coefficient += product;
       touched.push_back(found);
     } else {
-      quad_positions_.append(quadratic, QuadTerm{item.index1, item.index2, product});
+      quad_positions_.append(quadratic, record::QuadTerm{item.index1, item.index2, product});
       touched.push_back(static_cast<std::int32_t>(quadratic.size() - 1));
     }
   }
@@ -205,7 +205,7 @@ void ExpressionImplBase::add_quad_part(expr_data& source, double mult) {
 }
 
 void ExpressionImplBase::drop_removed_linear_terms() {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   ModelBuilder* builder = model();
   if (builder == nullptr || builder->variables.removed_count == 0) return;
   for (std::size_t i = target.linear.size(); i-- > 0;) {
@@ -216,11 +216,11 @@ void ExpressionImplBase::drop_removed_linear_terms() {
 }
 
 void ExpressionImplBase::drop_removed_quad_terms() {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   ModelBuilder* builder = model();
   if (builder == nullptr || builder->variables.removed_count == 0) return;
   for (std::size_t i = target.quadratic.size(); i-- > 0;) {
-    const QuadTerm& term = target.quadratic[i];
+    const record::QuadTerm& term = target.quadratic[i];
     if (builder->variables.is_removed(term.index1) || builder->variables.is_removed(term.index2)) {
       quad_positions_.remove(target.quadratic, static_cast<std::int32_t>(i));
     }
@@ -230,7 +230,7 @@ void ExpressionImplBase::drop_removed_quad_terms() {
 const char* ExpressionImplBase::name() { return get_names_holder()->get_name(terms().name_id); }
 
 void ExpressionImplBase::set_name(const char* name) {
-  LinearTerms& target = terms();
+  record::LinearTerms& target = terms();
   switch (shared_data->storage) {
     case expr_data::objective:
       model()->set_objective_name(name);
@@ -245,7 +245,7 @@ void ExpressionImplBase::set_name(const char* name) {
 }
 
 std::shared_ptr<expr_data> ExpressionImplBase::free_copy() {
-  const LinearTerms& source = terms();
+  const record::LinearTerms& source = terms();
   auto copy = make_own_data();
   copy->builder = shared_data->bound_model();
   copy->terms = source;

@@ -31,7 +31,7 @@ class ExpressionImplBase {
  protected:
   // The terms the data designates; kBadIndexMessage / kRemovedMessage for a
   // removed or invalid row.
-  LinearTerms& terms();
+  record::LinearTerms& terms();
   // The builder the data is bound to, or null.
   ModelBuilder* model() const;
 
@@ -75,8 +75,8 @@ class ExpressionImplBase {
   void bind_to_model_of(expr_data& source, std::size_t count);
 
   // The handle's indexes of its linear variables and quadratic pairs.
-  TermPositions<LinearTerm> linear_positions_;
-  TermPositions<QuadTerm> quad_positions_;
+  TermPositions<record::LinearTerm> linear_positions_;
+  TermPositions<record::QuadTerm> quad_positions_;
 };
 
 }  // namespace velquora::cpp_impl

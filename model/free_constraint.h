@@ -12,7 +12,7 @@ class ModelBuilder;
 // variable positions its terms hold (empty while it refers to none). The
 // binding lives with the record so that the constraint handle and all of its
 // expression views share it: binding one view binds them all.
-struct FreeConstraint : Constraint {
+struct FreeConstraint : record::Constraint {
   std::shared_ptr<ModelBuilder> builder;
 };
 

@@ -26,7 +26,7 @@ using MultiPtr = std::unique_ptr<MultiGeneralExpr>;
 // to `model`. Parts are owned until handed on, so nothing leaks on a throw.
 class TermTreeBuilder {
  public:
-  TermTreeBuilder(const LinearTerms& terms, std::shared_ptr<ModelBuilder> model)
+  TermTreeBuilder(const record::LinearTerms& terms, std::shared_ptr<ModelBuilder> model)
       : terms_(terms), model_(std::move(model)) {}
 
   NodePtr build() {
@@ -74,16 +74,16 @@ class TermTreeBuilder {
     return node;
   }
 
-  NodePtr linear_term(const LinearTerm& term) const {
+  NodePtr linear_term(const record::LinearTerm& term) const {
     return term.coefficient == 1.0 ? variable_node(term.index) : product(term.coefficient, term.index);
   }
 
-  NodePtr quadratic_term(const QuadTerm& term) const {
+  NodePtr quadratic_term(const record::QuadTerm& term) const {
     return product(term.coefficient, term.index1, term.index2);
   }
 
-  NodePtr quadratic_part() const { return part(terms_.quadratic, [this](const QuadTerm& t) { return quadratic_term(t); }); }
-  NodePtr linear_part() const { return part(terms_.linear, [this](const LinearTerm& t) { return linear_term(t); }); }
+  NodePtr quadratic_part() const { return part(terms_.quadratic, [this](const record::QuadTerm& t) { return quadratic_term(t); }); }
+  NodePtr linear_part() const { return part(terms_.linear, [this](const record::LinearTerm& t) { return linear_term(t); }); }
 
   // Nothing for no terms, the term's node for one, a plus node over all.
   template <class Term, class MakeNode>
@@ -95,7 +95,7 @@ class TermTreeBuilder {
     return sum;
   }
 
-  const LinearTerms& terms_;
+  const record::LinearTerms& terms_;
   std::shared_ptr<ModelBuilder> model_;
 };
 
@@ -104,7 +104,7 @@ class TermTreeBuilder {
 IGeneralExpression* tree_of(const ExpressionImplBase* expression) {
   if (expression == nullptr || !expression->shared_data) return nullptr;
   expr_data& data = *expression->shared_data;
-  const LinearTerms* terms = resolvable_terms(data);
+  const record::LinearTerms* terms = resolvable_terms(data);
   if (terms == nullptr) return nullptr;
   return TermTreeBuilder(*terms, data.bound_model()).build().release();
 }

@@ -231,13 +231,13 @@ bool tree_contains(GeneralExpressionImplBase& root, const GeneralExpressionImplB
 // written as the node it refers to. `write_variable` gives the position to
 // write for a variable node (and may throw). kInvalidExpressionMessage for a
 // malformed node or a cycle; `items` is left as it was then.
-void flatten_general_expression(std::vector<GenExprItem>& items, GeneralExpressionImplBase& root,
+void flatten_general_expression(std::vector<record::GenExprItem>& items, GeneralExpressionImplBase& root,
                                 std::int32_t parent,
                                 const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable);
 
 // Rebuilds a tree from its flat form, variable nodes linked to `model`. Null
 // when the list is empty or an item's parent is not an earlier item.
-GeneralExpressionRef rebuild_general_expression(const std::vector<GenExprItem>& items,
+GeneralExpressionRef rebuild_general_expression(const std::vector<record::GenExprItem>& items,
                                                 const std::shared_ptr<ModelBuilder>& model);
 
 }  // namespace velquora::cpp_impl

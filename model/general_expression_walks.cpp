@@ -15,14 +15,14 @@ namespace {
 using NodeSet = std::unordered_set<const GeneralExpressionImplBase*>;
 
 // The flat item of one node, its operands aside.
-GenExprItem item_of(GeneralExpressionImplBase& node, std::int32_t parent,
+record::GenExprItem item_of(GeneralExpressionImplBase& node, std::int32_t parent,
                     const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable) {
-  if (const auto* c = dynamic_cast<const ConstantGeneralExpr*>(&node)) return GenExprItem::make_constant(parent, c->value);
+  if (const auto* c = dynamic_cast<const ConstantGeneralExpr*>(&node)) return record::GenExprItem::make_constant(parent, c->value);
   if (const auto* v = dynamic_cast<const VariableGeneralExpr*>(&node)) {
-    return GenExprItem::make_variable(parent, write_variable(*v));
+    return record::GenExprItem::make_variable(parent, write_variable(*v));
   }
   const bool known = node.type >= variable && node.type <= func_signpow;
-  return GenExprItem::make_operation(known ? node.type : constant, parent);
+  return record::GenExprItem::make_operation(known ? node.type : constant, parent);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ bool tree_is_valid(GeneralExpressionImplBase& root) {
   return true;
 }
 
-void flatten_general_expression(std::vector<GenExprItem>& items, GeneralExpressionImplBase& root,
+void flatten_general_expression(std::vector<record::GenExprItem>& items, GeneralExpressionImplBase& root,
                                 std::int32_t parent,
                                 const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable) {
   struct Frame {
@@ -160,12 +160,12 @@ GeneralExpressionRef make_empty_node(gen_expr_type type, double value, std::int3
   }
 }
 
-GeneralExpressionRef rebuild_general_expression(const std::vector<GenExprItem>& items,
+GeneralExpressionRef rebuild_general_expression(const std::vector<record::GenExprItem>& items,
                                                 const std::shared_ptr<ModelBuilder>& model) {
   if (items.empty() || items.front().parent != -1) return nullptr;
   std::vector<GeneralExpressionRef> made;
   made.reserve(items.size());
-  for (const GenExprItem& item : items) {
+  for (const record::GenExprItem& item : items) {
     const auto type = static_cast<gen_expr_type>(item.type);
     GeneralExpressionRef node = make_empty_node(type, type == constant ? item.value.constant : 0.0,
                                                 type == variable ? item.value.variable : -1, model);

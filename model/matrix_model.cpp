@@ -89,7 +89,7 @@ class QuadTermCollector {
     terms[slot->second].coefficient += 0.5 * value;
   }
 
-  std::vector<QuadTerm> terms;
+  std::vector<record::QuadTerm> terms;
 
  private:
   std::unordered_map<std::uint64_t, std::size_t> slots_;
@@ -102,7 +102,7 @@ void check_matrix_shape(const ModelBuilder& builder, std::size_t rows, std::size
   if (rows != static_cast<std::size_t>(builder.variables.count())) throw_catalog_error(kMatrixSizeMessage);
 }
 
-std::vector<QuadTerm> quad_from_dense(const ModelBuilder& builder, const double* q, std::size_t n) {
+std::vector<record::QuadTerm> quad_from_dense(const ModelBuilder& builder, const double* q, std::size_t n) {
   const std::vector<std::int32_t> positions = leading_positions(builder, n);
   QuadTermCollector collector;
   for (std::size_t i = 0; i < n; ++i) {
@@ -123,7 +123,7 @@ void check_csr(const int* column_indexes, const int* row_starts, std::size_t row
   if (column_indexes == nullptr && row_starts[rows] > row_starts[0]) throw_catalog_error(kBadMatrixMessage);
 }
 
-std::vector<QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* values, const int* column_indexes,
+std::vector<record::QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* values, const int* column_indexes,
                                     const int* row_starts, std::size_t n) {
   check_csr(column_indexes, row_starts, n);
   const std::vector<std::int32_t> positions = leading_positions(builder, n);
@@ -138,9 +138,9 @@ std::vector<QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* v
 
 // Linear terms of indexes 0 to count - 1; every index must exist
 // (kBadIndexMessage).
-std::vector<LinearTerm> linear_from_dense(const ModelBuilder& builder, const double* coeffs, std::size_t count) {
+std::vector<record::LinearTerm> linear_from_dense(const ModelBuilder& builder, const double* coeffs, std::size_t count) {
   if (coeffs == nullptr && count != 0) throw_catalog_error(kLinearCoefficientsMessage);
-  std::vector<LinearTerm> terms;
+  std::vector<record::LinearTerm> terms;
   if (coeffs == nullptr) return terms;
   const std::vector<std::int32_t> positions = leading_positions(builder, count);
   for (std::size_t j = 0; j < count; ++j) {
@@ -150,15 +150,15 @@ std::vector<LinearTerm> linear_from_dense(const ModelBuilder& builder, const dou
 }
 
 // A new row named by the first free "C#n"; returns its record position.
-std::int32_t append_named_row(ModelBuilder& builder, Constraint&& row) {
+std::int32_t append_named_row(ModelBuilder& builder, record::Constraint&& row) {
   const std::string name = builder.make_unique_constraint_name("C", [](const std::string&) { return false; });
   builder.constraints.default_names_only = false;
   return builder.add_constraint_record(std::move(row), get_names_holder()->get_or_add_name(name));
 }
 
-Constraint make_row(int sense, double rhs) {
+record::Constraint make_row(int sense, double rhs) {
   const RowBounds bounds = row_bounds(sense, rhs);
-  Constraint row;
+  record::Constraint row;
   row.lower = bounds.lower;
   row.upper = bounds.upper;
   return row;
@@ -169,7 +169,7 @@ Constraint make_row(int sense, double rhs) {
 template <class PositionOfEntry>
 std::int32_t append_sparse_row(ModelBuilder& builder, const double* coeffs, std::size_t count,
                                PositionOfEntry&& position_of_entry, int sense, double rhs) {
-  Constraint row = make_row(sense, rhs);
+  record::Constraint row = make_row(sense, rhs);
   row.expression.linear.reserve(count);
   for (std::size_t e = 0; e < count; ++e) {
     const std::int32_t position = position_of_entry(e);
@@ -205,9 +205,9 @@ void ModelImpl::AddVariables(std::size_t count, const double* lower_bounds, std:
     }
 
     reserve_records(b.variables, n);
-    std::vector<LinearTerm>& objective = b.model->objective.linear;
+    std::vector<record::LinearTerm>& objective = b.model->objective.linear;
     if (objective_coeffs_count != 0) reserve_more(objective, n);
-    Variable record;
+    record::Variable record;
     for (std::size_t i = 0; i < n; ++i) {
       record.type = known_variable_type(entry(types, types_count, i));
       record.lower = entry(lower_bounds, lower_bounds_count, i);
@@ -228,13 +228,13 @@ void ModelImpl::SetObjective(const double* q, std::size_t q_rows, std::size_t q_
                              const double* linear_coeffs, std::size_t linear_coeffs_count, int sense) {
   guarded(this, [&] {
     const ModelBuilder& b = *builder;
-    std::vector<QuadTerm> quadratic;
+    std::vector<record::QuadTerm> quadratic;
     if (q != nullptr) {
       check_matrix_shape(b, q_rows, q_columns, true);
       quadratic = quad_from_dense(b, q, q_rows);
     }
-    std::vector<LinearTerm> linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
-    LinearTerms& objective = builder->model->objective;
+    std::vector<record::LinearTerm> linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
+    record::LinearTerms& objective = builder->model->objective;
     objective.linear = std::move(linear);
     objective.quadratic = std::move(quadratic);
     builder->model->sense = sense != 0 ? maximize : minimize;
@@ -246,13 +246,13 @@ void ModelImpl::SetObjectiveSparse(const double* q_values, const int* q_column_i
                                    std::size_t linear_coeffs_count, int sense) {
   guarded(this, [&] {
     const ModelBuilder& b = *builder;
-    std::vector<QuadTerm> quadratic;
+    std::vector<record::QuadTerm> quadratic;
     if (q_values != nullptr) {
       check_matrix_shape(b, q_rows, q_columns, true);
       quadratic = quad_from_csr(b, q_values, q_column_indexes, q_row_starts, q_rows);
     }
-    std::vector<LinearTerm> linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
-    LinearTerms& objective = builder->model->objective;
+    std::vector<record::LinearTerm> linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
+    record::LinearTerms& objective = builder->model->objective;
     objective.linear = std::move(linear);
     objective.quadratic = std::move(quadratic);
     builder->model->sense = sense != 0 ? maximize : minimize;
@@ -269,7 +269,7 @@ std::int32_t ModelImpl::AddConstraint(const double* q, std::size_t q_rows, std::
       throw_catalog_error(kLinearCountMessage);
     }
     check_room(b.constraints.record_count(), 1);
-    Constraint row = make_row(sense, rhs);
+    record::Constraint row = make_row(sense, rhs);
     row.expression.linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
     if (q != nullptr) row.expression.quadratic = quad_from_dense(b, q, q_rows);
     return append_named_row(b, std::move(row));
@@ -284,7 +284,7 @@ std::int32_t ModelImpl::AddConstraintSparse(const double* q_values, const int* q
     ModelBuilder& b = *builder;
     if (q_values != nullptr) check_matrix_shape(b, q_rows, q_columns, true);
     check_room(b.constraints.record_count(), 1);
-    Constraint row = make_row(sense, rhs);
+    record::Constraint row = make_row(sense, rhs);
     row.expression.linear = linear_from_dense(b, linear_coeffs, linear_coeffs_count);
     if (q_values != nullptr) {
       row.expression.quadratic = quad_from_csr(b, q_values, q_column_indexes, q_row_starts, q_rows);

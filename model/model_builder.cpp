@@ -19,9 +19,9 @@ std::string_view view(const char* name) { return std::string_view(name, std::str
 
 }  // namespace
 
-ModelBuilder::ModelBuilder() : ModelBuilder(std::make_shared<Model>()) {}
+ModelBuilder::ModelBuilder() : ModelBuilder(std::make_shared<record::Model>()) {}
 
-ModelBuilder::ModelBuilder(std::shared_ptr<Model> record) : model(std::move(record)) {
+ModelBuilder::ModelBuilder(std::shared_ptr<record::Model> record) : model(std::move(record)) {
   reset_constraint_store();
   reset_variable_store();
 }
@@ -30,9 +30,9 @@ void ModelBuilder::reset_constraint_store() { constraints.reset(model->constrain
 
 void ModelBuilder::reset_variable_store() { variables.reset(model->variables); }
 
-Variable& ModelBuilder::get_variable_record(std::int32_t position) { return variables.live_record(position); }
+record::Variable& ModelBuilder::get_variable_record(std::int32_t position) { return variables.live_record(position); }
 
-Constraint& ModelBuilder::get_constraint_record(std::int32_t position) {
+record::Constraint& ModelBuilder::get_constraint_record(std::int32_t position) {
   return constraints.live_record(position);
 }
 
@@ -91,11 +91,11 @@ void ModelBuilder::set_objective_name(const char* name) {
   model->objective.name_id = get_names_holder()->get_or_add_name(text);
 }
 
-std::int32_t ModelBuilder::add_variable_record(const Variable& record, std::int32_t name_id) {
-  return variables.append(Variable(record), name_id);
+std::int32_t ModelBuilder::add_variable_record(const record::Variable& record, std::int32_t name_id) {
+  return variables.append(record::Variable(record), name_id);
 }
 
-std::int32_t ModelBuilder::add_constraint_record(Constraint&& record, std::int32_t name_id) {
+std::int32_t ModelBuilder::add_constraint_record(record::Constraint&& record, std::int32_t name_id) {
   return constraints.append(std::move(record), name_id);
 }
 
@@ -119,10 +119,10 @@ std::string ModelBuilder::get_constr_name(const char* name, const VelquoraLogOpt
                                      [this](const std::string& candidate) { return general_constraint_named(candidate); });
 }
 
-std::int32_t ModelBuilder::add_constraint(const LinearTerms* terms, const char* name, double lower,
+std::int32_t ModelBuilder::add_constraint(const record::LinearTerms* terms, const char* name, double lower,
                                           double upper) {
   // Unnamed rows take their number without building a string or a name map.
-  ElementStore<Constraint>::NumberedName row_name{-1, ElementStore<Constraint>::kUnknownNumber};
+  ElementStore<record::Constraint>::NumberedName row_name{-1, ElementStore<record::Constraint>::kUnknownNumber};
   if (name == nullptr || name[0] == '\0') {
     row_name = general_constraint_positions_by_name.empty()
                    ? constraints.first_free_default_name()
@@ -131,7 +131,7 @@ std::int32_t ModelBuilder::add_constraint(const LinearTerms* terms, const char* 
   } else {
     row_name.id = get_names_holder()->get_or_add_name(get_constr_name(name, nullptr, "C"));
   }
-  Constraint row;
+  record::Constraint row;
   row.lower = lower;
   row.upper = upper;
   if (terms != nullptr) row.expression = *terms;

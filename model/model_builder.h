@@ -28,7 +28,7 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   // A builder over a new empty record.
   ModelBuilder();
   // A builder over a record read from a file; every record is live.
-  explicit ModelBuilder(std::shared_ptr<Model> record);
+  explicit ModelBuilder(std::shared_ptr<record::Model> record);
   ModelBuilder(const ModelBuilder&) = delete;
   ModelBuilder& operator=(const ModelBuilder&) = delete;
 
@@ -37,8 +37,8 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
 
   // Checked look-ups by record position: kBadIndexMessage out of range,
   // kRemovedMessage removed.
-  Variable& get_variable_record(std::int32_t position);
-  Constraint& get_constraint_record(std::int32_t position);
+  record::Variable& get_variable_record(std::int32_t position);
+  record::Constraint& get_constraint_record(std::int32_t position);
 
   // Record position of the element named, or -1.
   std::int32_t find_variable(std::size_t length, const char* name);
@@ -60,8 +60,8 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   // kObjectiveNameTakenMessage when a constraint has the name.
   void set_objective_name(const char* name);
 
-  std::int32_t add_variable_record(const Variable& record, std::int32_t name_id);
-  std::int32_t add_constraint_record(Constraint&& record, std::int32_t name_id);
+  std::int32_t add_variable_record(const record::Variable& record, std::int32_t name_id);
+  std::int32_t add_constraint_record(record::Constraint&& record, std::int32_t name_id);
 
   // kBadIndexMessage out of range; a removed record stays as it is.
   void remove_variable(std::int32_t position);
@@ -84,22 +84,22 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   // Adds a row with a copy of `terms` (none when null);
   // kConstraintNameBlankMessage for a leading blank in the name. Returns the
   // row's record position.
-  std::int32_t add_constraint(const LinearTerms* terms, const char* name, double lower, double upper);
+  std::int32_t add_constraint(const record::LinearTerms* terms, const char* name, double lower, double upper);
 
   // The whole model as one plain record for the writers: the builder's own
   // record while nothing is removed, else a compacted copy, in which case the
   // maps from record positions to copied positions (-1 removed) replace the
   // given vectors. kRemovedMessage / kBadIndexMessage when a general constraint
   // refers to a removed or unknown variable; nothing changes then.
-  std::shared_ptr<Model> export_model_record(std::vector<std::int32_t>& variable_map,
+  std::shared_ptr<record::Model> export_model_record(std::vector<std::int32_t>& variable_map,
                                              std::vector<std::int32_t>& constraint_map);
 
   // Whether a general constraint has the name.
   bool general_constraint_named(const std::string& name) const;
 
-  std::shared_ptr<Model> model;
-  ElementStore<Constraint> constraints{"C"};
-  ElementStore<Variable> variables{"x"};
+  std::shared_ptr<record::Model> model;
+  ElementStore<record::Constraint> constraints{"C"};
+  ElementStore<record::Variable> variables{"x"};
   std::vector<std::shared_ptr<GeneralConstraint>> general_constraints;
   std::unordered_map<std::shared_ptr<GeneralConstraint>, std::int32_t> general_constraint_positions;
   std::unordered_map<std::string, std::int32_t> general_constraint_positions_by_name;

@@ -37,7 +37,7 @@ void check_mip_start_name(std::string_view name) {
 
 }  // namespace
 
-bool has_terms(const LinearTerms& terms) { return !terms.linear.empty() || !terms.quadratic.empty(); }
+bool has_terms(const record::LinearTerms& terms) { return !terms.linear.empty() || !terms.quadratic.empty(); }
 
 IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double lower, double upper,
                                   double objective_coeff) {
@@ -50,11 +50,11 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
       const std::int32_t existing = builder->find_variable(std::strlen(name), name);
       if (existing >= 0) {
         // Adding a name again redefines that variable instead of making one.
-        Variable& record = builder->get_variable_record(existing);
+        record::Variable& record = builder->get_variable_record(existing);
         record.type = type;
         record.lower = lower;
         record.upper = upper;
-        for (LinearTerm& term : builder->model->objective.linear) {
+        for (record::LinearTerm& term : builder->model->objective.linear) {
           if (term.index == existing) {
             term.coefficient = objective_coeff;
             break;
@@ -71,12 +71,12 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
       upper = binary_bound(upper);
     }
     // Unnamed: the first free "x#n" from the count upward, found by number.
-    const ElementStore<Variable>::NumberedName variable_name =
-        named ? ElementStore<Variable>::NumberedName{get_names_holder()->get_or_add_name(std::string_view(name)),
-                                                     ElementStore<Variable>::kUnknownNumber}
+    const ElementStore<record::Variable>::NumberedName variable_name =
+        named ? ElementStore<record::Variable>::NumberedName{get_names_holder()->get_or_add_name(std::string_view(name)),
+                                                     ElementStore<record::Variable>::kUnknownNumber}
               : builder->variables.first_free_default_name();
     builder->variables.default_names_only = false;
-    Variable record;
+    record::Variable record;
     record.type = type;
     record.lower = lower;
     record.upper = upper;
@@ -89,7 +89,7 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
   return new VariableImpl(builder, position);
 }
 
-IConstraint* ModelImpl::add_constraint_from_terms(const LinearTerms& terms, const ModelBuilder* bound,
+IConstraint* ModelImpl::add_constraint_from_terms(const record::LinearTerms& terms, const ModelBuilder* bound,
                                                   const char* name, double lower, double upper,
                                                   int foreign_message) {
   if (!has_terms(terms)) {
@@ -114,7 +114,7 @@ IConstraint* ModelImpl::add_constraint_from(const Interface* expression, const c
     const auto* impl = exact_cast<Impl>(expression);
     if (impl == nullptr) throw_catalog_error(kInvalidExpressionMessage);
     expr_data& data = *impl->shared_data;
-    const LinearTerms* terms = expr_data_terms(data);
+    const record::LinearTerms* terms = expr_data_terms(data);
     if (terms == nullptr) throw_catalog_error(kInvalidExpressionMessage);
     return add_constraint_from_terms(*terms, data.bound_model().get(), name, lower, upper, kOtherModelMessage);
   });
@@ -147,7 +147,7 @@ IConstraint* ModelImpl::AddConstraint(const IConstraint* constraint, const char*
     // The constraint records its own look-up failure (kBadIndexMessage,
     // kRemovedMessage).
     auto* impl = const_cast<ConstraintImpl*>(dynamic_cast<const ConstraintImpl*>(constraint));
-    const Constraint* row = impl != nullptr ? impl->get_row() : nullptr;
+    const record::Constraint* row = impl != nullptr ? impl->get_row() : nullptr;
     if (row == nullptr) throw_catalog_error(kInvalidConstraintMessage);
     const ModelBuilder* bound = impl->attached ? impl->builder.get() : impl->record->builder.get();
     return add_constraint_from_terms(row->expression, bound, name, row->lower, row->upper,

@@ -29,16 +29,16 @@ std::int32_t mapped(const std::vector<std::int32_t>& map, std::int32_t position)
 }
 
 // The terms over copied variables only, renumbered.
-LinearTerms compact_terms(const LinearTerms& source, const std::vector<std::int32_t>& variable_map) {
-  LinearTerms terms;
+record::LinearTerms compact_terms(const record::LinearTerms& source, const std::vector<std::int32_t>& variable_map) {
+  record::LinearTerms terms;
   terms.constant = source.constant;
   terms.name_id = source.name_id;
   terms.linear.reserve(source.linear.size());
-  for (const LinearTerm& term : source.linear) {
+  for (const record::LinearTerm& term : source.linear) {
     const std::int32_t index = mapped(variable_map, term.index);
     if (index >= 0) terms.linear.push_back({index, term.coefficient});
   }
-  for (const QuadTerm& term : source.quadratic) {
+  for (const record::QuadTerm& term : source.quadratic) {
     const std::int32_t first = mapped(variable_map, term.index1);
     const std::int32_t second = mapped(variable_map, term.index2);
     if (first >= 0 && second >= 0) terms.quadratic.push_back({first, second, term.coefficient});
@@ -46,16 +46,16 @@ LinearTerms compact_terms(const LinearTerms& source, const std::vector<std::int3
   return terms;
 }
 
-std::int32_t count_indicators(const std::vector<Constraint>& rows) {
+std::int32_t count_indicators(const std::vector<record::Constraint>& rows) {
   std::int32_t count = 0;
-  for (const Constraint& row : rows) count += row.indicator_variable >= 0 ? 1 : 0;
+  for (const record::Constraint& row : rows) count += row.indicator_variable >= 0 ? 1 : 0;
   return count;
 }
 
 // The flat general constraints. A constraint that names a variable the
 // export would not write fails the whole export: a write must not quietly
 // change the model.
-std::vector<GeneralConstraintItem> flat_general_constraints(ModelBuilder& builder,
+std::vector<record::GeneralConstraintItem> flat_general_constraints(ModelBuilder& builder,
                                                             const std::vector<std::int32_t>* variable_map) {
   const auto write_position = [&](std::int32_t position) {
     if (position < 0 || position >= builder.variables.record_count()) throw_catalog_error(kBadIndexMessage, position);
@@ -67,10 +67,10 @@ std::vector<GeneralConstraintItem> flat_general_constraints(ModelBuilder& builde
     if (linked && linked.get() != &builder) throw_catalog_error(kOtherModelMessage);
     return write_position(node.position);
   };
-  std::vector<GeneralConstraintItem> items;
+  std::vector<record::GeneralConstraintItem> items;
   items.reserve(builder.general_constraints.size());
   for (const auto& record : builder.general_constraints) {
-    GeneralConstraintItem item;
+    record::GeneralConstraintItem item;
     item.name = record->name;
     item.variable = write_position(record->variable);
     flatten_general_expression(item.nodes, *record->expression, -1, write_variable);
@@ -81,7 +81,7 @@ std::vector<GeneralConstraintItem> flat_general_constraints(ModelBuilder& builde
 
 }  // namespace
 
-std::shared_ptr<Model> ModelBuilder::export_model_record(std::vector<std::int32_t>& variable_map,
+std::shared_ptr<record::Model> ModelBuilder::export_model_record(std::vector<std::int32_t>& variable_map,
                                                          std::vector<std::int32_t>& constraint_map) {
   if (variables.removed_count == 0 && constraints.removed_count == 0) {
     // Nothing removed: the writers read the builder's own record in place.
@@ -92,9 +92,9 @@ std::shared_ptr<Model> ModelBuilder::export_model_record(std::vector<std::int32_
 
   std::vector<std::int32_t> vm = position_map(variables);
   std::vector<std::int32_t> cm = position_map(constraints);
-  std::vector<GeneralConstraintItem> general = flat_general_constraints(*this, &vm);
+  std::vector<record::GeneralConstraintItem> general = flat_general_constraints(*this, &vm);
 
-  auto copy = std::make_shared<Model>();
+  auto copy = std::make_shared<record::Model>();
   copy->name = model->name;
   copy->sense = model->sense;
   for (std::size_t p = 0; p < vm.size(); ++p) {
@@ -102,8 +102,8 @@ std::shared_ptr<Model> ModelBuilder::export_model_record(std::vector<std::int32_
   }
   for (std::size_t p = 0; p < cm.size(); ++p) {
     if (cm[p] < 0) continue;
-    const Constraint& source = model->constraints[p];
-    Constraint row;
+    const record::Constraint& source = model->constraints[p];
+    record::Constraint row;
     row.lower = source.lower;
     row.upper = source.upper;
     row.indicator_value = source.indicator_value;

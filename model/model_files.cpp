@@ -33,21 +33,21 @@ const char* shown(const char* path) { return path != nullptr ? path : "null"; }
 // A wider code must not wrap onto a valid one.
 char format_code(long long format) { return format >= 0 && format <= lp_format ? static_cast<char>(format) : -1; }
 
-[[noreturn]] void fail_general_constraint(const GeneralConstraintItem& item) {
+[[noreturn]] void fail_general_constraint(const record::GeneralConstraintItem& item) {
   throw_error("Не удалось прочитать ограничение %s\n", item.name.c_str());
 }
 
 }  // namespace
 
 void rebuild_general_constraints(ModelBuilder& builder) {
-  std::vector<GeneralConstraintItem>& items = builder.model->general_constraints;
+  std::vector<record::GeneralConstraintItem>& items = builder.model->general_constraints;
   const std::size_t columns = builder.model->variables.size();
   builder.general_constraints.clear();
   builder.general_constraint_positions.clear();
   builder.general_constraint_positions_by_name.clear();
   builder.general_constraints.reserve(items.size());
   const std::shared_ptr<ModelBuilder> self = builder.shared_from_this();
-  for (const GeneralConstraintItem& item : items) {
+  for (const record::GeneralConstraintItem& item : items) {
     if (item.nodes.empty()) continue;
     if (!general_constraint_indexes_valid(item, columns) || !general_constraint_shape_valid(item)) {
       fail_general_constraint(item);
@@ -68,7 +68,7 @@ void write_model_file(ModelBuilder& builder, IModelImportExport& io, const char*
                       const std::string& names_mapping_file) {
   std::vector<std::int32_t> variable_map;
   std::vector<std::int32_t> constraint_map;
-  const std::shared_ptr<Model> record = builder.export_model_record(variable_map, constraint_map);
+  const std::shared_ptr<record::Model> record = builder.export_model_record(variable_map, constraint_map);
   if (names_mapping_file.empty()) {
     if (!io.WriteModel(*record, path, format, nullptr)) throw_catalog_error(kUnwritableFileMessage, shown(path));
     return;
@@ -78,7 +78,7 @@ void write_model_file(ModelBuilder& builder, IModelImportExport& io, const char*
     throw_catalog_error(kUnwritableFileMessage, shown(path));
   }
   std::vector<NameMappingEntry> mapping;
-  const Model renamed = neutral_named_copy(*record, mapping);
+  const record::Model renamed = neutral_named_copy(*record, mapping);
   // Results would otherwise come back under neutral names.
   if (!mapping_names_fit_lines(mapping) || !write_names_mapping(names_mapping_file, mapping)) {
     throw_catalog_error(kUnwritableFileMessage, names_mapping_file.c_str());

@@ -140,16 +140,16 @@ void ModelImpl::set_objective_from(const Interface* expression, objective_sense 
     const auto* impl = dynamic_cast<const Impl*>(expression);
     if (impl == nullptr) throw_catalog_error(kInvalidExpressionMessage);
     expr_data& data = *impl->shared_data;
-    const LinearTerms* terms = expr_data_terms(data);
+    const record::LinearTerms* terms = expr_data_terms(data);
     if (terms == nullptr) throw_catalog_error(kInvalidExpressionMessage);
     // Terms hold variable positions of the model they were built on.
     const ModelBuilder* bound = data.bound_model().get();
     if (has_terms(*terms) && bound != builder.get()) throw_catalog_error(kOtherModelMessage);
-    LinearTerms& objective = builder->model->objective;
+    record::LinearTerms& objective = builder->model->objective;
     if (terms != &objective) {
       // Copied whole before anything changes, so a failure keeps the old
       // objective.
-      LinearTerms copy = *terms;
+      record::LinearTerms copy = *terms;
       objective.linear = std::move(copy.linear);
       objective.quadratic = std::move(copy.quadratic);
       objective.constant = copy.constant;
@@ -169,7 +169,7 @@ void ModelImpl::SetObjectiveQuad(const IQuadExpression* expression, objective_se
 
 void ModelImpl::ClearObjective() {
   guarded(this, [&] {
-    LinearTerms& objective = builder->model->objective;
+    record::LinearTerms& objective = builder->model->objective;
     objective.linear.clear();
     objective.quadratic.clear();
     objective.constant = 0.0;
@@ -215,17 +215,17 @@ const char* ModelImpl::GetCalcUID() { return calc_uid.c_str(); }
 
 bool ModelImpl::IsMip() {
   const auto& variables = builder->model->variables;
-  return std::any_of(variables.begin(), variables.end(), [](const Variable& v) { return v.type != continuous; });
+  return std::any_of(variables.begin(), variables.end(), [](const record::Variable& v) { return v.type != continuous; });
 }
 
 bool ModelImpl::IsNonlinear() {
-  const Model& record = *builder->model;
+  const record::Model& record = *builder->model;
   if (!builder->general_constraints.empty() || !record.objective.quadratic.empty() ||
       !record.general_constraints.empty()) {
     return true;
   }
   return std::any_of(record.constraints.begin(), record.constraints.end(),
-                     [](const Constraint& row) { return !row.expression.quadratic.empty(); });
+                     [](const record::Constraint& row) { return !row.expression.quadratic.empty(); });
 }
 
 int ModelImpl::GetGeneralConstraintsCount() {

@@ -141,7 +141,7 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   // The shared end of every constraint add: `terms` refer to variables of
   // `bound` (null when unbound); a model other than this one is refused with
   // `foreign_message`.
-  IConstraint* add_constraint_from_terms(const LinearTerms& terms, const ModelBuilder* bound, const char* name,
+  IConstraint* add_constraint_from_terms(const record::LinearTerms& terms, const ModelBuilder* bound, const char* name,
                                          double lower, double upper, int foreign_message);
   // The objective from a linear or quadratic expression handle.
   template <class Impl, class Interface>
@@ -149,7 +149,7 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
 };
 
 // True when the terms hold a linear or a quadratic term.
-bool has_terms(const LinearTerms& terms);
+bool has_terms(const record::LinearTerms& terms);
 
 // Runs the once-per-process numeric-locale step, then makes a model.
 ModelImpl* create_model();

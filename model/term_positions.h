@@ -19,7 +19,7 @@
 
 namespace velquora::cpp_impl {
 
-inline std::uint64_t term_key(const LinearTerm& term) { return static_cast<std::uint32_t>(term.index); }
+inline std::uint64_t term_key(const record::LinearTerm& term) { return static_cast<std::uint32_t>(term.index); }
 
 // The unordered pair {first, second}.
 inline std::uint64_t pair_key(std::int32_t first, std::int32_t second) {
@@ -27,7 +27,7 @@ inline std::uint64_t pair_key(std::int32_t first, std::int32_t second) {
   const auto b = static_cast<std::uint32_t>(first < second ? second : first);
   return (static_cast<std::uint64_t>(a) << 32) | b;
 }
-inline std::uint64_t term_key(const QuadTerm& term) { return pair_key(term.index1, term.index2); }
+inline std::uint64_t term_key(const record::QuadTerm& term) { return pair_key(term.index1, term.index2); }
 
 template <class Term>
 class TermPositions {

@@ -53,7 +53,7 @@ ModelBuilder& VariableImpl::model_builder() const {
   return *builder;
 }
 
-Variable& VariableImpl::record() const { return model_builder().get_variable_record(position); }
+record::Variable& VariableImpl::record() const { return model_builder().get_variable_record(position); }
 
 const char* VariableImpl::GetName() {
   return guarded(this, nullptr, [&]() -> const char* { return model_builder().get_variable_name(position); });
@@ -65,7 +65,7 @@ void VariableImpl::SetName(const char* name) {
 
 void VariableImpl::SetUpperBound(double value) {
   guarded(this, [&] {
-    Variable& variable = record();
+    record::Variable& variable = record();
     if (variable.lower > value) throw_catalog_error(kUpperBelowLowerMessage, value, variable.lower);
     if (bound_suits_type(variable.type, value, {kBinaryUpperMessage, kIntegerUpperMessage})) {
       variable.upper = value;
@@ -79,7 +79,7 @@ double VariableImpl::GetUpperBound() {
 
 void VariableImpl::SetLowerBound(double value) {
   guarded(this, [&] {
-    Variable& variable = record();
+    record::Variable& variable = record();
     if (value > variable.upper) throw_catalog_error(kLowerAboveUpperMessage, value, variable.upper);
     if (bound_suits_type(variable.type, value, {kBinaryLowerMessage, kIntegerLowerMessage})) {
       variable.lower = value;
@@ -104,7 +104,7 @@ variable_type VariableImpl::GetType() {
 
 void VariableImpl::SetType(variable_type type) {
   guarded(this, [&] {
-    Variable& variable = record();
+    record::Variable& variable = record();
     if (type < binary || type > semiinteger) {
       variable.type = continuous;
       return;

@@ -37,7 +37,7 @@ class VariableImpl final : public ErrorInfoBase<IVariable> {
  private:
   // The builder of a handle that still has one; kBadIndexMessage otherwise.
   ModelBuilder& model_builder() const;
-  Variable& record() const;
+  record::Variable& record() const;
 };
 
 }  // namespace velquora::cpp_impl

@@ -24,11 +24,11 @@ constexpr double kIndicatorBigM = 1e12;
 constexpr const char* kGeneratedRowPrefix = "VELQUORA_R";
 
 bool is_finite_bound(double value) { return std::fabs(value) <= DBL_MAX; }
-bool has_terms(const LinearTerms& terms) { return !terms.linear.empty() || !terms.quadratic.empty(); }
-bool is_indicator(const Constraint& row) { return row.indicator_variable >= 0; }
+bool has_terms(const record::LinearTerms& terms) { return !terms.linear.empty() || !terms.quadratic.empty(); }
+bool is_indicator(const record::Constraint& row) { return row.indicator_variable >= 0; }
 
 // Equality indicators and two-sided rows need two rows of the matrix form.
-bool needs_split(const Constraint& row) {
+bool needs_split(const record::Constraint& row) {
   if (!has_terms(row.expression)) return false;
   const double gap = std::fabs(row.lower - row.upper);
   if (gap <= kEqualBoundsTolerance) return is_indicator(row);
@@ -43,7 +43,7 @@ std::string name_text(std::int32_t name_id) {
 // Row i's bounds with the terms constant moved over, and the coefficient the
 // indicator variable gets so that the row holds as read while the indicator
 // is active and is relaxed by kIndicatorBigM otherwise (0 for a plain row).
-double row_form(const Constraint& row, double& lower, double& upper) {
+double row_form(const record::Constraint& row, double& lower, double& upper) {
   lower = row.lower;
   upper = row.upper;
   const double constant = row.expression.constant;
@@ -72,8 +72,8 @@ double row_form(const Constraint& row, double& lower, double& upper) {
 // zero values left out; the indicator's coefficient goes onto its last term
 // in the row, or after the terms when it has none.
 template <class Emit>
-void row_entries(const Constraint& row, double big_m, Emit&& emit) {
-  const std::vector<LinearTerm>& terms = row.expression.linear;
+void row_entries(const record::Constraint& row, double big_m, Emit&& emit) {
+  const std::vector<record::LinearTerm>& terms = row.expression.linear;
   std::size_t indicator_term = terms.size();
   if (big_m != 0.0) {
     for (std::size_t t = terms.size(); t-- > 0;) {
@@ -96,10 +96,10 @@ std::uint64_t pair_key(std::int32_t i, std::int32_t j) {
 }
 
 // The sign and 2-by-2 test of one set of quadratic terms.
-bool quadratic_terms_pass(const std::vector<QuadTerm>& terms, bool diagonal_nonpositive) {
+bool quadratic_terms_pass(const std::vector<record::QuadTerm>& terms, bool diagonal_nonpositive) {
   std::unordered_map<std::int32_t, double> diagonal;
   std::unordered_map<std::uint64_t, double> pairs;
-  for (const QuadTerm& term : terms) {
+  for (const record::QuadTerm& term : terms) {
     if (term.index1 == term.index2) {
       diagonal[term.index1] += term.coefficient;
     } else {
@@ -123,12 +123,12 @@ bool quadratic_terms_pass(const std::vector<QuadTerm>& terms, bool diagonal_nonp
 
 }  // namespace
 
-Model& split_constraints(const Model& source, Model& target) {
+record::Model& split_constraints(const record::Model& source, record::Model& target) {
   target = source;
   target.constraints.clear();
   VelquoraNamesHolder& names = *get_names_holder();
   for (std::size_t i = 0; i < source.constraints.size(); ++i) {
-    const Constraint& row = source.constraints[i];
+    const record::Constraint& row = source.constraints[i];
     if (!needs_split(row)) {
       target.constraints.push_back(row);
       continue;
@@ -139,22 +139,22 @@ Model& split_constraints(const Model& source, Model& target) {
                  ? "INDICATOR_CONSTR_" + std::to_string(i + 1)
                  : numbered_default_name("C", i);
     }
-    Constraint& upper_part = target.constraints.emplace_back(row);
+    record::Constraint& upper_part = target.constraints.emplace_back(row);
     upper_part.lower = -HUGE_VAL;
     upper_part.expression.name_id = names.get_or_add_name(base + "_PART1");
-    Constraint& lower_part = target.constraints.emplace_back(row);
+    record::Constraint& lower_part = target.constraints.emplace_back(row);
     lower_part.upper = HUGE_VAL;
     lower_part.expression.name_id = names.get_or_add_name(base + "_PART2");
   }
   return target;
 }
 
-bool passes_quadratic_sign_test(const Model& record) {
+bool passes_quadratic_sign_test(const record::Model& record) {
   if (!record.objective.quadratic.empty() &&
       !quadratic_terms_pass(record.objective.quadratic, record.sense == objective_sense::maximize)) {
     return false;
   }
-  for (const Constraint& row : record.constraints) {
+  for (const record::Constraint& row : record.constraints) {
     if (row.expression.quadratic.empty()) continue;
     const bool lower_finite = is_finite_bound(row.lower);
     const bool upper_finite = is_finite_bound(row.upper);
@@ -169,10 +169,10 @@ namespace {
 
 // The quadratic objective as the Hessian Q of x'Qx/2: twice the coefficient
 // of a square term, the coefficient of a cross term in both triangles.
-void fill_hessian(LpMatrixForm& form, const std::vector<QuadTerm>& quadratic) {
+void fill_hessian(LpMatrixForm& form, const std::vector<record::QuadTerm>& quadratic) {
   const auto columns = static_cast<std::size_t>(form.num_columns);
   std::vector<std::int32_t> starts(columns + 1, 0);
-  for (const QuadTerm& term : quadratic) {
+  for (const record::QuadTerm& term : quadratic) {
     ++starts[static_cast<std::size_t>(term.index1) + 1];
     if (term.index1 != term.index2) ++starts[static_cast<std::size_t>(term.index2) + 1];
   }
@@ -185,7 +185,7 @@ void fill_hessian(LpMatrixForm& form, const std::vector<QuadTerm>& quadratic) {
     indexes[at] = index;
     values[at] = value;
   };
-  for (const QuadTerm& term : quadratic) {
+  for (const record::QuadTerm& term : quadratic) {
     if (term.index1 == term.index2) {
       place(term.index1, term.index1, 2.0 * term.coefficient);
     } else {
@@ -210,7 +210,7 @@ void fill_hessian(LpMatrixForm& form, const std::vector<QuadTerm>& quadratic) {
 
 // Rows and the matrix by columns: count the entries per column, then place
 // them row by row, so each column lists its rows in order.
-void fill_rows_and_matrix(LpMatrixForm& form, const std::vector<Constraint>& constraints) {
+void fill_rows_and_matrix(LpMatrixForm& form, const std::vector<record::Constraint>& constraints) {
   const auto columns = static_cast<std::size_t>(form.num_columns);
   const std::size_t rows = constraints.size();
   form.row_lower.resize(rows);
@@ -266,20 +266,20 @@ void name_unnamed_rows(LpMatrixForm& form, const VelquoraLogOptions* log) {
 
 }  // namespace
 
-bool LpMatrixForm::fill_from_model(const Model& record, const VelquoraLogOptions* log) {
+bool LpMatrixForm::fill_from_model(const record::Model& record, const VelquoraLogOptions* log) {
   if (!record_indexes_valid(record)) return false;
   *this = LpMatrixForm();
 
-  std::unique_ptr<Model> split;
+  std::unique_ptr<record::Model> split;
   if (std::any_of(record.constraints.begin(), record.constraints.end(), needs_split)) {
-    split = std::make_unique<Model>();
+    split = std::make_unique<record::Model>();
     split_constraints(record, *split);
   }
-  const Model& working = split ? *split : record;
+  const record::Model& working = split ? *split : record;
 
   is_nonlinear = !working.objective.quadratic.empty() || !working.general_constraints.empty() ||
                  std::any_of(working.constraints.begin(), working.constraints.end(),
-                             [](const Constraint& row) { return !row.expression.quadratic.empty(); });
+                             [](const record::Constraint& row) { return !row.expression.quadratic.empty(); });
   quadratic_convex = passes_quadratic_sign_test(working);
 
   model_name = record.name;
@@ -290,7 +290,7 @@ bool LpMatrixForm::fill_from_model(const Model& record, const VelquoraLogOptions
   column_upper.reserve(columns);
   column_name_ids.reserve(columns);
   integrality.reserve(columns);
-  for (const Variable& variable : working.variables) {
+  for (const record::Variable& variable : working.variables) {
     column_lower.push_back(variable.lower);
     column_upper.push_back(variable.upper);
     column_name_ids.push_back(variable.name_id);
@@ -301,7 +301,7 @@ bool LpMatrixForm::fill_from_model(const Model& record, const VelquoraLogOptions
   offset = working.objective.constant;
   column_costs.assign(columns, 0.0);
   // A column named twice in the objective costs the sum, as in the model.
-  for (const LinearTerm& term : working.objective.linear) {
+  for (const record::LinearTerm& term : working.objective.linear) {
     column_costs[static_cast<std::size_t>(term.index)] += term.coefficient;
   }
   fill_hessian(*this, working.objective.quadratic);
@@ -316,7 +316,7 @@ bool LpMatrixForm::fill_from_model(const Model& record, const VelquoraLogOptions
 }
 
 int read_lp_matrix_file(const VelquoraLogOptions& log, const std::string& path, LpMatrixForm& model) {
-  std::shared_ptr<Model> record;
+  std::shared_ptr<record::Model> record;
   const int result = read_lp_model_record(log, path, record);
   if (result != lp_read_success) return result;
   // The reader's records are consistent; a refusal here would be a reader fault.

@@ -58,7 +58,7 @@ struct LpMatrixForm {
   // columns. Messages about generated row names go to `log` when given.
   // False, with this object unchanged, when the record refers to a column it
   // does not have.
-  bool fill_from_model(const Model& record, const VelquoraLogOptions* log);
+  bool fill_from_model(const record::Model& record, const VelquoraLogOptions* log);
 };
 
 // A copy of `source` in `target` in which every equality indicator
@@ -68,14 +68,14 @@ struct LpMatrixForm {
 // is INDICATOR_CONSTR_<p> (p counted from 1) for an equality indicator and
 // the default name C#<i> (i counted from 0) otherwise. `target` must not be
 // `source`.
-Model& split_constraints(const Model& source, Model& target);
+record::Model& split_constraints(const record::Model& source, record::Model& target);
 
 // Whether every quadratic part has the curvature its side asks for: the
 // objective convex when minimised and concave when maximised, a constraint
 // with only an upper bound convex and with only a lower bound concave (a
 // quadratic constraint with two finite bounds fails). Judged from the signs
 // of the diagonal and every 2-by-2 minor that has an off-diagonal term.
-bool passes_quadratic_sign_test(const Model& record);
+bool passes_quadratic_sign_test(const record::Model& record);
 
 // Reads an LP file into `model` through the record reader; the result codes
 // are the reader's (0 success, 1 file missing, 2 not an LP model), `model`

@@ -62,7 +62,7 @@ class LpParser {
  public:
   explicit LpParser(const std::string& path) : path_(path) {}
 
-  std::shared_ptr<Model> parse();
+  std::shared_ptr<record::Model> parse();
 
  private:
   void open();
@@ -78,10 +78,10 @@ class LpParser {
   void read_variable_types(std::size_t position, LpSection section);
   void read_sos(std::size_t position);
 
-  void parse_expression(std::size_t& position, LinearTerms& terms, bool objective);
-  void parse_quadratic(std::size_t& position, LinearTerms& terms, bool objective);
+  void parse_expression(std::size_t& position, record::LinearTerms& terms, bool objective);
+  void parse_quadratic(std::size_t& position, record::LinearTerms& terms, bool objective);
   std::int32_t column_of(std::int32_t name_id);
-  void add_term(LinearTerms& terms, std::int32_t name_id, double coefficient);
+  void add_term(record::LinearTerms& terms, std::int32_t name_id, double coefficient);
 
   // Whether `position` lies inside the current section, lexing as needed.
   bool has(std::size_t position) {
@@ -118,7 +118,7 @@ class LpParser {
   // The tokens of sections read after the file's end, by section.
   std::vector<LpToken> kept_[static_cast<int>(LpSection::end) + 1];
   LpColumnIndex column_by_name_;  // names-holder id -> variable position
-  std::shared_ptr<Model> model_;
+  std::shared_ptr<record::Model> model_;
 };
 
 // The objective, the constraints and the bounds, nearly all of a file, are
@@ -127,7 +127,7 @@ class LpParser {
 // order. Only a file whose sections come so out of order that this would
 // number its columns otherwise (or with two objectives) is read again,
 // keeping every section.
-std::shared_ptr<Model> LpParser::parse() {
+std::shared_ptr<record::Model> LpParser::parse() {
   if (!read_file(false)) read_file(true);
   read_kept_sections();
   lexer_.reset();
@@ -162,7 +162,7 @@ void LpParser::open() {
   streaming_ = true;
   for (std::vector<LpToken>& kept : kept_) kept.clear();
   column_by_name_.clear();
-  model_ = std::make_shared<Model>();
+  model_ = std::make_shared<record::Model>();
   model_->sense = objective_sense::minimize;
   lexer_->fill_window();
 }
@@ -271,7 +271,7 @@ std::int32_t LpParser::column_of(std::int32_t name_id) {
   if (column == LpColumnIndex::kNone) {
     require_lp_format(model_->variables.size() < static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
     column = static_cast<std::int32_t>(model_->variables.size());
-    Variable& variable = model_->variables.emplace_back();
+    record::Variable& variable = model_->variables.emplace_back();
     variable.name_id = name_id;
   }
   return column;
@@ -281,14 +281,14 @@ std::int32_t LpParser::column_of(std::int32_t name_id) {
 
 // Stored field by field: a term built whole on the stack and copied costs a
 // failed store forwarding on every term.
-void LpParser::add_term(LinearTerms& terms, std::int32_t name_id, double coefficient) {
+void LpParser::add_term(record::LinearTerms& terms, std::int32_t name_id, double coefficient) {
   const std::int32_t column = column_of(name_id);
-  LinearTerm& term = terms.linear.emplace_back();
+  record::LinearTerm& term = terms.linear.emplace_back();
   term.index = column;
   term.coefficient = coefficient;
 }
 
-void LpParser::parse_expression(std::size_t& position, LinearTerms& terms, bool objective) {
+void LpParser::parse_expression(std::size_t& position, record::LinearTerms& terms, bool objective) {
   if (is(position, LpTokenKind::label)) terms.name_id = at(position++).payload.id;
   // Room for the terms already lexed, most often all of them; their
   // columns' entries start loading meanwhile, all at once.
@@ -330,7 +330,7 @@ void LpParser::parse_expression(std::size_t& position, LinearTerms& terms, bool 
 
 // "[ 2 x ^ 2 + 3 x * y ]", followed by "/ 2" in the objective, whose terms
 // are then halved.
-void LpParser::parse_quadratic(std::size_t& position, LinearTerms& terms, bool objective) {
+void LpParser::parse_quadratic(std::size_t& position, record::LinearTerms& terms, bool objective) {
   ++position;
   const std::size_t first_term = terms.quadratic.size();
   for (;;) {
@@ -347,12 +347,12 @@ void LpParser::parse_quadratic(std::size_t& position, LinearTerms& terms, bool o
       require_lp_format(expect(position + 1, LpTokenKind::number).payload.number == 2.0);
       position += 2;
       const std::int32_t column = column_of(first_name);
-      terms.quadratic.push_back(QuadTerm{column, column, coefficient});
+      terms.quadratic.push_back(record::QuadTerm{column, column, coefficient});
     } else {
       expect(position, LpTokenKind::star);
       const std::int32_t second = column_of(expect(position + 1, LpTokenKind::name).payload.id);
       position += 2;
-      terms.quadratic.push_back(QuadTerm{column_of(first_name), second, coefficient});
+      terms.quadratic.push_back(record::QuadTerm{column_of(first_name), second, coefficient});
     }
   }
   if (!objective) return;
@@ -373,7 +373,7 @@ void LpParser::read_objective(std::size_t position, bool maximize) {
 
 void LpParser::read_constraints(std::size_t position) {
   while (has(position)) {
-    Constraint& constraint = model_->constraints.emplace_back();
+    record::Constraint& constraint = model_->constraints.emplace_back();
     // A relation with nothing before it is the tail of a range ("x <= 1 <= 2"),
     // which this format does not have.
     const std::size_t start = position;
@@ -391,7 +391,7 @@ void LpParser::read_constraints(std::size_t position) {
     require_lp_format(!constraint.expression.linear.empty());
     constraint.indicator_variable = constraint.expression.linear.front().index;
     constraint.indicator_value = value != 0.0 ? 1 : 0;  // NaN counts as not 0
-    LinearTerms expression;
+    record::LinearTerms expression;
     expression.name_id = constraint.expression.name_id;
     parse_expression(position, expression, false);
     const LpRelation second = expect(position, LpTokenKind::relation).relation();
@@ -410,7 +410,7 @@ void LpParser::read_general_constraints(std::size_t position) {
   VelquoraNamesHolder* names = get_names_holder();
   while (has(position)) {
     release(position);
-    GeneralConstraintItem item;
+    record::GeneralConstraintItem item;
     item.name = names->get_name(expect(position, LpTokenKind::label).payload.id);
     item.variable = column_of(expect(position + 1, LpTokenKind::name).payload.id);
     require_lp_format(expect(position + 2, LpTokenKind::relation).relation() == LpRelation::equal);
@@ -422,13 +422,13 @@ void LpParser::read_general_constraints(std::size_t position) {
       require_lp_format(gen_expr_type_from_name(
           names->get_name(expect(position + 1, LpTokenKind::name).payload.id), type));
       position += 2;
-      GenExprItem node = GenExprItem::make_operation(static_cast<std::int32_t>(type), -1);
+      record::GenExprItem node = record::GenExprItem::make_operation(static_cast<std::int32_t>(type), -1);
       if (type == gen_expr_type::variable) {
         const std::int32_t column = column_of(expect(position, LpTokenKind::name).payload.id);
-        node = GenExprItem::make_variable(-1, column);
+        node = record::GenExprItem::make_variable(-1, column);
       } else {
         const double value = expect(position, LpTokenKind::number).payload.number;
-        if (type == gen_expr_type::constant) node = GenExprItem::make_constant(-1, value);
+        if (type == gen_expr_type::constant) node = record::GenExprItem::make_constant(-1, value);
       }
       // The parent must be an earlier node, or -1 for the root.
       const double parent = expect(position + 1, LpTokenKind::number).payload.number;
@@ -454,7 +454,7 @@ void LpParser::read_bounds(std::size_t position) {
         ++position;
         continue;
       }
-      Variable& variable = model_->variables[static_cast<std::size_t>(column_of(name_id))];
+      record::Variable& variable = model_->variables[static_cast<std::size_t>(column_of(name_id))];
       if (at(position + 1).kind == LpTokenKind::free) {
         variable.lower = -kInfinity;
         variable.upper = kInfinity;
@@ -471,7 +471,7 @@ void LpParser::read_bounds(std::size_t position) {
     const double value = expect(position, LpTokenKind::number).payload.number;
     const LpRelation relation = expect(position + 1, LpTokenKind::relation).relation();
     const std::int32_t name_id = expect(position + 2, LpTokenKind::name).payload.id;
-    Variable& variable = model_->variables[static_cast<std::size_t>(column_of(name_id))];
+    record::Variable& variable = model_->variables[static_cast<std::size_t>(column_of(name_id))];
     position += 3;
     switch (relation) {
       case LpRelation::less_equal: variable.lower = value; break;
@@ -489,7 +489,7 @@ void LpParser::read_bounds(std::size_t position) {
 void LpParser::read_variable_types(std::size_t position, LpSection section) {
   for (; has(position); ++position) {
     release(position);
-    Variable& variable =
+    record::Variable& variable =
         model_->variables[static_cast<std::size_t>(column_of(expect(position, LpTokenKind::name).payload.id))];
     switch (section) {
       case LpSection::generals:
@@ -512,13 +512,13 @@ void LpParser::read_variable_types(std::size_t position, LpSection section) {
 void LpParser::read_sos(std::size_t position) {
   while (has(position)) {
     release(position);
-    SosRecord& record = model_->sos.emplace_back();
+    record::SosRecord& record = model_->sos.emplace_back();
     record.name_id = expect(position, LpTokenKind::label).payload.id;
     record.type = static_cast<std::int16_t>(expect(position + 1, LpTokenKind::sos_type).payload.byte + 1);
     position += 2;
     while (is(position, LpTokenKind::label) && is(position + 1, LpTokenKind::number)) {
       const std::int32_t column = column_of(at(position).payload.id);
-      record.entries.push_back(SosEntry{column, at(position + 1).payload.number});
+      record.entries.push_back(record::SosEntry{column, at(position + 1).payload.number});
       position += 2;
     }
   }
@@ -526,11 +526,11 @@ void LpParser::read_sos(std::size_t position) {
 
 }  // namespace
 
-std::shared_ptr<Model> parse_lp_file(const std::string& path) { return LpParser(path).parse(); }
+std::shared_ptr<record::Model> parse_lp_file(const std::string& path) { return LpParser(path).parse(); }
 
 int read_lp_model_record(const VelquoraLogOptions& log, const std::string& path,
-                         std::shared_ptr<Model>& model) {
-  std::shared_ptr<Model> read;
+                         std::shared_ptr<record::Model>& model) {
+  std::shared_ptr<record::Model> read;
   try {
     read = parse_lp_file(path);
   } catch (const std::invalid_argument&) {

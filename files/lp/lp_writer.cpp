@@ -23,7 +23,7 @@ bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
 class LpWriter : private LpLineWriter {
  public:
-  LpWriter(FileWriter& out, const Model& model, const LegalNames& names)
+  LpWriter(FileWriter& out, const record::Model& model, const LegalNames& names)
       : LpLineWriter(out),
         model_(model),
         names_(names),
@@ -38,9 +38,9 @@ class LpWriter : private LpLineWriter {
     line_end();
     piece(" obj:");
     // Columns a general constraint names: that section follows the bounds.
-    for (const GeneralConstraintItem& item : model_.general_constraints) {
+    for (const record::GeneralConstraintItem& item : model_.general_constraints) {
       mark(item.variable);
-      for (const GenExprItem& node : item.nodes)
+      for (const record::GenExprItem& node : item.nodes)
         if (node.type == gen_expr_type::variable) mark(node.value.variable);
     }
     write_expression(summer_.sum(model_.objective.linear), model_.objective.quadratic, true);
@@ -63,10 +63,10 @@ class LpWriter : private LpLineWriter {
   void mark(std::int32_t index) { referenced_[static_cast<std::size_t>(index)] = true; }
 
   // Each piece of a term in place: "[ +| -][ <value>] <name>".
-  void write_expression(const std::vector<LinearTerm>& terms, const std::vector<QuadTerm>& quadratic, bool objective) {
+  void write_expression(const std::vector<record::LinearTerm>& terms, const std::vector<record::QuadTerm>& quadratic, bool objective) {
     constexpr std::size_t kTermRoom = 3 + kNumberPieceRoom + 2 + 1;
     bool first = true;
-    for (const LinearTerm& term : terms) {
+    for (const record::LinearTerm& term : terms) {
       mark(term.index);
       const std::string_view name = column_name(term.index);
       char* at = begin_pieces(name.size() + kTermRoom);
@@ -91,7 +91,7 @@ class LpWriter : private LpLineWriter {
     piece(terms.empty() ? "[" : "+ [");
     const double factor = objective ? 2.0 : 1.0;
     std::size_t quadratic_written = 0;
-    for (const QuadTerm& term : quadratic) {
+    for (const record::QuadTerm& term : quadratic) {
       if (term.coefficient == 0.0) continue;
       mark(term.index1);
       mark(term.index2);
@@ -118,7 +118,7 @@ class LpWriter : private LpLineWriter {
 
   // "<name> :" and, for an indicator constraint, its condition.
   void constraint_head(std::size_t r) {
-    const Constraint& constraint = model_.constraints[r];
+    const record::Constraint& constraint = model_.constraints[r];
     text_ = names_.row(r);
     text_ += " :";
     piece(text_);
@@ -130,7 +130,7 @@ class LpWriter : private LpLineWriter {
     piece(" ->");
   }
 
-  void constraint_line(std::size_t r, const std::vector<LinearTerm>& terms, std::string_view relation,
+  void constraint_line(std::size_t r, const std::vector<record::LinearTerm>& terms, std::string_view relation,
                        double value) {
     constraint_head(r);
     write_expression(terms, model_.constraints[r].expression.quadratic, false);
@@ -140,11 +140,11 @@ class LpWriter : private LpLineWriter {
   }
 
   void write_constraint(std::size_t r) {
-    const Constraint& constraint = model_.constraints[r];
+    const record::Constraint& constraint = model_.constraints[r];
     const double lower = constraint.lower;
     const double upper = constraint.upper;
     const double constant = constraint.expression.constant;
-    const std::vector<LinearTerm>& terms = summer_.sum(constraint.expression.linear);
+    const std::vector<record::LinearTerm>& terms = summer_.sum(constraint.expression.linear);
     if (lower == upper) return constraint_line(r, terms, "=", upper - constant);
     if (upper > DBL_MAX) return constraint_line(r, terms, ">=", lower - constant);
     if (lower < -DBL_MAX) return constraint_line(r, terms, "<=", upper - constant);
@@ -157,7 +157,7 @@ class LpWriter : private LpLineWriter {
     piece("\nBounds");
     line_end();
     for (std::size_t c = 0; c < model_.variables.size(); ++c) {
-      const Variable& variable = model_.variables[c];
+      const record::Variable& variable = model_.variables[c];
       const double lower = variable.lower;
       const double upper = variable.upper;
       const bool default_bounds = lower == 0.0 && upper > DBL_MAX;
@@ -206,16 +206,16 @@ class LpWriter : private LpLineWriter {
   }
 
   void write_name_sections() {
-    auto binary_bounds = [](const Variable& v) { return v.lower == 0.0 && v.upper == 1.0; };
-    write_name_section("\nBinaries", [&](const Variable& v) {
+    auto binary_bounds = [](const record::Variable& v) { return v.lower == 0.0 && v.upper == 1.0; };
+    write_name_section("\nBinaries", [&](const record::Variable& v) {
       return v.type == variable_type::binary || (v.type == variable_type::integer && binary_bounds(v));
     });
     // Semi-integer columns are listed here too: a reader makes them semi-integer
     // only when they are both general and semi-continuous.
-    write_name_section("\nGenerals", [&](const Variable& v) {
+    write_name_section("\nGenerals", [&](const record::Variable& v) {
       return (v.type == variable_type::integer && !binary_bounds(v)) || v.type == variable_type::semiinteger;
     });
-    write_name_section("\nSemi-continuous", [](const Variable& v) {
+    write_name_section("\nSemi-continuous", [](const record::Variable& v) {
       return v.type == variable_type::semicontinuous || v.type == variable_type::semiinteger;
     });
   }
@@ -224,7 +224,7 @@ class LpWriter : private LpLineWriter {
     if (model_.general_constraints.empty()) return;
     piece("gencons\n");
     for (std::size_t g = 0; g < model_.general_constraints.size(); ++g) {
-      const GeneralConstraintItem& item = model_.general_constraints[g];
+      const record::GeneralConstraintItem& item = model_.general_constraints[g];
       text_ = " ";
       text_ += names_.general_constraint(g);
       text_ += " : ";
@@ -240,7 +240,7 @@ class LpWriter : private LpLineWriter {
   }
 
   // "( WORD , value , parent ) "
-  void write_node(const GenExprItem& node) {
+  void write_node(const record::GenExprItem& node) {
     text_ = "( ";
     text_ += gen_expr_type_name(static_cast<gen_expr_type>(node.type));
     text_ += " ,";
@@ -256,7 +256,7 @@ class LpWriter : private LpLineWriter {
     piece(text_);
   }
 
-  const Model& model_;
+  const record::Model& model_;
   const LegalNames& names_;
   NameBlock column_names_;
   std::vector<bool> referenced_;
@@ -266,7 +266,7 @@ class LpWriter : private LpLineWriter {
 
 }  // namespace
 
-int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const Model& model) {
+int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const record::Model& model) {
   if (!record_indexes_valid(model)) return report_unwritable_file(log, path.c_str()), -1;
   FileWriter out;
   if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;

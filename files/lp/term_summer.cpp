@@ -2,10 +2,10 @@
 
 namespace velquora::cpp_impl {
 
-const std::vector<LinearTerm>& TermSummer::sum(const std::vector<LinearTerm>& terms) {
+const std::vector<record::LinearTerm>& TermSummer::sum(const std::vector<record::LinearTerm>& terms) {
   summed_.clear();
   summed_.reserve(terms.size());  // at once: growing would hold two copies
-  for (const LinearTerm& term : terms) {
+  for (const record::LinearTerm& term : terms) {
     if (term.coefficient == 0.0) continue;
     std::int32_t& at = slot_[static_cast<std::size_t>(term.index)];
     if (at < 0) {
@@ -16,7 +16,7 @@ const std::vector<LinearTerm>& TermSummer::sum(const std::vector<LinearTerm>& te
     }
   }
   std::size_t kept = 0;
-  for (const LinearTerm& term : summed_) {
+  for (const record::LinearTerm& term : summed_) {
     slot_[static_cast<std::size_t>(term.index)] = -1;
     if (term.coefficient != 0.0) summed_[kept++] = term;
   }

@@ -14,11 +14,11 @@ class TermSummer {
  public:
   explicit TermSummer(std::size_t columns) : slot_(columns, -1) {}
   // Valid until the next call. Every index must be below `columns`.
-  const std::vector<LinearTerm>& sum(const std::vector<LinearTerm>& terms);
+  const std::vector<record::LinearTerm>& sum(const std::vector<record::LinearTerm>& terms);
 
  private:
   std::vector<std::int32_t> slot_;  // place in summed_ per column, or -1
-  std::vector<LinearTerm> summed_;
+  std::vector<record::LinearTerm> summed_;
 };
 
 }  // namespace velquora::cpp_impl

@@ -37,13 +37,13 @@ constexpr Block kNoBlock = kEveryBlock<Block> - 1;
 // order whose column is `column` or more. The terms from the start to the
 // wrap have columns of the first term's or more, those after it less: keyed
 // so, the row is sorted, and one search without branches finds the term.
-const LinearTerm* first_in_span(const LinearTerm* begin, const LinearTerm* end, std::uint32_t column) {
+const record::LinearTerm* first_in_span(const record::LinearTerm* begin, const record::LinearTerm* end, std::uint32_t column) {
   const auto first_column = static_cast<std::uint32_t>(begin->index);
   auto key = [first_column](std::uint32_t c) {
     return (static_cast<std::uint64_t>(c < first_column) << 32) | c;
   };
   const std::uint64_t target = key(column);
-  const LinearTerm* base = begin;
+  const record::LinearTerm* base = begin;
   for (auto length = static_cast<std::size_t>(end - begin); length > 1;) {
     const std::size_t half = length / 2;
     base = key(static_cast<std::uint32_t>(base[half - 1].index)) < target ? base + half : base;
@@ -56,15 +56,15 @@ const LinearTerm* first_in_span(const LinearTerm* begin, const LinearTerm* end, 
 
 }  // namespace
 
-ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const LegalNames* names)
+ColumnBlocks::ColumnBlocks(const record::Model& model, std::size_t max_entries, const LegalNames* names)
     : model_(model), names_(names), group_shift_(kSmallestGroupShift) {
   const std::size_t columns = model.variables.size();
   // Two tables of four bytes a group: entries and block.
   while (group_shift_ < kLargestGroupShift && (columns >> group_shift_) * 8 > kGroupTablesBytes) ++group_shift_;
   group_entries_.assign((columns >> group_shift_) + 1, 0);
   std::size_t total = 0;
-  auto count = [&](const std::vector<LinearTerm>& terms) {
-    for (const LinearTerm& term : terms) {
+  auto count = [&](const std::vector<record::LinearTerm>& terms) {
+    for (const record::LinearTerm& term : terms) {
       if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
         ++group_entries_[static_cast<std::size_t>(term.index) >> group_shift_];
         ++total;
@@ -72,7 +72,7 @@ ColumnBlocks::ColumnBlocks(const Model& model, std::size_t max_entries, const Le
     }
   };
   count(model.objective.linear);
-  for (const Constraint& row : model.constraints) count(row.expression.linear);
+  for (const record::Constraint& row : model.constraints) count(row.expression.linear);
   plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
   objective_next_ = first_block<std::size_t>(model.objective.linear);
   with_block_type([this](auto block) { set_next_blocks<decltype(block)>(); });
@@ -107,14 +107,14 @@ template <typename Block>
 void ColumnBlocks::set_next_blocks() {
   std::vector<Block>& next = next_blocks<Block>();
   next.reserve(model_.constraints.size());
-  for (const Constraint& row : model_.constraints) next.push_back(first_block<Block>(row.expression.linear));
+  for (const record::Constraint& row : model_.constraints) next.push_back(first_block<Block>(row.expression.linear));
 }
 
 // A row is in column order when its terms are, or when they are from some
 // term on, round to the start. Equal columns may not straddle that wrap:
 // their terms are summed in term order.
 template <typename Block>
-Block ColumnBlocks::first_block(const std::vector<LinearTerm>& terms) const {
+Block ColumnBlocks::first_block(const std::vector<record::LinearTerm>& terms) const {
   const std::size_t n = terms.size();
   if (n == 0) return kNoBlock<Block>;
   const std::size_t columns = model_.variables.size();
@@ -198,16 +198,16 @@ template <typename Block>
 void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
   constexpr std::size_t kAhead = 8;
   const std::size_t count = due_count_;
-  const Constraint* rows = model_.constraints.data();
+  const record::Constraint* rows = model_.constraints.data();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + 3 * kAhead < count) {
       const auto* header = reinterpret_cast<const char*>(&rows[due_[i + 3 * kAhead]]);
-      __builtin_prefetch(header + offsetof(Constraint, expression));
-      __builtin_prefetch(header + sizeof(Constraint) - 1);
+      __builtin_prefetch(header + offsetof(record::Constraint, expression));
+      __builtin_prefetch(header + sizeof(record::Constraint) - 1);
     }
     if (i + 2 * kAhead < count) {
       const std::uint32_t r = due_[i + 2 * kAhead];
-      const std::vector<LinearTerm>& terms = rows[r].expression.linear;
+      const std::vector<record::LinearTerm>& terms = rows[r].expression.linear;
       if (!terms.empty()) {
         const auto* first = reinterpret_cast<const char*>(terms.data());
         const auto* last = reinterpret_cast<const char*>(terms.data() + terms.size()) - 1;
@@ -225,16 +225,16 @@ void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
 }
 
 template <typename Block>
-Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<LinearTerm>& terms, Block next) {
+Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next) {
   if (next == kEveryBlock<Block>) {
     stage_all(span, row, terms);
     return next;
   }
   if (next != span.block) return next;
-  const LinearTerm* begin = terms.data();
-  const LinearTerm* end = begin + terms.size();
-  const LinearTerm* at = first_in_span(begin, end, span.first);
-  const LinearTerm* const stop = at;
+  const record::LinearTerm* begin = terms.data();
+  const record::LinearTerm* end = begin + terms.size();
+  const record::LinearTerm* at = first_in_span(begin, end, span.first);
+  const record::LinearTerm* const stop = at;
   Staged entry{0.0, nullptr, 0, row};
   bool named = false;
   do {
@@ -260,12 +260,12 @@ Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<LinearT
 // Writes every term and moves on past those of the span: in a row read in
 // full most terms are outside it, and a branch on that would be mispredicted
 // often. Terms outside go to the slot past the block, which never moves on.
-void ColumnBlocks::stage_all(Span span, std::int32_t row, const std::vector<LinearTerm>& terms) {
+void ColumnBlocks::stage_all(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms) {
   if (terms.empty()) return;
   const std::string_view name = name_of(row);
   Staged entry{0.0, name.data(), static_cast<std::uint32_t>(name.size()), row};
   const std::size_t outside = fill_.size() - 1;
-  for (const LinearTerm& term : terms) {
+  for (const record::LinearTerm& term : terms) {
     const std::uint32_t column = static_cast<std::uint32_t>(term.index) - span.first;
     const bool inside = (column < span.width) & (term.coefficient != 0.0);
     std::uint32_t& slot = fill_[inside ? column >> group_shift_ : outside];

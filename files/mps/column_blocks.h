@@ -47,7 +47,7 @@ class ColumnBlocks {
 
   // `max_entries` bounds a block's buffer, unless a single group of columns
   // holds more. `names`, when given, names the entries' rows.
-  explicit ColumnBlocks(const Model& model, std::size_t max_entries = 0, const LegalNames* names = nullptr);
+  explicit ColumnBlocks(const record::Model& model, std::size_t max_entries = 0, const LegalNames* names = nullptr);
 
   // Calls visit(column, ConstSpan<Entry>) for every column in order. A
   // column's entries come in row order, the objective first; the terms of
@@ -117,7 +117,7 @@ class ColumnBlocks {
   // The block of the first term of a row in column order, or kNoBlock or
   // kEveryBlock.
   template <typename Block>
-  Block first_block(const std::vector<LinearTerm>& terms) const;
+  Block first_block(const std::vector<record::LinearTerm>& terms) const;
   std::size_t block_of(std::int32_t column) const;
   // Stages the block's groups in group order in staged_.
   void gather(std::size_t block);
@@ -134,8 +134,8 @@ class ColumnBlocks {
   // Stages a row's terms of the span when `next` is the span's block, and
   // gives the block of the row's next term.
   template <typename Block>
-  Block stage(Span span, std::int32_t row, const std::vector<LinearTerm>& terms, Block next);
-  void stage_all(Span span, std::int32_t row, const std::vector<LinearTerm>& terms);
+  Block stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next);
+  void stage_all(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms);
   // Orders the staged entries of the block's group `offset`, which holds
   // `count`, by column in order_ and starts_.
   void order_group(std::size_t offset, std::size_t count);
@@ -148,7 +148,7 @@ class ColumnBlocks {
     staged_columns_[slot] = static_cast<std::uint8_t>(column & ((std::uint32_t{1} << group_shift_) - 1));
   }
 
-  const Model& model_;
+  const record::Model& model_;
   const LegalNames* names_;
   std::size_t group_shift_;
   std::vector<std::uint32_t> group_entries_;  // entries per group of columns

@@ -103,7 +103,7 @@ class MpsReader {
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
-  std::shared_ptr<Model> read(const char* path);
+  std::shared_ptr<record::Model> read(const char* path);
 
  private:
   // Working data of one COLUMNS section.
@@ -165,7 +165,7 @@ class MpsReader {
   // RHS and RANGES lines are (vector, row, value[, row, value]); fixed-format
   // files often leave the vector name blank, which drops the first field.
   std::size_t first_pair_field() const { return fields_.count % 2; }
-  bool add_gencons_item(GeneralConstraintItem& item);
+  bool add_gencons_item(record::GeneralConstraintItem& item);
   void build_constraints();
   void add_constraints();
   void settle_constraints();
@@ -215,7 +215,7 @@ class MpsReader {
   VelquoraNamesHolder& names_;
   BufferedInput input_;
   MpsFields fields_;
-  std::shared_ptr<Model> model_;
+  std::shared_ptr<record::Model> model_;
   NameTable row_index_;  // kObjectiveRow for the objective
   NameTable column_index_;
   std::vector<RowKind> row_kinds_;
@@ -234,11 +234,11 @@ class MpsReader {
   std::exception_ptr constraints_error_;
 };
 
-std::shared_ptr<Model> MpsReader::read(const char* path) {
+std::shared_ptr<record::Model> MpsReader::read(const char* path) {
   if (!open_input_file(input_, path)) return nullptr;
   // The record's own reservations cover most files; larger ones grow by
   // doubling, which costs less than reserving for the largest up front.
-  model_ = std::make_shared<Model>();
+  model_ = std::make_shared<record::Model>();
 
   MpsKey key = MpsKey::none;
   for (;;) {
@@ -352,7 +352,7 @@ MpsKey MpsReader::parse_rows() {
       names_.get_or_add_name(name);
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
     }
-    LinearTerms& objective = model_->objective;
+    record::LinearTerms& objective = model_->objective;
     if (type == "N" && objective.name_id == -1) {
       objective.name_id = enter_name(name, row_index_, kObjectiveRow);
       objective.linear.clear();
@@ -374,7 +374,7 @@ MpsKey MpsReader::parse_rows() {
 }
 
 void MpsReader::build_constraints() {
-  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(Constraint) >= threads_.min_section_bytes) {
+  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(record::Constraint) >= threads_.min_section_bytes) {
     try {
       constraints_builder_ = std::thread([this] {
         try {
@@ -400,10 +400,10 @@ void MpsReader::settle_constraints() {
 // The record's constraints for the rows just read, allocated once: growing
 // the vector row by row would copy it several times over.
 void MpsReader::add_constraints() {
-  std::vector<Constraint>& constraints = model_->constraints;
+  std::vector<record::Constraint>& constraints = model_->constraints;
   constraints.reserve(constraints.size() + new_row_name_ids_.size());
   for (const std::int32_t name_id : new_row_name_ids_) {
-    Constraint& row = constraints.emplace_back();
+    record::Constraint& row = constraints.emplace_back();
     row.expression.name_id = name_id;
     row.lower = 0.0;  // the right-hand side
     row.upper = 0.0;  // the range
@@ -544,7 +544,7 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash, 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
+    model_->variables.push_back(record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
     columns_.described.push_back(0);
   }
   return column;
@@ -567,7 +567,7 @@ bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const P
 
 void MpsReader::mark_integer() {
   if (!columns_.integer_block) return;
-  Variable& variable = model_->variables[columns_.current];
+  record::Variable& variable = model_->variables[columns_.current];
   variable.type = variable_type::integer;
   variable.lower = 0.0;
   variable.upper = 1.0;
@@ -661,7 +661,7 @@ bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
   if (last_column == column) return false;
   last_column = column;
   if (row == kObjectiveRow) {
-    model_->objective.linear.push_back(LinearTerm{column, value});
+    model_->objective.linear.push_back(record::LinearTerm{column, value});
   } else {
     ++tallies_[row].term_count;
     entries_.push(column, row, value);
@@ -732,10 +732,10 @@ bool MpsReader::set_range(std::string_view row_name, std::string_view value_fiel
 // Row bounds from each row's kind, right-hand side and range; the matrix
 // entries move into their rows, each row's terms allocated once.
 void MpsReader::finish_rows() {
-  std::vector<Constraint>& constraints = model_->constraints;
+  std::vector<record::Constraint>& constraints = model_->constraints;
   for (std::size_t i = 0; i < row_kinds_.size(); ++i) {
     const RowKind& kind = row_kinds_[i];
-    Constraint& row = constraints[i];
+    record::Constraint& row = constraints[i];
     const double rhs = row.lower;
     const double range = row.upper;
     switch (kind.kind) {
@@ -765,16 +765,16 @@ void MpsReader::finish_rows() {
   // that the allocator can reuse the entry chunks freed meanwhile. Entries
   // go to rows all over memory: the place of an entry's term is loaded a few
   // entries before it is written.
-  std::vector<LinearTerm*> next_term(tallies_.size(), nullptr);
+  std::vector<record::LinearTerm*> next_term(tallies_.size(), nullptr);
   entries_.drain(
       [&](std::int32_t row, std::int32_t column, double value) {
-        LinearTerm*& next = next_term[row];
+        record::LinearTerm*& next = next_term[row];
         if (next == nullptr) {
-          std::vector<LinearTerm>& linear = constraints[row].expression.linear;
+          std::vector<record::LinearTerm>& linear = constraints[row].expression.linear;
           linear.resize(tallies_[row].term_count);
           next = linear.data();
         }
-        *next++ = LinearTerm{column, value};
+        *next++ = record::LinearTerm{column, value};
       },
       [&](std::int32_t row) { __builtin_prefetch(next_term[row], 1); });
 }
@@ -798,7 +798,7 @@ MpsKey MpsReader::parse_bounds() {
   // A lone lower bound lifts the default upper bound (also the 1 of marker
   // integers); a lone negative upper bound frees the lower one.
   for (const std::int32_t column : bounds_.touched) {
-    Variable& variable = model_->variables[column];
+    record::Variable& variable = model_->variables[column];
     if (bounds_.given[column] == kLowerGiven)
       variable.upper = kInf;
     else if (bounds_.given[column] == kUpperGiven && variable.upper < 0.0)
@@ -827,7 +827,7 @@ MpsKey MpsReader::bound_line() {
 }
 
 void MpsReader::apply_bound(const MpsBoundType& rule, std::int32_t column, double value) {
-  Variable& variable = model_->variables[column];
+  record::Variable& variable = model_->variables[column];
   variable.lower = bound_side(rule.lower, rule.lower_constant, value, variable.lower);
   variable.upper = bound_side(rule.upper, rule.upper_constant, value, variable.upper);
   if (rule.type != kMpsKeepType) variable.type = rule.type;
@@ -846,7 +846,7 @@ MpsKey MpsReader::parse_quadratic(MpsKey section) {
   const bool doubled = section == MpsKey::quadobj || section == MpsKey::qsection;
   const std::string word(section_word(section));
 
-  LinearTerms* target = &model_->objective;
+  record::LinearTerms* target = &model_->objective;
   if (row_header) {
     if (fields_.count < 2) return MpsKey::fail;
     const std::int32_t row = find_row(fields_[1]);
@@ -872,7 +872,7 @@ MpsKey MpsReader::parse_quadratic(MpsKey section) {
     const auto [found, added] =
         term_of_pair.try_emplace(unordered_pair(columns[0], columns[1]), target->quadratic.size());
     if (added)
-      target->quadratic.push_back(QuadTerm{columns[0], columns[1], coefficient});
+      target->quadratic.push_back(record::QuadTerm{columns[0], columns[1], coefficient});
     else
       target->quadratic[found->second].coefficient += coefficient;
   }
@@ -891,7 +891,7 @@ MpsKey MpsReader::parse_indicators() {
     if (column == kNoPosition) return fail(kError, msg::kIndicatorsUnknownColumn, text(fields_[2]).c_str());
     double value = 0.0;
     if (!parse_value(fields_[3], MpsKey::indicators, value)) return MpsKey::fail;
-    Constraint& constraint = model_->constraints[row];
+    record::Constraint& constraint = model_->constraints[row];
     // A repeated line for the same row changes its condition, not the count.
     if (constraint.indicator_variable < 0) ++model_->indicator_count;
     constraint.indicator_variable = column;
@@ -906,10 +906,10 @@ MpsKey MpsReader::parse_indicators() {
 // type word, value, parent position.
 MpsKey MpsReader::parse_gencons() {
   enum { kBeforeFirst, kAfterName, kAfterVariable } state = kBeforeFirst;
-  GeneralConstraintItem item;
+  record::GeneralConstraintItem item;
   const auto keep = [&] {
     if (!item.nodes.empty()) model_->general_constraints.push_back(std::move(item));
-    item = GeneralConstraintItem();
+    item = record::GeneralConstraintItem();
   };
   while (next_line(false)) {
     if (!fields_.starts_with_blank) {
@@ -943,7 +943,7 @@ MpsKey MpsReader::parse_gencons() {
   return MpsKey::fail;
 }
 
-bool MpsReader::add_gencons_item(GeneralConstraintItem& item) {
+bool MpsReader::add_gencons_item(record::GeneralConstraintItem& item) {
   gen_expr_type type{};
   if (!gen_expr_type_from_name(fields_[0], type)) {
     fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
@@ -964,7 +964,7 @@ bool MpsReader::add_gencons_item(GeneralConstraintItem& item) {
     case gen_expr_type::constant: {
       double value = 0.0;
       if (!parse_value(fields_[1], MpsKey::gencons, value)) return false;
-      item.nodes.push_back(GenExprItem::make_constant(parent, value));
+      item.nodes.push_back(record::GenExprItem::make_constant(parent, value));
       break;
     }
     case gen_expr_type::variable: {
@@ -973,11 +973,11 @@ bool MpsReader::add_gencons_item(GeneralConstraintItem& item) {
         fail(kError, msg::kGenconsUnknownVariable, text(fields_[1]).c_str());
         return false;
       }
-      item.nodes.push_back(GenExprItem::make_variable(parent, column));
+      item.nodes.push_back(record::GenExprItem::make_variable(parent, column));
       break;
     }
     default:  // the value field of an operation is not used
-      item.nodes.push_back(GenExprItem::make_operation(static_cast<std::int32_t>(type), parent));
+      item.nodes.push_back(record::GenExprItem::make_operation(static_cast<std::int32_t>(type), parent));
       break;
   }
   return true;
@@ -1005,12 +1005,12 @@ MpsReadThreads default_mps_read_threads() {
   return threads;
 }
 
-std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
+std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
   static const MpsReadThreads threads = default_mps_read_threads();
   return read_mps_file(path, log_options, threads);
 }
 
-std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
+std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
                                      const MpsReadThreads& threads) {
   return MpsReader(log_options, threads).read(path);
 }

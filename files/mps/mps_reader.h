@@ -24,8 +24,8 @@ MpsReadThreads default_mps_read_threads();
 // component. Null after any failure, whose reason (when there is one to give)
 // went to the log options; the file's row and column names stay in the names
 // holder either way.
-std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options);
-std::shared_ptr<Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
+std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options);
+std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
                                      const MpsReadThreads& threads);
 
 }  // namespace velquora::cpp_impl

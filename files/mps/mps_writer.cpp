@@ -48,7 +48,7 @@ struct QuadEntry {
 
 class MpsWriter {
  public:
-  MpsWriter(FileWriter& out, const Model& model, const LegalNames& names)
+  MpsWriter(FileWriter& out, const record::Model& model, const LegalNames& names)
       : out_(out),
         model_(model),
         names_(names) {}
@@ -191,7 +191,7 @@ class MpsWriter {
   void write_bounds() {
     LazySection section(out_, "BOUNDS\n");
     for (std::size_t c = 0; c < model_.variables.size(); ++c) {
-      const Variable& variable = model_.variables[c];
+      const record::Variable& variable = model_.variables[c];
       if (variable.type == variable_type::continuous && variable.lower == 0.0 && variable.upper > DBL_MAX) continue;
       section.open();
       write_bound(names_.column(c), column_kind(variable.type), variable.lower, variable.upper);
@@ -229,7 +229,7 @@ class MpsWriter {
   void write_indicators() {
     LazySection section(out_, "INDICATORS\n");
     for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
-      const Constraint& constraint = model_.constraints[r];
+      const record::Constraint& constraint = model_.constraints[r];
       if (constraint.indicator_variable < 0) continue;
       section.open();
       out_.write(" IF ");
@@ -243,7 +243,7 @@ class MpsWriter {
   }
 
   // The matrix of 1/2 x'Qx for the objective (no row name), of x'Qx for a row.
-  void write_quadratic(const std::vector<QuadTerm>& terms, std::string_view row) {
+  void write_quadratic(const std::vector<record::QuadTerm>& terms, std::string_view row) {
     if (terms.empty()) return;
     const bool objective = row.data() == nullptr;
     if (objective) {
@@ -256,7 +256,7 @@ class MpsWriter {
     const double square_factor = objective ? 2.0 : 1.0;
     const double cross_factor = objective ? 1.0 : 0.5;
     quad_entries_.clear();
-    for (const QuadTerm& term : terms) {
+    for (const record::QuadTerm& term : terms) {
       if (term.coefficient == 0.0) continue;
       if (term.index1 == term.index2) {
         quad_entries_.push_back({term.index1, term.index1, term.coefficient * square_factor});
@@ -274,14 +274,14 @@ class MpsWriter {
   void write_general_constraints() {
     LazySection section(out_, "GENCONS\n");
     for (std::size_t g = 0; g < model_.general_constraints.size(); ++g) {
-      const GeneralConstraintItem& item = model_.general_constraints[g];
+      const record::GeneralConstraintItem& item = model_.general_constraints[g];
       section.open();
       out_.write(" NL ");
       out_.write(names_.general_constraint(g));
       out_.write("\n    ");
       out_.write(column_name(item.variable));
       out_.put('\n');
-      for (const GenExprItem& node : item.nodes) {
+      for (const record::GenExprItem& node : item.nodes) {
         out_.write("    ");
         out_.write(gen_expr_type_name(static_cast<gen_expr_type>(node.type)));
         out_.put(' ');
@@ -301,7 +301,7 @@ class MpsWriter {
   std::string_view column_name(std::int32_t index) const { return names_.column(static_cast<std::size_t>(index)); }
 
   FileWriter& out_;
-  const Model& model_;
+  const record::Model& model_;
   const LegalNames& names_;
   int marker_count_ = 0;
   std::vector<QuadEntry> quad_entries_;
@@ -310,7 +310,7 @@ class MpsWriter {
 
 }  // namespace
 
-bool write_mps_file(const Model& model, const char* path, const VelquoraLogOptions& log) {
+bool write_mps_file(const record::Model& model, const char* path, const VelquoraLogOptions& log) {
   if (!record_indexes_valid(model)) return report_unwritable_file(log, path);
   FileWriter out;
   if (!out.open(path)) return report_unopenable_file(log, path);

@@ -11,7 +11,7 @@ bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
 
 }  // namespace
 
-RowForm row_form(const Constraint& constraint) {
+RowForm row_form(const record::Constraint& constraint) {
   RowForm row;
   const double lower = constraint.lower;
   const double upper = constraint.upper;

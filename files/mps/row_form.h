@@ -11,6 +11,6 @@ struct RowForm {
   double rhs = 0.0;
   char type = 'N';
 };
-RowForm row_form(const Constraint& constraint);
+RowForm row_form(const record::Constraint& constraint);
 
 }  // namespace velquora::cpp_impl

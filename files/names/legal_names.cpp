@@ -60,16 +60,16 @@ void widen(IdRange& ids, std::int32_t id, const HolderNames& holder) {
 }
 
 // The ids the elements of each name space are named by.
-IdRange column_ids(const Model& model, const HolderNames& holder) {
+IdRange column_ids(const record::Model& model, const HolderNames& holder) {
   IdRange ids;
-  for (const Variable& variable : model.variables) widen(ids, variable.name_id, holder);
+  for (const record::Variable& variable : model.variables) widen(ids, variable.name_id, holder);
   return ids;
 }
 
-IdRange row_ids(const Model& model, const HolderNames& holder) {
+IdRange row_ids(const record::Model& model, const HolderNames& holder) {
   IdRange ids;
   widen(ids, model.objective.name_id, holder);
-  for (const Constraint& constraint : model.constraints) widen(ids, constraint.expression.name_id, holder);
+  for (const record::Constraint& constraint : model.constraints) widen(ids, constraint.expression.name_id, holder);
   return ids;
 }
 
@@ -161,18 +161,18 @@ const LegalName& LazyNameSpace::renamed_name(std::size_t element) const {
   return found->second;
 }
 
-LegalNames::LegalNames(const Model& model)
+LegalNames::LegalNames(const record::Model& model)
     : model_(model),
       columns_(holder_, model.variables.size(), column_ids(model, holder_)),
       rows_(holder_, model.constraints.size(), row_ids(model, holder_)),
       general_constraints_(model.general_constraints.size()) {
-  for (const Variable& variable : model.variables) columns_.add(variable.name_id, "X#");
+  for (const record::Variable& variable : model.variables) columns_.add(variable.name_id, "X#");
   columns_.finish();
 
   // The objective is a row of an MPS file, so it takes the first row name.
   const char* objective = holder_.text(model.objective.name_id);
   objective_ = rows_.add_single(objective == nullptr || *objective == '\0' ? "obj" : objective);
-  for (const Constraint& constraint : model.constraints) rows_.add(constraint.expression.name_id, "C#");
+  for (const record::Constraint& constraint : model.constraints) rows_.add(constraint.expression.name_id, "C#");
   rows_.finish();
 
   std::string scratch;

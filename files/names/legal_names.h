@@ -122,7 +122,7 @@ class LazyNameSpace : private ExternalNames {
 // Every name of a write: columns, objective and rows, general constraints.
 class LegalNames {
  public:
-  explicit LegalNames(const Model& model);
+  explicit LegalNames(const record::Model& model);
 
   std::string_view column(std::size_t c) const { return columns_.name(c, model_.variables[c].name_id); }
   std::string_view row(std::size_t r) const { return rows_.name(r, model_.constraints[r].expression.name_id); }
@@ -147,7 +147,7 @@ class LegalNames {
   void report(const VelquoraLogOptions& log) const;
 
  private:
-  const Model& model_;
+  const record::Model& model_;
   HolderNames holder_;
   LazyNameSpace columns_;
   LazyNameSpace rows_;

@@ -22,9 +22,9 @@ std::string model_name_of(std::int32_t name_id, std::size_t position, DefaultId&
 
 }  // namespace
 
-Model neutral_named_copy(const Model& model, std::vector<NameMappingEntry>& mapping) {
+record::Model neutral_named_copy(const record::Model& model, std::vector<NameMappingEntry>& mapping) {
   VelquoraNamesHolder& names = *get_names_holder();
-  Model copy = model;
+  record::Model copy = model;
   mapping.clear();
   mapping.reserve(copy.constraints.size() + copy.variables.size() + 1);
 

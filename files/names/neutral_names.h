@@ -23,7 +23,7 @@ struct NameMappingEntry {
 // column even when a row has the same name. An unnamed row or column appears
 // under its default name (C#i, x#i). General constraints and SOS records keep
 // their names.
-Model neutral_named_copy(const Model& model, std::vector<NameMappingEntry>& mapping);
+record::Model neutral_named_copy(const record::Model& model, std::vector<NameMappingEntry>& mapping);
 
 // Whether every model name can stand on one line of the mapping file.
 bool mapping_names_fit_lines(const std::vector<NameMappingEntry>& mapping);

@@ -17,8 +17,8 @@ class IModelImportExport {
   virtual ~IModelImportExport() = default;
   virtual bool ReadModel(const char* path, char format, const cpp_impl::VelquoraLogOptions* log_options) = 0;
   // The record read last, owned by this object; null before a successful read.
-  virtual Model* GetModel() = 0;
-  virtual bool WriteModel(const Model& model, const char* path, char format,
+  virtual record::Model* GetModel() = 0;
+  virtual bool WriteModel(const record::Model& model, const char* path, char format,
                           const cpp_impl::VelquoraLogOptions* log_options) = 0;
   virtual void Release() = 0;
 };

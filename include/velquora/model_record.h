@@ -3,14 +3,15 @@
 // The plain record through which a whole model travels between the model
 // object and the file readers and writers. Names are ids of the process-wide
 // names holder (-1 = no name); variable references are positions in
-// `Model::variables`.
+// `Model::variables`. They live in their own namespace: the client API's
+// value classes of the same names sit in namespace velquora.
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
-namespace velquora {
+namespace velquora::record {
 
 struct LinearTerm {
   std::int32_t index = 0;
@@ -124,4 +125,4 @@ struct Model {
   ~Model() = default;
 };
 
-}  // namespace velquora
+}  // namespace velquora::record

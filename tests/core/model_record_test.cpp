@@ -10,16 +10,16 @@
 namespace velquora {
 namespace {
 
-static_assert(std::is_trivially_copyable_v<Variable>);
-static_assert(std::is_trivially_copyable_v<LinearTerm>);
-static_assert(std::is_trivially_copyable_v<QuadTerm>);
-static_assert(std::is_trivially_copyable_v<SosEntry>);
-static_assert(std::is_trivially_copyable_v<GenExprItem>);
-static_assert(sizeof(GenExprItem::value) == 8);
+static_assert(std::is_trivially_copyable_v<record::Variable>);
+static_assert(std::is_trivially_copyable_v<record::LinearTerm>);
+static_assert(std::is_trivially_copyable_v<record::QuadTerm>);
+static_assert(std::is_trivially_copyable_v<record::SosEntry>);
+static_assert(std::is_trivially_copyable_v<record::GenExprItem>);
+static_assert(sizeof(record::GenExprItem::value) == 8);
 
 // A small record touching every field.
-Model sample_model() {
-  Model model;
+record::Model sample_model() {
+  record::Model model;
   model.name = "m.lp";
   model.source_path = "/tmp/m.lp";
   model.sense = 1;
@@ -28,7 +28,7 @@ Model sample_model() {
   model.objective.constant = 7.0;
   model.objective.name_id = 3;
   model.variables = {{0, 0.0, 10.0, 4}, {1, 0.0, 1.0, 5}};
-  Constraint row;
+  record::Constraint row;
   row.lower = 1.0;
   row.expression.linear = {{0, 1.0}};
   row.expression.name_id = 6;
@@ -39,16 +39,16 @@ Model sample_model() {
   model.sos.push_back({8, 2, {{0, 1.0}, {1, 2.0}}});
 
   // x0 = x1 + 3, flattened root first.
-  GeneralConstraintItem general;
+  record::GeneralConstraintItem general;
   general.name = "g";
   general.variable = 0;
-  general.nodes = {GenExprItem::make_operation(3, -1), GenExprItem::make_variable(0, 1),
-                   GenExprItem::make_constant(0, 3.0)};
+  general.nodes = {record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(0, 1),
+                   record::GenExprItem::make_constant(0, 3.0)};
   model.general_constraints.push_back(general);
   return model;
 }
 
-void expect_same(const Model& a, const Model& b) {
+void expect_same(const record::Model& a, const record::Model& b) {
   EXPECT_EQ(a.name, b.name);
   EXPECT_EQ(a.source_path, b.source_path);
   EXPECT_EQ(a.sense, b.sense);
@@ -76,7 +76,7 @@ void expect_same(const Model& a, const Model& b) {
 }
 
 TEST(ModelRecord, DefaultRecordIsEmptyWithLargeReservations) {
-  auto model = std::make_shared<Model>();
+  auto model = std::make_shared<record::Model>();
   EXPECT_TRUE(model->name.empty());
   EXPECT_TRUE(model->source_path.empty());
   EXPECT_EQ(model->sense, 0);
@@ -95,18 +95,18 @@ TEST(ModelRecord, DefaultRecordIsEmptyWithLargeReservations) {
 }
 
 TEST(ModelRecord, ElementDefaultsMeanAbsentBoundsAndNoName) {
-  const Constraint row;
+  const record::Constraint row;
   EXPECT_TRUE(std::isinf(row.lower) && row.lower < 0);
   EXPECT_TRUE(std::isinf(row.upper) && row.upper > 0);
   EXPECT_LT(row.indicator_variable, 0);
   EXPECT_EQ(row.indicator_value, 1);
-  const Variable column;
+  const record::Variable column;
   EXPECT_EQ(column.name_id, -1);
   EXPECT_TRUE(std::isinf(column.upper));
 }
 
 TEST(ModelRecord, VariableNodeZeroesTheWholePayload) {
-  const GenExprItem node = GenExprItem::make_variable(-1, 7);
+  const record::GenExprItem node = record::GenExprItem::make_variable(-1, 7);
   EXPECT_EQ(node.type, 1);
   EXPECT_EQ(node.parent, -1);
   EXPECT_EQ(node.value.variable, 7);
@@ -114,21 +114,21 @@ TEST(ModelRecord, VariableNodeZeroesTheWholePayload) {
   std::memcpy(bytes, &node.value, 8);
   for (int i = 4; i < 8; ++i) EXPECT_EQ(bytes[i], 0) << i;  // little-endian upper half
 
-  const GenExprItem plus = GenExprItem::make_operation(3, -1);
+  const record::GenExprItem plus = record::GenExprItem::make_operation(3, -1);
   std::memcpy(bytes, &plus.value, 8);
   for (unsigned char byte : bytes) EXPECT_EQ(byte, 0);
 }
 
 TEST(ModelRecord, CopiesKeepEveryField) {
-  const Model original = sample_model();
-  const Model copy(original);
+  const record::Model original = sample_model();
+  const record::Model copy(original);
   expect_same(copy, original);
 
-  Model assigned;
+  record::Model assigned;
   assigned = original;
   expect_same(assigned, original);
 
-  Model& self = assigned;
+  record::Model& self = assigned;
   assigned = self;
   expect_same(assigned, original);
 }

@@ -53,7 +53,7 @@ TEST(FuzzRegressions, MpsReader) {
 TEST(FuzzRegressions, LpReader) {
   for (const auto& path : regression_files("lp_reader")) {
     SCOPED_TRACE(path);
-    std::shared_ptr<Model> model;
+    std::shared_ptr<record::Model> model;
     const int result = read_lp_model_record(kQuiet, path, model);
     EXPECT_TRUE(result == lp_read_success || result == lp_read_bad_model);
     EXPECT_EQ(model != nullptr, result == lp_read_success);

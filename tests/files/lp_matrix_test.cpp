@@ -38,7 +38,7 @@ std::vector<std::pair<int, double>> column_entries(const LpMatrixForm& form, int
 using Entries = std::vector<std::pair<int, double>>;
 
 TEST(LpMatrixTest, SplitsTwoSidedAndEqualityIndicatorRows) {
-  Model model;
+  record::Model model;
   const int x = add_variable(model, "x");
   const int b = add_variable(model, "b", 1, 0, 1);
   add_row(model, "plain", 1, kInf, {{x, 1}});
@@ -47,10 +47,10 @@ TEST(LpMatrixTest, SplitsTwoSidedAndEqualityIndicatorRows) {
   add_row(model, "", -1, 1, {{x, 2}});                        // position 4
   add_row(model, "eq", 3, 3, {{x, 1}});
 
-  Model split;
+  record::Model split;
   split_constraints(model, split);
   std::vector<std::string> names;
-  for (const Constraint& c : split.constraints) names.push_back(name_of(c.expression.name_id));
+  for (const record::Constraint& c : split.constraints) names.push_back(name_of(c.expression.name_id));
   EXPECT_EQ(names, (std::vector<std::string>{"plain", "r_PART1", "r_PART2", "INDICATOR_CONSTR_3_PART1",
                                              "INDICATOR_CONSTR_3_PART2", "C#3_PART1", "C#3_PART2", "eq"}));
   EXPECT_EQ(split.constraints[1].upper, 5);
@@ -85,13 +85,13 @@ TEST(LpMatrixTest, IndicatorRowsGetALargeCoefficient) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Model model;
+    record::Model model;
     const int x = add_variable(model, "x");
     const int y = add_variable(model, "y");
     const int b = add_variable(model, "b", 1, 0, 1);
-    std::vector<LinearTerm> terms{{x, 1}, {y, 1}};
+    std::vector<record::LinearTerm> terms{{x, 1}, {y, 1}};
     if (c.b_in_row) terms.push_back({b, 3});
-    Constraint& row = add_row(model, "ind", c.lower, c.upper, terms);
+    record::Constraint& row = add_row(model, "ind", c.lower, c.upper, terms);
     row.indicator_variable = b;
     row.indicator_value = static_cast<std::uint8_t>(c.active_value);
     LpMatrixForm form;
@@ -104,7 +104,7 @@ TEST(LpMatrixTest, IndicatorRowsGetALargeCoefficient) {
 }
 
 TEST(LpMatrixTest, FillsColumnsCostsMatrixAndHessian) {
-  Model model;
+  record::Model model;
   model.name = "m";
   model.sense = 1;
   const int x = add_variable(model, "x", 2, 0, 1);
@@ -144,9 +144,9 @@ TEST(LpMatrixTest, QuadraticSignTest) {
   struct Case {
     const char* what;
     int sense;
-    std::vector<QuadTerm> objective;
+    std::vector<record::QuadTerm> objective;
     double row_lower, row_upper;
-    std::vector<QuadTerm> row;
+    std::vector<record::QuadTerm> row;
     bool passes;
   };
   const Case cases[] = {
@@ -162,7 +162,7 @@ TEST(LpMatrixTest, QuadraticSignTest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Model model;
+    record::Model model;
     add_variable(model, "x");
     add_variable(model, "y");
     model.sense = c.sense;
@@ -173,7 +173,7 @@ TEST(LpMatrixTest, QuadraticSignTest) {
 }
 
 TEST(LpMatrixTest, GeneratedRowNames) {
-  Model model;
+  record::Model model;
   const int x = add_variable(model, "x");
   add_row(model, "a", -kInf, 1, {{x, 1}});
   add_row(model, "", -kInf, 1, {{x, 1}}).expression.name_id = name_id("");
@@ -256,7 +256,7 @@ TEST(LpMatrixTest, WriterFallbackNamesSectionsAndRefusals) {
   EXPECT_NE(text.find(" con1: x1 + 2 x2 <= 3\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nBinaries\n\nGenerals\n x1\n\nSemi-continuous\n x1\n"), std::string::npos) << text;
 
-  std::shared_ptr<Model> back;
+  std::shared_ptr<record::Model> back;
   ASSERT_EQ(read_lp_model_record(log.options, path, back), lp_read_success);
   EXPECT_EQ(back->variables[0].type, 4);  // still semi-integer
 

@@ -71,7 +71,7 @@ class LpReaderTest : public ::testing::Test {
       if (name_of(model_->variables[i].name_id) == name) return static_cast<int>(i);
     return -1;
   }
-  const Variable& variable(const std::string& name) const {
+  const record::Variable& variable(const std::string& name) const {
     const int at = column(name);
     EXPECT_GE(at, 0) << name;
     return model_->variables.at(static_cast<std::size_t>(at));
@@ -79,7 +79,7 @@ class LpReaderTest : public ::testing::Test {
 
   fs::path directory_;
   CapturedLog log_;
-  std::shared_ptr<Model> model_;
+  std::shared_ptr<record::Model> model_;
 };
 
 TEST_F(LpReaderTest, ObjectiveOnlyFile) {
@@ -184,7 +184,7 @@ TEST_F(LpReaderTest, Constraints) {
 TEST_F(LpReaderTest, IndicatorConstraints) {
   ASSERT_EQ(read("Subject To\n c2: b = 1 -> x + y <= 3\n c3: b = 0 -> x >= 1\n"), 0);
   ASSERT_EQ(model_->constraints.size(), 2u);
-  const Constraint& on = model_->constraints[0];
+  const record::Constraint& on = model_->constraints[0];
   EXPECT_EQ(on.indicator_variable, column("b"));
   EXPECT_EQ(on.indicator_value, 1);
   EXPECT_EQ(on.lower, -kInf);
@@ -252,7 +252,7 @@ TEST_F(LpReaderTest, GeneralConstraints) {
                  " g2 : z = NL : ( EXP -1 -1 ) ( VARIABLE x 0 )\nEnd\n"),
             0);
   ASSERT_EQ(model_->general_constraints.size(), 2u);
-  const GeneralConstraintItem& g1 = model_->general_constraints[0];
+  const record::GeneralConstraintItem& g1 = model_->general_constraints[0];
   EXPECT_EQ(g1.name, "g1");
   EXPECT_EQ(g1.variable, column("y"));
   ASSERT_EQ(g1.nodes.size(), 3u);
@@ -323,7 +323,7 @@ TEST_F(LpReaderTest, NamesThatLookLikeNumbers) {
 }
 
 TEST_F(LpReaderTest, ResultCodesAndUnchangedOutput) {
-  const auto keep = std::make_shared<Model>();
+  const auto keep = std::make_shared<record::Model>();
   model_ = keep;
   EXPECT_EQ(read_lp_model_record(log_.options(), (directory_ / "absent.lp").string(), model_), 1);
   EXPECT_EQ(model_, keep);
@@ -382,13 +382,13 @@ struct RowForm {
 };
 using RowForms = std::multimap<std::string, RowForm>;
 
-RowForms row_forms(const Model& model, const std::set<std::string>& skip) {
+RowForms row_forms(const record::Model& model, const std::set<std::string>& skip) {
   RowForms rows;
-  for (const Constraint& row : model.constraints) {
+  for (const record::Constraint& row : model.constraints) {
     std::map<std::string, double> terms;
     RowForm form{{}, row.lower - row.expression.constant, row.upper - row.expression.constant};
-    for (const LinearTerm& term : row.expression.linear) {
-      const Variable& column = model.variables[term.index];
+    for (const record::LinearTerm& term : row.expression.linear) {
+      const record::Variable& column = model.variables[term.index];
       const std::string name = name_of(column.name_id);
       if (name.rfind("~r_", 0) == 0 && form.lower == form.upper) {
         const double other = form.lower - term.coefficient * column.upper;
@@ -445,12 +445,12 @@ TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
       if (!fs::exists(file)) continue;
       SCOPED_TRACE(file);
       ASSERT_EQ(read_path(file), 0);
-      const Model& lp = *model_;
+      const record::Model& lp = *model_;
 
       // Columns other programs add: glpk's range slacks, PuLP's dummy.
-      std::map<std::string, const Variable*> lp_columns;
+      std::map<std::string, const record::Variable*> lp_columns;
       std::set<std::string> added;
-      for (const Variable& v : lp.variables) {
+      for (const record::Variable& v : lp.variables) {
         const std::string name = name_of(v.name_id);
         lp_columns[name] = &v;
         if (name.rfind("~r_", 0) == 0 || name == "__dummy") added.insert(name);
@@ -458,16 +458,16 @@ TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
       EXPECT_EQ(lp.variables.size(), reference->variables.size() + added.size());
       EXPECT_EQ(lp.sense, reference->sense);
       std::map<std::string, double> lp_costs, mps_costs;
-      for (const LinearTerm& t : lp.objective.linear)
+      for (const record::LinearTerm& t : lp.objective.linear)
         lp_costs[name_of(lp.variables[t.index].name_id)] += t.coefficient;
-      for (const LinearTerm& t : reference->objective.linear)
+      for (const record::LinearTerm& t : reference->objective.linear)
         mps_costs[name_of(reference->variables[t.index].name_id)] += t.coefficient;
 
-      for (const Variable& v : reference->variables) {
+      for (const record::Variable& v : reference->variables) {
         const std::string name = name_of(v.name_id);
         const auto found = lp_columns.find(name);
         ASSERT_NE(found, lp_columns.end()) << name;
-        const Variable& mine = *found->second;
+        const record::Variable& mine = *found->second;
         // An integer column on [0, 1] may come back binary.
         if ((v.type == 1 || v.type == 2) && v.lower == 0 && v.upper == 1)
           EXPECT_TRUE(mine.type == 1 || mine.type == 2) << name;
@@ -494,21 +494,21 @@ TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
 
 // Columns (in order, with bounds and type), sense, objective, rows and
 // general constraints: what the order of the sections in a file may change.
-std::string describe(const Model& model) {
+std::string describe(const record::Model& model) {
   std::ostringstream out;
   out << "sense " << model.sense << "\n";
-  for (const Variable& v : model.variables)
+  for (const record::Variable& v : model.variables)
     out << name_of(v.name_id) << " [" << v.lower << "," << v.upper << "] t" << v.type << "\n";
-  auto terms = [&](const LinearTerms& e) {
-    for (const LinearTerm& t : e.linear) out << " " << t.coefficient << "*" << t.index;
+  auto terms = [&](const record::LinearTerms& e) {
+    for (const record::LinearTerm& t : e.linear) out << " " << t.coefficient << "*" << t.index;
     out << " +" << e.constant << "\n";
   };
   terms(model.objective);
-  for (const Constraint& c : model.constraints) {
+  for (const record::Constraint& c : model.constraints) {
     out << name_of(c.expression.name_id) << " [" << c.lower << "," << c.upper << "]";
     terms(c.expression);
   }
-  for (const GeneralConstraintItem& g : model.general_constraints)
+  for (const record::GeneralConstraintItem& g : model.general_constraints)
     out << g.name << " " << g.variable << " " << g.nodes.size() << "\n";
   return out.str();
 }
@@ -535,7 +535,7 @@ TEST_F(LpReaderTest, SectionOrderInTheFileChangesNothing) {
   for (const Case& c : cases) {
     ASSERT_EQ(read(c.file), 0) << c.file;
     std::string columns;
-    for (const Variable& v : model_->variables) {
+    for (const record::Variable& v : model_->variables) {
       columns += (columns.empty() ? "" : " ") + name_of(v.name_id);
       if (v.type != 0) columns += ":" + std::to_string(v.type);
     }

@@ -57,7 +57,7 @@ struct Canonical {
 struct WrittenNames {
   std::vector<std::string> columns, rows, general_constraints;
 
-  explicit WrittenNames(const Model& model) {
+  explicit WrittenNames(const record::Model& model) {
     const LegalNames names(model);
     for (std::size_t i = 0; i < model.variables.size(); ++i) columns.emplace_back(names.column(i));
     for (std::size_t i = 0; i < model.constraints.size(); ++i) rows.emplace_back(names.row(i));
@@ -67,12 +67,12 @@ struct WrittenNames {
 };
 
 // With written names, elements are named as the writer names them.
-Canonical canonical(const Model& model, const WrittenNames* legal = nullptr) {
+Canonical canonical(const record::Model& model, const WrittenNames* legal = nullptr) {
   Canonical out;
   auto column = [&](int index) {
     return legal ? legal->columns.at(index) : name_of(model.variables.at(index).name_id);
   };
-  auto pair = [&](const QuadTerm& t) {
+  auto pair = [&](const record::QuadTerm& t) {
     std::string first = column(t.index1), second = column(t.index2);
     if (second < first) first.swap(second);
     return std::make_pair(first, second);
@@ -80,20 +80,20 @@ Canonical canonical(const Model& model, const WrittenNames* legal = nullptr) {
   out.sense = model.sense;
   out.offset = model.objective.constant;
   for (std::size_t i = 0; i < model.variables.size(); ++i) {
-    const Variable& v = model.variables[i];
+    const record::Variable& v = model.variables[i];
     // An integer column on [0, 1] is written (and read) as binary.
     const int type = v.type == 2 && v.lower == 0 && v.upper == 1 ? 1 : v.type;
     out.columns[column(static_cast<int>(i))] = {type, v.lower, v.upper};
   }
-  for (const LinearTerm& t : model.objective.linear) out.costs[column(t.index)] += t.coefficient;
-  for (const QuadTerm& t : model.objective.quadratic) out.quadratic_costs[pair(t)] += t.coefficient;
+  for (const record::LinearTerm& t : model.objective.linear) out.costs[column(t.index)] += t.coefficient;
+  for (const record::QuadTerm& t : model.objective.quadratic) out.quadratic_costs[pair(t)] += t.coefficient;
   for (std::size_t i = 0; i < model.constraints.size(); ++i) {
-    const Constraint& c = model.constraints[i];
+    const record::Constraint& c = model.constraints[i];
     Canonical::Row& row = out.rows[legal ? legal->rows.at(i) : name_of(c.expression.name_id)];
     row.linear.clear();
     row.quadratic.clear();
-    for (const LinearTerm& t : c.expression.linear) row.linear[column(t.index)] += t.coefficient;
-    for (const QuadTerm& t : c.expression.quadratic) row.quadratic[pair(t)] += t.coefficient;
+    for (const record::LinearTerm& t : c.expression.linear) row.linear[column(t.index)] += t.coefficient;
+    for (const record::QuadTerm& t : c.expression.quadratic) row.quadratic[pair(t)] += t.coefficient;
     row.lower = std::max(row.lower, c.lower - c.expression.constant);
     row.upper = std::min(row.upper, c.upper - c.expression.constant);
     if (c.indicator_variable >= 0) {
@@ -102,7 +102,7 @@ Canonical canonical(const Model& model, const WrittenNames* legal = nullptr) {
     }
   }
   for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
-    for (const GenExprItem& node : model.general_constraints[i].nodes)
+    for (const record::GenExprItem& node : model.general_constraints[i].nodes)
       out.general[legal ? legal->general_constraints.at(i) : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
                                        node.type == 1 ? column(node.value.variable) : "");
   return out;
@@ -119,7 +119,7 @@ void expect_same_numbers(const Map& expected, const Map& actual, const char* wha
 }
 
 // `written` read back is `original` under the names the writer gave.
-void expect_same_model(const Model& original, const Model& written) {
+void expect_same_model(const record::Model& original, const record::Model& written) {
   ASSERT_TRUE(record_indexes_valid(original));
   const WrittenNames legal(original);
   const Canonical expected = canonical(original, &legal), actual = canonical(written);
@@ -145,10 +145,10 @@ void expect_same_model(const Model& original, const Model& written) {
 
 class LpRoundTrip : public ::testing::Test {
  protected:
-  std::shared_ptr<Model> write_and_read(const Model& model, const std::string& file = "round_trip.lp") {
+  std::shared_ptr<record::Model> write_and_read(const record::Model& model, const std::string& file = "round_trip.lp") {
     const std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + file)).string();
     EXPECT_EQ(write_lp_file(log_, path, model), 0);
-    std::shared_ptr<Model> read;
+    std::shared_ptr<record::Model> read;
     EXPECT_EQ(read_lp_model_record(log_, path, read), 0) << path;
     fs::remove(path);
     return read;
@@ -157,14 +157,14 @@ class LpRoundTrip : public ::testing::Test {
 };
 
 TEST_F(LpRoundTrip, ModelWithEveryFeature) {
-  Model model;
+  record::Model model;
   model.sense = 1;
   const char* names[] = {"rt_x", "rt_y", "rt_bin", "rt_int", "rt_semi", "rt_semiint", "rt_free", "rt_neg"};
   const int types[] = {0, 0, 1, 2, 3, 4, 0, 0};
   const double lowers[] = {0, 1.5, 0, -3, 2, 1, -kInf, -kInf};
   const double uppers[] = {kInf, 1e30, 1, 17, 9.25, 40, kInf, -2};
   for (int i = 0; i < 8; ++i) {
-    Variable v;
+    record::Variable v;
     v.type = types[i];
     v.lower = lowers[i];
     v.upper = uppers[i];
@@ -175,8 +175,8 @@ TEST_F(LpRoundTrip, ModelWithEveryFeature) {
   model.objective.linear = {{0, 3.25}, {1, -1}, {3, 1}, {4, 0.1}};
   model.objective.quadratic = {{0, 0, 1.5}, {0, 1, -2}};
   model.objective.constant = -12.5;
-  auto row = [&](const char* name, std::vector<LinearTerm> terms, double lower, double upper) {
-    Constraint c;
+  auto row = [&](const char* name, std::vector<record::LinearTerm> terms, double lower, double upper) {
+    record::Constraint c;
     c.expression.name_id = id_of(name);
     c.expression.linear = std::move(terms);
     c.lower = lower;
@@ -190,15 +190,15 @@ TEST_F(LpRoundTrip, ModelWithEveryFeature) {
   row("rt_range", {{0, 1}, {6, 1}}, -1, 5)->expression.constant = 0.5;
   row("rt_free_row", {{7, 1}}, -kInf, kInf);
   row("rt_quad", {{0, 1}}, -kInf, 10)->expression.quadratic = {{0, 1, 3}, {1, 1, -1}};
-  Constraint* indicator = row("rt_indicator", {{0, 1}, {1, 1}}, -kInf, 3);
+  record::Constraint* indicator = row("rt_indicator", {{0, 1}, {1, 1}}, -kInf, 3);
   indicator->indicator_variable = 2;
   indicator->indicator_value = 0;
   model.indicator_count = 1;
-  GeneralConstraintItem general;
+  record::GeneralConstraintItem general;
   general.name = "rt_gc";
   general.variable = 7;
-  general.nodes = {GenExprItem::make_operation(3, -1), GenExprItem::make_variable(0, 0),
-                   GenExprItem::make_operation(9, 0), GenExprItem::make_constant(2, 2.5)};
+  general.nodes = {record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(0, 0),
+                   record::GenExprItem::make_operation(9, 0), record::GenExprItem::make_constant(2, 2.5)};
   model.general_constraints.push_back(general);
 
   const auto read = write_and_read(model);

@@ -77,7 +77,7 @@ inline double finite_or_infinite(double value) {
   return value;
 }
 
-inline NamedModel named_model(const velquora::Model& model) {
+inline NamedModel named_model(const velquora::record::Model& model) {
   NamedModel named;
   named.sense = model.sense;
   named.constant = model.objective.constant;

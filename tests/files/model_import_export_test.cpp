@@ -37,8 +37,8 @@ IoPtr make_io() { return IoPtr(create_model_import_export()); }
 
 using test::name_of;
 
-GeneralConstraintItem tree(std::vector<GenExprItem> nodes, int variable = 1) {
-  GeneralConstraintItem item;
+record::GeneralConstraintItem tree(std::vector<record::GenExprItem> nodes, int variable = 1) {
+  record::GeneralConstraintItem item;
   item.name = "g";
   item.variable = variable;
   item.nodes = std::move(nodes);
@@ -70,7 +70,7 @@ TEST(ModelImportExportTest, AFailedReadKeepsTheRecordHeldBefore) {
   ASSERT_NE(io, nullptr);
   EXPECT_EQ(io->GetModel(), nullptr);
   ASSERT_TRUE(io->ReadModel(kAfiro.c_str(), 0, nullptr));
-  Model* held = io->GetModel();
+  record::Model* held = io->GetModel();
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->name, "afiro.mps");
   EXPECT_EQ(held->variables.size(), 32u);
@@ -85,7 +85,7 @@ TEST(ModelImportExportTest, AFailedReadKeepsTheRecordHeldBefore) {
 TEST(ModelImportExportTest, RenamesThroughTheNamesHolderAndWritesTheRecordBack) {
   IoPtr io = make_io();
   ASSERT_TRUE(io->ReadModel(kAfiro.c_str(), 1, nullptr));
-  Model& record = *io->GetModel();
+  record::Model& record = *io->GetModel();
   VelquoraNamesHolder& names = *get_names_holder();
   for (std::size_t i = 0; i < record.variables.size(); ++i) {
     record.variables[i].name_id = names.get_or_add_name("anon_col_" + std::to_string(i));
@@ -95,11 +95,11 @@ TEST(ModelImportExportTest, RenamesThroughTheNamesHolderAndWritesTheRecordBack) 
 
   IoPtr again = make_io();
   ASSERT_TRUE(again->ReadModel(path.c_str(), 0, nullptr));
-  const Model& back = *again->GetModel();
+  const record::Model& back = *again->GetModel();
   std::set<std::string> written;
   std::set<std::string> read;
-  for (const Variable& v : record.variables) written.insert(name_of(v.name_id));
-  for (const Variable& v : back.variables) read.insert(name_of(v.name_id));
+  for (const record::Variable& v : record.variables) written.insert(name_of(v.name_id));
+  for (const record::Variable& v : back.variables) read.insert(name_of(v.name_id));
   EXPECT_EQ(read, written);
   EXPECT_EQ(written.count("anon_col_0"), 1u);
   EXPECT_EQ(back.constraints.size(), record.constraints.size());
@@ -108,7 +108,7 @@ TEST(ModelImportExportTest, RenamesThroughTheNamesHolderAndWritesTheRecordBack) 
 
 TEST(ModelImportExportTest, WriteRefusesARecordWithPositionsItDoesNotHave) {
   const auto base = [] {
-    Model model;
+    record::Model model;
     add_variable(model, "x");
     add_variable(model, "y");
     add_row(model, "r", -kInf, 1, {{0, 1.0}});
@@ -116,37 +116,37 @@ TEST(ModelImportExportTest, WriteRefusesARecordWithPositionsItDoesNotHave) {
   };
   struct Case {
     const char* what;
-    void (*spoil)(Model&);
+    void (*spoil)(record::Model&);
   };
   const Case cases[] = {
-      {"objective term", [](Model& m) { m.objective.linear.push_back({2, 1.0}); }},
-      {"negative term", [](Model& m) { m.constraints[0].expression.linear.push_back({-1, 1.0}); }},
-      {"quadratic term", [](Model& m) { m.objective.quadratic.push_back({0, 5, 1.0}); }},
-      {"indicator", [](Model& m) { m.constraints[0].indicator_variable = 7; }},
-      {"bound variable", [](Model& m) {
-         m.general_constraints.push_back(tree({GenExprItem::make_variable(-1, 0)}, 9));
+      {"objective term", [](record::Model& m) { m.objective.linear.push_back({2, 1.0}); }},
+      {"negative term", [](record::Model& m) { m.constraints[0].expression.linear.push_back({-1, 1.0}); }},
+      {"quadratic term", [](record::Model& m) { m.objective.quadratic.push_back({0, 5, 1.0}); }},
+      {"indicator", [](record::Model& m) { m.constraints[0].indicator_variable = 7; }},
+      {"bound variable", [](record::Model& m) {
+         m.general_constraints.push_back(tree({record::GenExprItem::make_variable(-1, 0)}, 9));
        }},
-      {"variable node", [](Model& m) {
-         m.general_constraints.push_back(tree({GenExprItem::make_operation(9, -1), GenExprItem::make_variable(0, 4)}));
+      {"variable node", [](record::Model& m) {
+         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(9, -1), record::GenExprItem::make_variable(0, 4)}));
        }},
-      {"second root", [](Model& m) {
-         m.general_constraints.push_back(tree({GenExprItem::make_operation(3, -1), GenExprItem::make_variable(-1, 0)}));
+      {"second root", [](record::Model& m) {
+         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(-1, 0)}));
        }},
-      {"later parent", [](Model& m) {
-         m.general_constraints.push_back(tree({GenExprItem::make_operation(3, -1), GenExprItem::make_variable(2, 0),
-                                                  GenExprItem::make_variable(0, 0)}));
+      {"later parent", [](record::Model& m) {
+         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(2, 0),
+                                                  record::GenExprItem::make_variable(0, 0)}));
        }},
-      {"node type", [](Model& m) { m.general_constraints.push_back(tree({GenExprItem::make_operation(19, -1)})); }},
-      {"sos entry", [](Model& m) { m.sos.push_back({-1, 1, {{3, 1.0}}}); }},
+      {"node type", [](record::Model& m) { m.general_constraints.push_back(tree({record::GenExprItem::make_operation(19, -1)})); }},
+      {"sos entry", [](record::Model& m) { m.sos.push_back({-1, 1, {{3, 1.0}}}); }},
   };
   IoPtr io = make_io();
   const std::string path = temp_path("refused.lp");
-  Model good = base();
+  record::Model good = base();
   ASSERT_TRUE(io->WriteModel(good, path.c_str(), 0, nullptr));
   std::remove(path.c_str());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Model model = base();
+    record::Model model = base();
     c.spoil(model);
     EXPECT_FALSE(io->WriteModel(model, path.c_str(), 0, nullptr));
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -155,7 +155,7 @@ TEST(ModelImportExportTest, WriteRefusesARecordWithPositionsItDoesNotHave) {
 
 TEST(ModelImportExportTest, WriteFailsForPathsItCannotUse) {
   IoPtr io = make_io();
-  Model model;
+  record::Model model;
   add_variable(model, "x");
   CapturedLog log;
   EXPECT_FALSE(io->WriteModel(model, nullptr, 1, &log.options));

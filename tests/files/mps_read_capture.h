@@ -22,7 +22,7 @@ struct Message {
 };
 
 struct ReadResult {
-  std::shared_ptr<Model> model;
+  std::shared_ptr<record::Model> model;
   std::vector<Message> messages;
 
   bool has_message(int type, const std::string& text) const {

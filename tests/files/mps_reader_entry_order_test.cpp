@@ -85,13 +85,13 @@ TEST(MpsReaderEntryOrder, WarningsComeInFileOrderNamingTheirOwnColumn) {
     for (const Message& message : result.messages) EXPECT_EQ(message.type, 4);
 
     // Every entry reached its row, in column order.
-    const Model& model = *result.model;
+    const record::Model& model = *result.model;
     for (int r = 0; r < 50; ++r) {
-      std::vector<LinearTerm> wanted;
+      std::vector<record::LinearTerm> wanted;
       for (int c = 0; c < 40; ++c)
         for (int k = 0; k < 3; ++k)
-          if ((c * 7 + k * 13) % 50 == r) wanted.push_back(LinearTerm{c, c + 1.0});
-      const std::vector<LinearTerm>& got = model.constraints[r].expression.linear;
+          if ((c * 7 + k * 13) % 50 == r) wanted.push_back(record::LinearTerm{c, c + 1.0});
+      const std::vector<record::LinearTerm>& got = model.constraints[r].expression.linear;
       ASSERT_EQ(got.size(), wanted.size()) << row_name(r);
       for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].index, wanted[i].index) << row_name(r);

@@ -28,22 +28,22 @@ std::string name_of(int id) {
   return name == nullptr ? std::string("<none>") : std::string(name);
 }
 
-const Variable& column(const Model& model, const std::string& name) {
-  for (const Variable& variable : model.variables)
+const record::Variable& column(const record::Model& model, const std::string& name) {
+  for (const record::Variable& variable : model.variables)
     if (name_of(variable.name_id) == name) return variable;
   throw std::runtime_error("no column " + name);
 }
 
-const Constraint& row(const Model& model, const std::string& name) {
-  for (const Constraint& constraint : model.constraints)
+const record::Constraint& row(const record::Model& model, const std::string& name) {
+  for (const record::Constraint& constraint : model.constraints)
     if (name_of(constraint.expression.name_id) == name) return constraint;
   throw std::runtime_error("no row " + name);
 }
 
 // Terms as "name:coefficient" in stored order.
-std::string terms(const std::vector<LinearTerm>& linear, const Model& model) {
+std::string terms(const std::vector<record::LinearTerm>& linear, const record::Model& model) {
   std::ostringstream out;
-  for (const LinearTerm& term : linear)
+  for (const record::LinearTerm& term : linear)
     out << name_of(model.variables[term.index].name_id) << ':' << term.coefficient << ' ';
   return out.str();
 }
@@ -101,7 +101,7 @@ TEST(MpsReader, ReadsEverySectionOfASmallModel) {
   const ReadResult result = read_path(path);
   ASSERT_TRUE(result.model);
   EXPECT_TRUE(result.messages.empty());
-  const Model& model = *result.model;
+  const record::Model& model = *result.model;
   EXPECT_EQ(model.name, "small.mps");
   EXPECT_EQ(model.source_path, path);
   EXPECT_EQ(model.sense, 1);
@@ -121,7 +121,7 @@ TEST(MpsReader, ReadsEverySectionOfASmallModel) {
       {"eq", 4.0, 7.0, "x2:-1 x3:1 "},
   };
   for (const RowCase& expected : rows) {
-    const Constraint& constraint = row(model, expected.name);
+    const record::Constraint& constraint = row(model, expected.name);
     EXPECT_EQ(constraint.lower, expected.lower) << expected.name;
     EXPECT_EQ(constraint.upper, expected.upper) << expected.name;
     EXPECT_EQ(terms(constraint.expression.linear, model), expected.terms) << expected.name;
@@ -251,7 +251,7 @@ TEST(MpsReader, ColumnBounds) {
   for (const Case& c : cases) {
     const ReadResult result = read_text(with_head(std::string("BOUNDS\n") + c.lines));
     ASSERT_TRUE(result.model) << c.lines;
-    const Variable& variable = column(*result.model, c.column);
+    const record::Variable& variable = column(*result.model, c.column);
     EXPECT_EQ(variable.lower, c.lower) << c.lines;
     EXPECT_EQ(variable.upper, c.upper) << c.lines;
     EXPECT_EQ(variable.type, c.type) << c.lines;
@@ -274,7 +274,7 @@ TEST(MpsReader, LaterFreeRowsAreConstraints) {
   const ReadResult result =
       read_text("ROWS\n N obj\n N other\n NX third\nCOLUMNS\n x obj 1 other 2\n x third 3\nENDATA\n");
   ASSERT_TRUE(result.model);
-  const Model& model = *result.model;
+  const record::Model& model = *result.model;
   EXPECT_EQ(name_of(model.objective.name_id), "obj");
   ASSERT_EQ(model.constraints.size(), 2u);
   EXPECT_EQ(row(model, "other").lower, -kInf);
@@ -298,8 +298,8 @@ TEST(MpsReader, QuadraticSections) {
   for (const Case& c : cases) {
     const ReadResult result = read_text(with_head(c.section));
     ASSERT_TRUE(result.model) << c.section;
-    const Model& model = *result.model;
-    const LinearTerms& target =
+    const record::Model& model = *result.model;
+    const record::LinearTerms& target =
         *c.target == '\0' ? model.objective : row(model, c.target).expression;
     ASSERT_EQ(target.quadratic.size(), 2u) << c.section;
     EXPECT_EQ(name_of(model.variables[target.quadratic[0].index1].name_id), "x");
@@ -313,7 +313,7 @@ TEST(MpsReader, QuadraticSections) {
 TEST(MpsReader, Indicators) {
   const ReadResult result = read_text(with_head("INDICATORS\n IF r1 z 1\n IF r2 z 0\n IF r2 x 1\n"));
   ASSERT_TRUE(result.model);
-  const Model& model = *result.model;
+  const record::Model& model = *result.model;
   EXPECT_EQ(row(model, "r1").indicator_variable, 2);
   EXPECT_EQ(row(model, "r1").indicator_value, 1);
   EXPECT_EQ(row(model, "r2").indicator_variable, 0);
@@ -338,9 +338,9 @@ TEST(MpsReader, GeneralConstraints) {
       "    EXP -1 -1\n"
       "    VARIABLE x 0\n"));
   ASSERT_TRUE(result.model);
-  const Model& model = *result.model;
+  const record::Model& model = *result.model;
   ASSERT_EQ(model.general_constraints.size(), 2u);  // one without nodes is dropped
-  const GeneralConstraintItem& g1 = model.general_constraints[0];
+  const record::GeneralConstraintItem& g1 = model.general_constraints[0];
   EXPECT_EQ(g1.name, "g1");
   EXPECT_EQ(g1.variable, 1);
   ASSERT_EQ(g1.nodes.size(), 3u);
@@ -463,7 +463,7 @@ TEST(MpsReader, LineEndsLongLinesAndOddBytes) {
                            "\r\nCOLUMNS\r\n x " + long_name + " 2 " + nul_name + " 3\r\nENDATA";
   const ReadResult result = read_text(text);
   ASSERT_TRUE(result.model);
-  const Model& model = *result.model;
+  const record::Model& model = *result.model;
   ASSERT_EQ(model.constraints.size(), 2u);
   EXPECT_EQ(name_of(model.constraints[0].expression.name_id), long_name);
   EXPECT_EQ(get_names_holder()->find_name(3, nul_name.data()), model.constraints[1].expression.name_id);
@@ -496,13 +496,13 @@ struct Counts {
   std::size_t rows = 0, columns = 0, nonzeros = 0, integers = 0;
 };
 
-Counts counts_of(const Model& model) {
+Counts counts_of(const record::Model& model) {
   Counts counts;
   counts.rows = model.constraints.size();
   counts.columns = model.variables.size();
   counts.nonzeros = model.objective.linear.size();
-  for (const Constraint& constraint : model.constraints) counts.nonzeros += constraint.expression.linear.size();
-  for (const Variable& variable : model.variables) counts.integers += variable.type == 1 || variable.type == 2;
+  for (const record::Constraint& constraint : model.constraints) counts.nonzeros += constraint.expression.linear.size();
+  for (const record::Variable& variable : model.variables) counts.integers += variable.type == 1 || variable.type == 2;
   return counts;
 }
 
@@ -577,10 +577,10 @@ TEST(MpsReaderSharedData, Miplib3CountsMatchTheCatalogue) {
     if (!std::ifstream(path)) continue;
     const ReadResult result = read_path(path);
     ASSERT_TRUE(result.model) << name << (result.messages.empty() ? "" : result.messages[0].text);
-    const Model& model = *result.model;
+    const record::Model& model = *result.model;
     std::size_t rows = 0;
     long nonzeros = 0;
-    for (const Constraint& constraint : model.constraints) {
+    for (const record::Constraint& constraint : model.constraints) {
       if (constraint.lower == -kInf && constraint.upper == kInf) continue;
       ++rows;
       nonzeros += static_cast<long>(constraint.expression.linear.size());
@@ -603,7 +603,7 @@ TEST(MpsReaderSharedData, Miplib3CountsMatchTheCatalogue) {
   EXPECT_GE(read, 30);
 }
 
-bool same_terms(const std::vector<LinearTerm>& a, const std::vector<LinearTerm>& b) {
+bool same_terms(const std::vector<record::LinearTerm>& a, const std::vector<record::LinearTerm>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
     if (a[k].index != b[k].index || a[k].coefficient != b[k].coefficient) return false;
@@ -612,14 +612,14 @@ bool same_terms(const std::vector<LinearTerm>& a, const std::vector<LinearTerm>&
 
 // Rows and columns come back in record order; names come back as written,
 // which differs only where the writer had to make a name legal.
-void expect_same_model(const Model& a, const Model& b, bool same_names, const std::string& file) {
+void expect_same_model(const record::Model& a, const record::Model& b, bool same_names, const std::string& file) {
   EXPECT_EQ(a.sense, b.sense) << file;
   EXPECT_EQ(a.objective.constant, b.objective.constant) << file;
   EXPECT_TRUE(same_terms(a.objective.linear, b.objective.linear)) << file;
   ASSERT_EQ(a.constraints.size(), b.constraints.size()) << file;
   for (std::size_t i = 0; i < a.constraints.size(); ++i) {
-    const Constraint& expected = a.constraints[i];
-    const Constraint& actual = b.constraints[i];
+    const record::Constraint& expected = a.constraints[i];
+    const record::Constraint& actual = b.constraints[i];
     if (same_names) {
       EXPECT_EQ(name_of(actual.expression.name_id), name_of(expected.expression.name_id)) << file;
     }
@@ -629,8 +629,8 @@ void expect_same_model(const Model& a, const Model& b, bool same_names, const st
   }
   ASSERT_EQ(a.variables.size(), b.variables.size()) << file;
   for (std::size_t j = 0; j < a.variables.size(); ++j) {
-    const Variable& expected = a.variables[j];
-    const Variable& actual = b.variables[j];
+    const record::Variable& expected = a.variables[j];
+    const record::Variable& actual = b.variables[j];
     if (same_names) {
       EXPECT_EQ(name_of(actual.name_id), name_of(expected.name_id)) << file;
     }
@@ -652,7 +652,7 @@ TEST(MpsReaderSharedData, WriteThenReadGivesTheSameModel) {
     for (const auto& entry : std::filesystem::directory_iterator(shared_file(folder))) {
       if (entry.path().extension() != ".mps") continue;
       const std::string file = entry.path().string();
-      const std::shared_ptr<Model> original = read_mps_file(file.c_str(), VelquoraLogOptions());
+      const std::shared_ptr<record::Model> original = read_mps_file(file.c_str(), VelquoraLogOptions());
       if (!original) continue;  // the five refused netlib files
       std::vector<Message> writer_messages;
       VelquoraLogOptions log;

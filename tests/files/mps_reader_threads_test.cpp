@@ -28,8 +28,8 @@ MpsReadThreads threads(unsigned workers, std::size_t chunk_size) {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The first difference between two records, or an empty text.
-std::string difference(const Model& a, const Model& b) {
-  auto terms = [](const LinearTerms& x, const LinearTerms& y) {
+std::string difference(const record::Model& a, const record::Model& b) {
+  auto terms = [](const record::LinearTerms& x, const record::LinearTerms& y) {
     if (x.name_id != y.name_id || !same_bits(x.constant, y.constant) || x.linear.size() != y.linear.size() ||
         x.quadratic.size() != y.quadratic.size())
       return false;
@@ -42,15 +42,15 @@ std::string difference(const Model& a, const Model& b) {
   if (!terms(a.objective, b.objective)) return "objective";
   if (a.variables.size() != b.variables.size()) return "column count";
   for (std::size_t i = 0; i < a.variables.size(); ++i) {
-    const Variable& x = a.variables[i];
-    const Variable& y = b.variables[i];
+    const record::Variable& x = a.variables[i];
+    const record::Variable& y = b.variables[i];
     if (x.type != y.type || x.name_id != y.name_id || !same_bits(x.lower, y.lower) || !same_bits(x.upper, y.upper))
       return "column " + std::to_string(i);
   }
   if (a.constraints.size() != b.constraints.size()) return "row count";
   for (std::size_t i = 0; i < a.constraints.size(); ++i) {
-    const Constraint& x = a.constraints[i];
-    const Constraint& y = b.constraints[i];
+    const record::Constraint& x = a.constraints[i];
+    const record::Constraint& y = b.constraints[i];
     if (!terms(x.expression, y.expression) || !same_bits(x.lower, y.lower) || !same_bits(x.upper, y.upper) ||
         x.indicator_variable != y.indicator_variable)
       return "row " + std::to_string(i);

@@ -90,9 +90,9 @@ class TempFolder {
   std::string path_;
 };
 
-std::shared_ptr<Model> read_model(const std::string& path) {
+std::shared_ptr<record::Model> read_model(const std::string& path) {
   if (fs::path(path).extension() == ".lp") {
-    std::shared_ptr<Model> model;
+    std::shared_ptr<record::Model> model;
     return read_lp_model_record(kQuiet, path, model) == lp_read_success ? model : nullptr;
   }
   return read_mps_file(path.c_str(), kQuiet);

@@ -21,13 +21,13 @@
 
 namespace writer_test {
 
-using velquora::Constraint;
-using velquora::GeneralConstraintItem;
-using velquora::GenExprItem;
-using velquora::LinearTerm;
-using velquora::Model;
-using velquora::QuadTerm;
-using velquora::Variable;
+using velquora::record::Constraint;
+using velquora::record::GeneralConstraintItem;
+using velquora::record::GenExprItem;
+using velquora::record::LinearTerm;
+using velquora::record::Model;
+using velquora::record::QuadTerm;
+using velquora::record::Variable;
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 

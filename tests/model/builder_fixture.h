@@ -23,7 +23,7 @@ inline std::shared_ptr<ModelBuilder> new_builder() { return std::make_shared<Mod
 inline std::int32_t add_variable(ModelBuilder& builder, const std::string& name = "", double lower = 0.0,
                                  double upper = std::numeric_limits<double>::infinity(),
                                  variable_type type = continuous) {
-  Variable record;
+  record::Variable record;
   record.type = type;
   record.lower = lower;
   record.upper = upper;

@@ -30,7 +30,7 @@ struct Fixture {
   }
   // An attached handle on a new row with the terms of x + y.
   Owned<ConstraintImpl> row(const char* name, double lower, double upper) {
-    LinearTerms row_terms;
+    record::LinearTerms row_terms;
     row_terms.linear = {{0, 1}, {1, 1}};
     return own(new ConstraintImpl(builder, builder->add_constraint(&row_terms, name, lower, upper)));
   }

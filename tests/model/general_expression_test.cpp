@@ -279,7 +279,7 @@ TEST(GeneralExpression, HundredThousandDeepChainIsWalkedWithoutRecursion) {
   auto* copy_node = dynamic_cast<GeneralExpressionImplBase*>(copy.get());
   EXPECT_TRUE(copy_node->IsValid());
 
-  std::vector<GenExprItem> items;
+  std::vector<record::GenExprItem> items;
   flatten_general_expression(items, *chain, -1, [](const VariableGeneralExpr&) { return 0; });
   ASSERT_EQ(items.size(), static_cast<std::size_t>(kDepth + 1));
   EXPECT_EQ(items.back().type, 0);
@@ -301,8 +301,8 @@ TEST(GeneralExpression, HundredThousandDeepChainIsWalkedWithoutRecursion) {
 
 TEST(GeneralExpression, RebuildRefusesParentsThatAreNotEarlier) {
   using cpp_impl::rebuild_general_expression;
-  std::vector<GenExprItem> items{GenExprItem::make_operation(plus, -1), GenExprItem::make_constant(2, 1.0),
-                                 GenExprItem::make_constant(0, 2.0)};
+  std::vector<record::GenExprItem> items{record::GenExprItem::make_operation(plus, -1), record::GenExprItem::make_constant(2, 1.0),
+                                 record::GenExprItem::make_constant(0, 2.0)};
   EXPECT_EQ(rebuild_general_expression(items, nullptr), nullptr);
   EXPECT_EQ(rebuild_general_expression({}, nullptr), nullptr);
   items[1].parent = 0;

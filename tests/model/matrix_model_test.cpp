@@ -41,7 +41,7 @@ class MatrixModelTest : public ::testing::Test {
     ASSERT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
   }
 
-  Model& record() { return *model->builder->model; }
+  record::Model& record() { return *model->builder->model; }
   std::string variable_name(std::int32_t position) {
     return get_names_holder()->get_name(record().variables[position].name_id);
   }
@@ -56,7 +56,7 @@ class MatrixModelTest : public ::testing::Test {
   ModelImpl* model;
 };
 
-void expect_quad(const std::vector<QuadTerm>& terms, const std::vector<QuadTerm>& expected) {
+void expect_quad(const std::vector<record::QuadTerm>& terms, const std::vector<record::QuadTerm>& expected) {
   ASSERT_EQ(terms.size(), expected.size());
   for (std::size_t k = 0; k < terms.size(); ++k) {
     EXPECT_EQ(terms[k].index1, expected[k].index1) << k;
@@ -144,7 +144,7 @@ TEST_F(MatrixModelTest, ObjectiveFromDenseAndSparseMatrixIsHalfOfXQX) {
   add_variables(2);
   const double q[] = {1, 2, 4, 3};
   const double linear[] = {5, 0};
-  const std::vector<QuadTerm> expected = {{0, 0, 0.5}, {0, 1, 3.0}, {1, 1, 1.5}};
+  const std::vector<record::QuadTerm> expected = {{0, 0, 0.5}, {0, 1, 3.0}, {1, 1, 1.5}};
 
   model->SetObjective(q, 2, 2, linear, 2, 1);
   ASSERT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
@@ -208,7 +208,7 @@ TEST_F(MatrixModelTest, DenseAndSparseRowsTakeBoundsTermsAndFreeNames) {
   const double linear[] = {1, 1e-20};
   const std::int32_t dense = model->AddConstraint(q, 2, 2, linear, 2, 4.0, less_equal);
   ASSERT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
-  const Constraint& row = record().constraints[dense];
+  const record::Constraint& row = record().constraints[dense];
   EXPECT_EQ(row.lower, -kInf);
   EXPECT_EQ(row.upper, 4.0);
   ASSERT_EQ(row.expression.linear.size(), 1u);

@@ -196,7 +196,7 @@ TEST(ModelBuilder, IntegerBoundChecks) {
 TEST(ModelBuilder, NumberedNames) { EXPECT_EQ(cpp_impl::make_numbered_name("R", 12), "R12"); }
 
 TEST(ModelBuilder, BuilderFromARecordSeesEveryRecordLive) {
-  auto record = std::make_shared<Model>();
+  auto record = std::make_shared<record::Model>();
   record->variables.resize(2);
   record->variables[1].name_id = get_names_holder()->get_or_add_name("read_var");
   ModelBuilder builder(record);
@@ -227,7 +227,7 @@ TEST(ModelBuilder, UnnamedAddsNeedNoNameMapAndMatchProbing) {
     if (action < 5 || b.variables.count() == 0) {
       const std::string expected = probed_default_name(b);
       const auto name = b.variables.first_free_default_name();
-      const std::int32_t position = b.variables.append(Variable{}, name.id, name.number);
+      const std::int32_t position = b.variables.append(record::Variable{}, name.id, name.number);
       ASSERT_EQ(name_of_variable(b, position), expected) << "step " << step;
     } else if (action < 7) {
       b.remove_variable(b.variables.position_of(static_cast<std::int32_t>(random() % b.variables.count())));
@@ -243,7 +243,7 @@ TEST(ModelBuilder, UnnamedAddsNeedNoNameMapAndMatchProbing) {
 }
 
 TEST(ModelBuilder, UnnamedAddsAfterAReadSkipTheNamesRead) {
-  auto record = std::make_shared<Model>();
+  auto record = std::make_shared<record::Model>();
   record->variables.resize(3);
   const char* read_names[] = {"x#0", "x#2", "x#5"};
   for (int i = 0; i < 3; ++i) record->variables[i].name_id = get_names_holder()->get_or_add_name(read_names[i]);
@@ -251,7 +251,7 @@ TEST(ModelBuilder, UnnamedAddsAfterAReadSkipTheNamesRead) {
   std::vector<std::string> added;
   for (int i = 0; i < 3; ++i) {
     const auto name = builder.variables.first_free_default_name();
-    added.push_back(name_of_variable(builder, builder.variables.append(Variable{}, name.id, name.number)));
+    added.push_back(name_of_variable(builder, builder.variables.append(record::Variable{}, name.id, name.number)));
   }
   EXPECT_EQ(added, (std::vector<std::string>{"x#3", "x#4", "x#6"}));
 }

@@ -18,15 +18,15 @@ struct Flat {
   double value;  // the constant, or the variable position
 };
 
-std::vector<Flat> flat(const GeneralConstraintItem& item) {
+std::vector<Flat> flat(const record::GeneralConstraintItem& item) {
   std::vector<Flat> out;
-  for (const GenExprItem& node : item.nodes) {
+  for (const record::GenExprItem& node : item.nodes) {
     out.push_back({node.type, node.parent, node.type == 1 ? node.value.variable : node.value.constant});
   }
   return out;
 }
 
-void expect_flat(const GeneralConstraintItem& item, const std::vector<Flat>& expected) {
+void expect_flat(const record::GeneralConstraintItem& item, const std::vector<Flat>& expected) {
   const auto got = flat(item);
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -43,7 +43,7 @@ struct ExportTest : ::testing::Test {
   std::vector<std::int32_t> cm{42};
 
   cpp_impl::ModelBuilder& builder() { return *m.builder(); }
-  std::shared_ptr<Model> run() { return builder().export_model_record(vm, cm); }
+  std::shared_ptr<record::Model> run() { return builder().export_model_record(vm, cm); }
 
   void add_row(const char* name, std::vector<std::pair<int, double>> terms, std::int32_t indicator = -1) {
     auto e = own(CreateLinearExpression());

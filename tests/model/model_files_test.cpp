@@ -54,7 +54,7 @@ std::unique_ptr<T, Released<T>> own(T* object) {
 
 ModelPtr new_model() { return ModelPtr(CreateModel()); }
 ModelImpl& impl(IModel& model) { return dynamic_cast<ModelImpl&>(model); }
-const Model& record_of(IModel& model) { return *impl(model).builder->model; }
+const record::Model& record_of(IModel& model) { return *impl(model).builder->model; }
 
 
 
@@ -167,10 +167,10 @@ TEST_F(ModelFilesTest, RebuildsGeneralConstraintsFromTheFile) {
 }
 
 TEST_F(ModelFilesTest, RefusesMalformedTreesAsAWhole) {
-  using I = GenExprItem;
+  using I = record::GenExprItem;
   struct Case {
     const char* what;
-    std::vector<GenExprItem> nodes;
+    std::vector<record::GenExprItem> nodes;
   };
   const std::vector<Case> cases = {
       {"child of a constant", {I::make_constant(-1, 2), I::make_variable(0, 0)}},
@@ -185,13 +185,13 @@ TEST_F(ModelFilesTest, RefusesMalformedTreesAsAWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto record = std::make_shared<Model>();
+    auto record = std::make_shared<record::Model>();
     record->variables.resize(2);
-    GeneralConstraintItem good;
+    record::GeneralConstraintItem good;
     good.name = "fine";
     good.variable = 1;
     good.nodes = {I::make_operation(func_exp, -1), I::make_variable(0, 0)};
-    GeneralConstraintItem bad = good;
+    record::GeneralConstraintItem bad = good;
     bad.name = "broken";
     bad.nodes = c.nodes;
     record->general_constraints = {good, bad};
@@ -217,7 +217,7 @@ TEST_F(ModelFilesTest, RefusesMalformedTreesAsAWhole) {
   EXPECT_STREQ(kept->GetName(), "kept");
 
   // An item without nodes is dropped without a word.
-  auto record = std::make_shared<Model>();
+  auto record = std::make_shared<record::Model>();
   record->variables.resize(1);
   record->general_constraints.resize(1);
   auto builder = std::make_shared<cpp_impl::ModelBuilder>(record);
@@ -365,7 +365,7 @@ using Renames = std::map<std::string, std::string>;
 
 // The names the files give the model's elements: a name a reader would
 // misread is written changed.
-Renames lp_names(const Model& model) {
+Renames lp_names(const record::Model& model) {
   EXPECT_TRUE(cpp_impl::record_indexes_valid(model));
   std::vector<std::string> columns, rows;
   {
@@ -388,27 +388,27 @@ std::string renamed(const std::string& name, const Renames* renames) {
   return found != renames->end() ? found->second : name;
 }
 
-std::map<std::string, double> summed_terms(const std::vector<LinearTerm>& terms, const Model& model,
+std::map<std::string, double> summed_terms(const std::vector<record::LinearTerm>& terms, const record::Model& model,
                                            const Renames* renames) {
   std::map<std::string, double> out;
-  for (const LinearTerm& t : terms) {
+  for (const record::LinearTerm& t : terms) {
     out[renamed(name_of(model.variables.at(static_cast<std::size_t>(t.index)).name_id), renames)] += t.coefficient;
   }
   for (auto it = out.begin(); it != out.end();) it = it->second == 0.0 ? out.erase(it) : std::next(it);
   return out;
 }
 
-Canonical canonical(const Model& model, const Renames* renames = nullptr) {
+Canonical canonical(const record::Model& model, const Renames* renames = nullptr) {
   Canonical out;
   out.sense = model.sense;
   out.offset = model.objective.constant;
-  for (const Variable& v : model.variables) {
+  for (const record::Variable& v : model.variables) {
     // An integer column on [0, 1] may come back binary.
     const int type = v.type == integer && v.lower == 0.0 && v.upper == 1.0 ? binary : v.type;
     out.columns[renamed(name_of(v.name_id), renames)] = {type, v.lower, v.upper};
   }
   out.costs = summed_terms(model.objective.linear, model, renames);
-  for (const Constraint& c : model.constraints) {
+  for (const record::Constraint& c : model.constraints) {
     const double shift = c.expression.constant;
     auto [it, fresh] = out.rows.try_emplace(renamed(name_of(c.expression.name_id), renames));
     Canonical::Row& row = it->second;
