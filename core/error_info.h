@@ -1,10 +1,12 @@
 #pragma once
 
 // The one error convention of the library. Every object keeps the outcome of
-// its last operation (ErrorInfoBase). Operations run their body through
-// `guarded`, which clears that outcome, runs the body and turns a
-// velquora_exception into the object's error information and the operation's
-// neutral result. Code inside a body fails by `throw_error` or
+// its last operation (ErrorInfoBase). Every operation except the error getters
+// and Release clears that outcome first, so it always tells how the last call
+// went. Operations run their body through `guarded`, which clears, runs the
+// body and turns a velquora_exception into the object's error information and
+// the operation's neutral result; a few accessors that cannot fail call
+// `clear_error` themselves. Code inside a body fails by `throw_error` or
 // `throw_catalog_error`. Exported C functions wrap their forward in
 // `c_boundary`, which lets no exception at all reach the C caller.
 
@@ -133,9 +135,9 @@ void record_escaped_exception(I* handle) noexcept {
 
 // The boundary of an exported C function that forwards to an operation of
 // `handle`: any exception becomes the handle's error information (code -1)
-// and the neutral result. The forwarded operation clears the error
-// information itself where its contract says so, so accessors that leave it
-// untouched stay untouched.
+// and the neutral result. On success the boundary writes nothing: the
+// forwarded operation has already cleared the error information as its first
+// step.
 template <class I, class Neutral, class Body>
 auto c_boundary(I* handle, Neutral&& neutral, Body&& body) noexcept -> std::invoke_result_t<Body&> {
   // A C caller may pass a null handle; there is no object to report to.

@@ -54,9 +54,13 @@ void GeneralConstraintWrapper::Remove() {
   });
 }
 
-IGeneralExpression* GeneralConstraintWrapper::GetExpression() { return new OriginGeneralExpr(record->expression); }
+IGeneralExpression* GeneralConstraintWrapper::GetExpression() {
+  return guarded(this, nullptr, [&] { return new OriginGeneralExpr(record->expression); });
+}
 
-IVariable* GeneralConstraintWrapper::GetVariable() { return new VariableImpl(model, record->variable); }
+IVariable* GeneralConstraintWrapper::GetVariable() {
+  return guarded(this, nullptr, [&] { return new VariableImpl(model, record->variable); });
+}
 
 const char* GeneralConstraintWrapper::GetName() {
   clear_error();

@@ -26,7 +26,10 @@ GeneralExpressionImplBase::~GeneralExpressionImplBase() { release_iteratively(sl
 
 void GeneralExpressionImplBase::Release() { delete this; }
 
-gen_expr_type GeneralExpressionImplBase::GetType() { return type; }
+gen_expr_type GeneralExpressionImplBase::GetType() {
+  clear_error();
+  return type;
+}
 
 void GeneralExpressionImplBase::fail_not_applicable() const {
   throw_catalog_error(kNotApplicableMessage, gen_expr_type_display_name(type));
@@ -56,7 +59,10 @@ void GeneralExpressionImplBase::RemoveExpr(int) {
   guarded(this, [&] { fail_not_applicable(); });
 }
 
-IGeneralExpression* GeneralExpressionImplBase::CreateFreeCopy() { return Clone(); }
+IGeneralExpression* GeneralExpressionImplBase::CreateFreeCopy() {
+  clear_error();
+  return Clone();
+}
 
 bool GeneralExpressionImplBase::IsValid() { return tree_is_valid(*this); }
 
@@ -251,7 +257,10 @@ void MultiGeneralExpr::check_type() {
   }
 }
 
-int MultiGeneralExpr::GetExprCount() { return static_cast<int>(slots.size()); }
+int MultiGeneralExpr::GetExprCount() {
+  clear_error();
+  return static_cast<int>(slots.size());
+}
 
 int MultiGeneralExpr::GetArity() {
   clear_error();

@@ -190,6 +190,8 @@ void ModelImpl::AddMipStartValues(const char* solution_file) {
   });
 }
 
-void ModelImpl::ClearMipStartValues() { mip_start_values.clear(); }
+void ModelImpl::ClearMipStartValues() {
+  guarded(this, [&] { mip_start_values.clear(); });
+}
 
 }  // namespace velquora::cpp_impl

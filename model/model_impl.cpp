@@ -35,14 +35,18 @@ ModelImpl* create_model() {
 
 void ModelImpl::Release() { delete this; }
 
-const char* ModelImpl::GetName() { return builder->model->name.c_str(); }
+const char* ModelImpl::GetName() {
+  return guarded(this, nullptr, [&] { return builder->model->name.c_str(); });
+}
 
 void ModelImpl::SetName(const char* name) {
   guarded(this, [&] { builder->model->name = require_name(name); });
 }
 
 void ModelImpl::SetAuxiliaryText(const char* text) {
-  if (text != nullptr) auxiliary_text = text;
+  guarded(this, [&] {
+    if (text != nullptr) auxiliary_text = text;
+  });
 }
 
 // Reading and writing files: model_files.cpp.
@@ -176,9 +180,13 @@ void ModelImpl::ClearObjective() {
   });
 }
 
-ILinearExpression* ModelImpl::GetObjective() { return make_linear_view(make_objective_data(builder)); }
+ILinearExpression* ModelImpl::GetObjective() {
+  return guarded(this, nullptr, [&] { return make_linear_view(make_objective_data(builder)); });
+}
 
-IQuadExpression* ModelImpl::GetQuadObjective() { return make_quad_view(make_objective_data(builder)); }
+IQuadExpression* ModelImpl::GetQuadObjective() {
+  return guarded(this, nullptr, [&] { return make_quad_view(make_objective_data(builder)); });
+}
 
 // The solving operations live in solving/model_solve.cpp.
 
@@ -204,28 +212,37 @@ void ModelImpl::RemoveConstr(IConstraint* constraint) {
 }
 
 void ModelImpl::Clear() {
-  auto fresh = std::make_shared<ModelBuilder>();
-  // Handles still on the old builder find every element removed.
-  builder->variables.clear_name_index();
-  builder->constraints.clear_name_index();
-  builder = std::move(fresh);
+  guarded(this, [&] {
+    auto fresh = std::make_shared<ModelBuilder>();
+    // Handles still on the old builder find every element removed.
+    builder->variables.clear_name_index();
+    builder->constraints.clear_name_index();
+    builder = std::move(fresh);
+  });
 }
 
-const char* ModelImpl::GetCalcUID() { return calc_uid.c_str(); }
+const char* ModelImpl::GetCalcUID() {
+  return guarded(this, nullptr, [&] { return calc_uid.c_str(); });
+}
 
 bool ModelImpl::IsMip() {
-  const auto& variables = builder->model->variables;
-  return std::any_of(variables.begin(), variables.end(), [](const record::Variable& v) { return v.type != continuous; });
+  return guarded(this, false, [&] {
+    const auto& variables = builder->model->variables;
+    return std::any_of(variables.begin(), variables.end(),
+                       [](const record::Variable& v) { return v.type != continuous; });
+  });
 }
 
 bool ModelImpl::IsNonlinear() {
-  const record::Model& record = *builder->model;
-  if (!builder->general_constraints.empty() || !record.objective.quadratic.empty() ||
-      !record.general_constraints.empty()) {
-    return true;
-  }
-  return std::any_of(record.constraints.begin(), record.constraints.end(),
-                     [](const record::Constraint& row) { return !row.expression.quadratic.empty(); });
+  return guarded(this, false, [&] {
+    const record::Model& record = *builder->model;
+    if (!builder->general_constraints.empty() || !record.objective.quadratic.empty() ||
+        !record.general_constraints.empty()) {
+      return true;
+    }
+    return std::any_of(record.constraints.begin(), record.constraints.end(),
+                       [](const record::Constraint& row) { return !row.expression.quadratic.empty(); });
+  });
 }
 
 int ModelImpl::GetGeneralConstraintsCount() {

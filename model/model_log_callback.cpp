@@ -64,10 +64,12 @@ void erase_adapter(const IModel* model) {
 }  // namespace
 
 void ModelImpl::SetLogCallback(ILogCallback* callback) {
-  log_callback_object = callback;
-  options.log_options.log_callback = callback != nullptr ? &log_trampoline : nullptr;
-  options.log_options.log_callback_data = callback != nullptr ? this : nullptr;
-  options.output_flag = true;
+  guarded(this, [&] {
+    log_callback_object = callback;
+    options.log_options.log_callback = callback != nullptr ? &log_trampoline : nullptr;
+    options.log_options.log_callback_data = callback != nullptr ? this : nullptr;
+    options.output_flag = true;
+  });
 }
 
 void init_log_adapter_map() { log_adapter_map(); }

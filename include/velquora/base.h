@@ -29,6 +29,7 @@ class IReleasable {
 
 // Outcome of the object's last operation: code 0 and "" after success, -1 and
 // a text after a failure. The text is never null.
+// Every operation except GetErrorCode, GetErrorText and Release clears it first.
 class IErrorInfo {
  protected:
   // First in the table, before every operation.

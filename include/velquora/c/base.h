@@ -3,6 +3,8 @@
 /* C interface: functions named by object family (Model_, Variable_, ...) that
    take the object's handle first. Failures never leave as exceptions: each
    family's GetErrorCode / GetErrorText report the last operation's outcome.
+   Every function except those two and Release clears the handle's error
+   first: read it right after the call, as with errno.
    Enumerations travel as int. */
 
 #include <stdbool.h>
