@@ -84,6 +84,11 @@ static void add_in_bulk(VelquoraModel* model) {
   MatrixModel_AddVariables(matrix, 0, &lower, 1, &upper, 1, NULL, 0, &type, 1);
   CHECK(Model_GetErrorCode(model) == -1);
   CHECK(strlen(Model_GetErrorText(model)) > 0);
+  /* Read the error right after the call, as with errno: the next call, a
+     plain query too, clears it. */
+  CHECK(Model_IsMip(model));
+  CHECK(Model_GetErrorCode(model) == 0);
+  CHECK(strcmp(Model_GetErrorText(model), "") == 0);
   CHECK(Model_GetVariablesCount(model) == 4);
 }
 

@@ -122,15 +122,18 @@ TEST(ErrorInfo, CBoundaryTurnsEveryExceptionIntoTheHandlesErrorInformation) {
   }
 }
 
-TEST(ErrorInfo, CBoundaryLeavesTheErrorInformationOfSuccessfulForwardsAlone) {
+TEST(ErrorInfo, CBoundaryLeavesClearingToTheForwardedOperation) {
   Probe probe;
   probe.set_error(-1, "earlier");
   IVariable* handle = &probe;
-  // An accessor that does not report keeps the earlier outcome visible.
+  // The boundary writes nothing on success: this probe's GetName skips the
+  // clearing every library operation starts with, so the earlier outcome
+  // shows through.
   EXPECT_EQ(c_boundary(handle, nullptr, [&] { return handle->GetName(); }), nullptr);
   EXPECT_STREQ(probe.GetErrorText(), "earlier");
   c_boundary(handle, [&] { handle->Remove(); });
   EXPECT_EQ(probe.GetErrorCode(), 0);
+  EXPECT_STREQ(probe.GetErrorText(), "");
 }
 
 TEST(ErrorInfo, CBoundaryGivesTheNeutralResultForANullHandle) {
