@@ -7,6 +7,7 @@
 // to allow.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -144,11 +145,20 @@ inline std::map<std::pair<std::int32_t, std::int32_t>, double> quadratic_by_pair
   return pairs;
 }
 
+// The quadratic sections list 2c for a square term of the objective and c/2
+// twice for a cross term of a row: at the ends of the double range the
+// factor loses the last bit of a subnormal or overflows.
+inline bool same_quadratic_coefficient(double written, double read) {
+  if (same_number(written, read)) return true;
+  if (std::fabs(written) < DBL_MIN) return std::fabs(written - read) <= DBL_TRUE_MIN;
+  return std::fabs(written) > DBL_MAX / 2 && read == std::copysign(HUGE_VAL, written);
+}
+
 inline bool same_quadratic(const std::vector<record::QuadTerm>& a, const std::vector<record::QuadTerm>& b) {
   const auto x = quadratic_by_pair(a);
   const auto y = quadratic_by_pair(b);
   return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto& p, const auto& q) {
-           return p.first == q.first && same_number(p.second, q.second);
+           return p.first == q.first && same_quadratic_coefficient(p.second, q.second);
          });
 }
 

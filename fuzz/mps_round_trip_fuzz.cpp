@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,14 +13,29 @@
 
 namespace {
 
-// The written file's path, in a folder of this run's own.
-const std::string& written_path() {
-  static const std::string path = [] {
+// The written file, in a folder of this run's own that goes at exit.
+class WrittenFile {
+ public:
+  WrittenFile() {
     char folder[] = "/tmp/velquora-fuzz-XXXXXX";
     if (mkdtemp(folder) == nullptr) std::abort();
-    return std::string(folder) + "/written.mps";
-  }();
-  return path;
+    folder_ = folder;
+    path_ = folder_ + "/written.mps";
+  }
+  ~WrittenFile() {
+    unlink(path_.c_str());
+    rmdir(folder_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+const std::string& written_path() {
+  static const WrittenFile file;
+  return file.path();
 }
 
 }  // namespace
