@@ -38,6 +38,10 @@ void write_model_text(const std::string& path, const std::string& prefix, int ro
 }
 
 TEST(ForkSafety, ChildrenOfAReadingProcessReadAndWrite) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the AddressSanitizer runtime of this compiler keeps no lock of its allocator across a fork: "
+                  "a child forked while another thread allocates may wait in it forever";
+#endif
   const std::string large = temp_path("large.mps");
   const std::string small = temp_path("small.mps");
   const std::string written = temp_path("written.mps");
