@@ -1,10 +1,13 @@
 #include "velquora/names_holder.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +54,26 @@ const char* stored_text(const VelquoraNamesHolder& holder, std::int32_t id) {
 // Built while the library loads, so the holder exists before any exported
 // operation runs; the function-local static keeps construction exactly once.
 const bool holder_ready_at_load = velquora::get_names_holder() != nullptr;
+
+// A child forked while another thread holds one of the holder's locks would
+// wait for it forever: both are taken before a fork, in their usual order,
+// and given back on both sides. A write-locked rwlock can be unlocked only by
+// the thread id that locked it, and the child's one thread has an id of its
+// own, so the child gets a fresh, unlocked process-wide lock instead.
+void lock_names_before_fork() {
+  velquora::get_names_holder()->default_names_mutex.lock();
+  velquora::names_holder_mutex().lock();
+}
+void unlock_names_in_parent() {
+  velquora::names_holder_mutex().unlock();
+  velquora::get_names_holder()->default_names_mutex.unlock();
+}
+void unlock_names_in_child() {
+  new (&velquora::names_holder_mutex()) std::shared_mutex();
+  velquora::get_names_holder()->default_names_mutex.unlock();
+}
+const bool names_fork_safe =
+    pthread_atfork(lock_names_before_fork, unlock_names_in_parent, unlock_names_in_child) == 0;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const velquora::cpp_impl::VelquoraLogOptions quiet;
   const auto& path = velquora_fuzz::input_file().hold(data, size);
-  std::shared_ptr<velquora::Model> model;
+  std::shared_ptr<velquora::record::Model> model;
   velquora::cpp_impl::read_lp_model_record(quiet, path, model);
   return 0;
 }

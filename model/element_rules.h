@@ -1,11 +1,14 @@
 #pragma once
 
 // Rules shared by every path that adds variables, rows or objective terms:
-// which types are known, how binary bounds are tightened, which bounds a
-// sense stands for and which coefficients are too small to keep.
+// which types are known, how binary bounds are tightened, which senses are
+// known and which bounds they stand for, and which coefficients are too small
+// to keep.
 
 #include <cmath>
 
+#include "core/catalog_ids.h"
+#include "core/error_info.h"
 #include "velquora/base.h"
 
 namespace velquora::cpp_impl {
@@ -44,6 +47,18 @@ inline RowBounds row_bounds(int sense, double rhs) {
     default:
       return {0.0, 0.0};
   }
+}
+
+// Refuses a sense outside the enumeration, which would otherwise make the
+// row an equation at 0 ("x <= 1" with a mistyped sense becoming x = 0).
+inline void check_sense(int sense) {
+  if (sense != equal && sense != less_equal && sense != greater_equal) throw_catalog_error(kSensesMessage);
+}
+
+// row_bounds of a sense that check_sense accepts.
+inline RowBounds known_row_bounds(int sense, double rhs) {
+  check_sense(sense);
+  return row_bounds(sense, rhs);
 }
 
 }  // namespace velquora::cpp_impl

@@ -157,7 +157,7 @@ std::int32_t append_named_row(ModelBuilder& builder, record::Constraint&& row) {
 }
 
 record::Constraint make_row(int sense, double rhs) {
-  const RowBounds bounds = row_bounds(sense, rhs);
+  const RowBounds bounds = known_row_bounds(sense, rhs);
   record::Constraint row;
   row.lower = bounds.lower;
   row.upper = bounds.upper;
@@ -315,6 +315,7 @@ void add_constraint_rows(IMatrixModel* model, const double* values, const int* i
     if (rhs == nullptr) throw_catalog_error(kRightHandSidesMessage);
     if (row_length != 0 && values == nullptr) throw_catalog_error(kCoefficientsMessage);
     if (row_length != 0 && indexes == nullptr) throw_catalog_error(kBadMatrixMessage);
+    for (std::size_t i = 0; i < row_count; ++i) check_sense(senses[i]);
     ModelBuilder& b = *impl->builder;
     check_room(b.constraints.record_count(), row_count);
     // The index array is shared by every row: one check covers all rows.

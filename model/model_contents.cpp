@@ -122,8 +122,10 @@ IConstraint* ModelImpl::add_constraint_from(const Interface* expression, const c
 
 IConstraint* ModelImpl::AddConstraintLinear1(const ILinearExpression* expression, constraint_sense sense,
                                              const char* name, double rhs) {
-  const RowBounds bounds = row_bounds(sense, rhs);
-  return add_constraint_from<LinearExpressionImpl>(expression, name, bounds.lower, bounds.upper);
+  return guarded(this, nullptr, [&] {
+    const RowBounds bounds = known_row_bounds(sense, rhs);
+    return add_constraint_from<LinearExpressionImpl>(expression, name, bounds.lower, bounds.upper);
+  });
 }
 
 IConstraint* ModelImpl::AddConstraintQuad2(const IQuadExpression* expression, const char* name, double lower,

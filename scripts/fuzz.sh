@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds the libFuzzer targets of the file readers in build-fuzz and runs each
-# for the given number of seconds (default 60). Seeds: the public models of
+# Builds the libFuzzer targets of the file readers (and of the MPS writer,
+# read back) in build-fuzz and runs each for the given number of seconds
+# (default 60). Seeds: the public models of
 # ../shared/data, the seeds in fuzz/seeds and the regression files in
 # tests/data/fuzz-regressions, copied into build-fuzz/corpus-<target>.
 # Anything found is left in build-fuzz/artifacts/<target>/ and fails the run.
@@ -28,12 +29,13 @@ seed() {
 }
 
 status=0
-for target in mps_reader lp_reader solution_reader names_mapping_reader; do
+for target in mps_reader mps_round_trip lp_reader solution_reader names_mapping_reader; do
   corpus=$build/corpus-$target
   artifacts=$build/artifacts/$target
   mkdir -p "$artifacts"
   case $target in
-    mps_reader) seed "$corpus" "$shared"/netlib/*.mps "$shared"/miplib3/*.mps ;;
+    mps_reader | mps_round_trip)
+      seed "$corpus" "$shared"/netlib/*.mps "$shared"/miplib3/*.mps tests/data/fuzz-regressions/mps_reader/* ;;
     lp_reader) seed "$corpus" $(find "$shared/lp" -name '*.lp') ;;
     *) seed "$corpus" ;;
   esac

@@ -6,6 +6,7 @@
 
 #include "core/gen_expr_tables.h"
 #include "core/number_text.h"
+#include "files/carried_bounds.h"
 #include "files/column_kind.h"
 #include "files/lp/lp_line_writer.h"
 #include "files/lp/term_summer.h"
@@ -20,6 +21,15 @@ namespace velquora::cpp_impl {
 namespace {
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+// Every row's bounds come back: one line gives equal bounds or one side, and
+// otherwise each side gets a line under the row's name (crossed sides too),
+// read back as two rows that hold together what the row held. A column's
+// upper bound of -inf has no bound line.
+constexpr CarriedBounds kLpCarriedBounds{
+    [](double, double) { return true; },
+    [](const record::Variable& variable) { return variable.upper != -HUGE_VAL; },
+};
 
 class LpWriter : private LpLineWriter {
  public:
@@ -267,7 +277,8 @@ class LpWriter : private LpLineWriter {
 }  // namespace
 
 int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const record::Model& model) {
-  if (!record_indexes_valid(model)) return report_unwritable_file(log, path.c_str()), -1;
+  if (!record_indexes_valid(model) || !bounds_carried(model, kLpCarriedBounds, log))
+    return report_unwritable_file(log, path.c_str()), -1;
   FileWriter out;
   if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;
   LegalNames names(model);

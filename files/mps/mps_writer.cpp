@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/gen_expr_tables.h"
+#include "files/carried_bounds.h"
 #include "files/column_kind.h"
 #include "files/mps/column_blocks.h"
 #include "files/mps/row_form.h"
@@ -27,6 +28,19 @@ constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kEntryLineRoom = 4 + 2 * kNameWidth + 2 + 2 + kDouble17Room + 1;
 
 bool is_infinite(double value) { return std::fabs(value) > DBL_MAX; }
+
+// A range is read back as its size, so a row keeps its bounds unless the
+// lower one is above the upper one. An upper bound of -inf has a bound line
+// only in FX (lower -inf too) and in the SC and SI lines that semi-continuous
+// columns always get.
+constexpr CarriedBounds kMpsCarriedBounds{
+    [](double lower, double upper) { return !(lower > upper); },
+    [](const record::Variable& variable) {
+      const ColumnKind kind = column_kind(variable.type);
+      return kind == ColumnKind::semicontinuous || kind == ColumnKind::semiinteger || variable.upper != -HUGE_VAL ||
+             variable.lower == variable.upper;
+    },
+};
 
 // The text with every control character replaced by '_', for a text written
 // into one line.
@@ -311,7 +325,8 @@ class MpsWriter {
 }  // namespace
 
 bool write_mps_file(const record::Model& model, const char* path, const VelquoraLogOptions& log) {
-  if (!record_indexes_valid(model)) return report_unwritable_file(log, path);
+  if (!record_indexes_valid(model) || !bounds_carried(model, kMpsCarriedBounds, log))
+    return report_unwritable_file(log, path);
   FileWriter out;
   if (!out.open(path)) return report_unopenable_file(log, path);
   LegalNames names(model);

@@ -5,7 +5,8 @@
 namespace velquora::cpp_impl {
 
 // A constraint as an MPS row: its type (N, G, L, E), right-hand side with the
-// constant moved over, and range (L rows with two finite bounds).
+// constant moved over, and range (rows with two finite bounds: L from the
+// upper bound, or G from the lower one where that reads back closer).
 struct RowForm {
   double range = 0.0;
   double rhs = 0.0;

@@ -28,9 +28,9 @@ record::Model neutral_named_copy(const record::Model& model, std::vector<NameMap
 // Whether every model name can stand on one line of the mapping file.
 bool mapping_names_fit_lines(const std::vector<NameMappingEntry>& mapping);
 
-// Writes the mapping file (created or truncated): per entry the model's name,
-// one blank, the neutral name and a line feed. False when the file cannot be
-// opened or written in full.
+// Writes the mapping file, which replaces the one at the path once complete:
+// per entry the model's name, one blank, the neutral name and a line feed.
+// False when the file cannot be made or written in full.
 bool write_names_mapping(const std::string& path, const std::vector<NameMappingEntry>& mapping);
 
 }  // namespace velquora::cpp_impl

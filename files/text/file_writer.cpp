@@ -6,13 +6,9 @@
 
 namespace velquora::cpp_impl {
 
-FileWriter::~FileWriter() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 bool FileWriter::open(const char* path) {
   if (path == nullptr || file_ != nullptr) return false;
-  file_ = std::fopen(path, "w");
+  file_ = target_.open(path);
   if (file_ == nullptr) return false;
   // The writer buffers itself; the stream only passes blocks on.
   std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -58,7 +54,7 @@ bool FileWriter::close() {
   if (file_ == nullptr) return false;
   flush();
   if (std::ferror(file_) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (!target_.commit(!failed_)) failed_ = true;
   file_ = nullptr;
   buffer_.reset();
   capacity_ = 0;

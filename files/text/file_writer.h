@@ -6,21 +6,24 @@
 #include <memory>
 #include <string_view>
 
+#include "files/text/replacing_file.h"
+
 namespace velquora::cpp_impl {
 
 // Buffered text output to one file. Everything goes through a large buffer of
 // its own, so writing a piece is a copy and numbers are formatted in place.
 // Every failure of the stream (short write, error flag, failed close) is
 // remembered, so a full disk reports failure instead of a truncated file.
+// The file replaces the one at its path only once it is complete (see
+// ReplacingFile): a write that fails or is abandoned leaves that one as it was.
 class FileWriter {
  public:
   FileWriter() = default;
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
-  // Closes a file still open, without reporting (an earlier error path).
-  ~FileWriter();
 
-  // Creates or truncates the file; false when it cannot be opened.
+  // Starts the file that is to replace the one at the path; false when it
+  // cannot be made.
   bool open(const char* path);
 
   void write(std::string_view text) {
@@ -89,7 +92,8 @@ class FileWriter {
     return at;
   }
 
-  // Flushes and closes; true when every byte reached the file.
+  // Flushes and closes; true when every byte reached the file and it took
+  // the place of the one at its path.
   bool close();
 
  private:
@@ -101,6 +105,7 @@ class FileWriter {
   void make_room(std::size_t size);
   void write_long(std::string_view text);
 
+  ReplacingFile target_;
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;

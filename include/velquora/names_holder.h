@@ -13,7 +13,8 @@
 // every operation takes the process-wide reader/writer lock returned by
 // `velquora::names_holder_mutex()`: look-ups share it, additions own it.
 // `get_default_name_id` first takes `default_names_mutex` and then, inside,
-// the process-wide lock; nothing takes them in the other order.
+// the process-wide lock; nothing takes them in the other order. Both are
+// held across a fork, so that a forked child finds them free.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs another program of the machine from a test: finds it on PATH, runs it
-// with its output captured in a file, and stops it after a time limit.
+// with its output captured in a file, and stops it after a time limit. Also
+// waits for a test's own forked child in the same way.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -31,6 +32,24 @@ inline std::string find(const std::string& name) {
   return {};
 }
 
+// The exit code of the child process, or -1 when it did not end by itself
+// within the limit (it is then killed) or ended by a signal.
+inline int wait_for_exit(pid_t child, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 struct Result {
   int exit_code = -1;  // -1 when it did not end by itself in time
   std::string output;  // standard output and error together
@@ -57,22 +76,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) {
-      if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-      break;
-    }
-    if (done < 0) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  result.exit_code = wait_for_exit(child, limit);
   std::ifstream in(output_file);
   result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return result;

@@ -1,10 +1,13 @@
 // Every input kept under tests/data/fuzz-regressions/<reader>/ (inputs that
 // once broke a reader, found by the fuzz targets or by other programs' files)
-// goes through its reader again, so the ordinary test run, sanitizers
-// included, keeps them fixed.
+// goes through its reader again, with the fuzz targets' own agreement
+// checks, so the ordinary test run, sanitizers included, keeps them fixed.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "files/mps/mps_reader.h"
 #include "files/names/names_mapping.h"
 #include "files/solution_file.h"
+#include "fuzz/agreement.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -40,14 +44,18 @@ std::string contents(const std::string& path) {
 
 const VelquoraLogOptions kQuiet{};
 
+// Read alone and with workers splitting the input, written and read back.
 TEST(FuzzRegressions, MpsReader) {
+  const std::string written = ::testing::TempDir() + "velquora_regression_" + std::to_string(getpid()) + ".mps";
   for (const auto& path : regression_files("mps_reader")) {
     SCOPED_TRACE(path);
-    const auto model = read_mps_file(path.c_str(), kQuiet);
-    if (model) {
-      for (const auto& row : model->constraints) EXPECT_LE(row.lower, row.upper);
-    }
+    const auto model = read_mps_file(path.c_str(), kQuiet, MpsReadThreads{});
+    EXPECT_TRUE(velquora_fuzz::same_read(model.get(), read_mps_file(path.c_str(), kQuiet, MpsReadThreads{2, 7, 0}).get()));
+    if (!model) continue;
+    for (const auto& row : model->constraints) EXPECT_LE(row.lower, row.upper);
+    EXPECT_TRUE(velquora_fuzz::mps_round_trip_agrees(*model, written));
   }
+  std::remove(written.c_str());
 }
 
 TEST(FuzzRegressions, LpReader) {
@@ -69,9 +77,7 @@ TEST(FuzzRegressions, SolutionReader) {
     ASSERT_TRUE(read_solution_file(from_file, path.c_str()));
     UniversalSolution from_text;
     read_solution_text(from_text, contents(path));
-    EXPECT_EQ(from_file.value_map(), from_text.value_map());
-    EXPECT_EQ(from_file.dual_map(), from_text.dual_map());
-    EXPECT_EQ(from_file.reduced_cost_map(), from_text.reduced_cost_map());
+    EXPECT_TRUE(velquora_fuzz::same_solutions(from_file, from_text));
   }
 }
 

@@ -267,6 +267,40 @@ TEST(MpsWriter, ReadsBackIntoTheSameModel) {
   EXPECT_EQ(write_mps(*read, log, "round2.mps"), first);
 }
 
+// The side a reader computes from the range may round: each row is written
+// in the form that brings both bounds back, or the nearer one.
+TEST(MpsWriter, RangedRowsKeepTheirBounds) {
+  struct Case {
+    double lower, upper;
+    double read_lower, read_upper;
+  };
+  const Case cases[] = {
+      {1, 1e16, 1, 1e16},  // an L row would read back as [0, 1e16]
+      {-5, 1e20, -5, 1e20},
+      {0.001, 1e17, 0.001, 1e17},
+      {1, 5, 1, 5},
+      // Neither form is exact: the nearer one.
+      {-46.73, 18.2, -46.73, 18.199999999999996},
+      {-43.1681, 69.2395, -43.168099999999995, 69.2395},
+  };
+  Model model;
+  const int x = add_variable(model, "x");
+  for (const Case& c : cases) add_row(model, "r", c.lower, c.upper, {{x, 1}});
+  // With the constant moved over, the same holds for the bounds less it.
+  add_row(model, "shifted", 1.5, 1e16, {{x, 1}}).expression.constant = 0.5;
+  CapturedLog log;
+  write_mps(model, log);
+  const auto read = read_mps_file(temp_path("out.mps").c_str(), log.options);
+  ASSERT_TRUE(read);
+  for (std::size_t r = 0; r < std::size(cases); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(read->constraints[r].lower, cases[r].read_lower);
+    EXPECT_EQ(read->constraints[r].upper, cases[r].read_upper);
+  }
+  EXPECT_EQ(read->constraints.back().lower, 1.0);
+  EXPECT_EQ(read->constraints.back().upper, 1e16);
+}
+
 TEST(RowForm, FollowsBoundsAndConstant) {
   struct Case {
     double lower, upper, constant;
@@ -276,6 +310,7 @@ TEST(RowForm, FollowsBoundsAndConstant) {
   const Case cases[] = {
       {-kInf, kInf, 0, 'N', -kInf, 0}, {3, kInf, 1, 'G', 2, 0},  {1, 5, 0, 'L', 5, 4},
       {kInf, 5, 0, 'L', 5, 0},         {-kInf, 7, 2, 'L', 5, 0}, {4, 4, 1, 'E', 3, 0},
+      {1, 1e16, 0, 'G', 1, 1e16},      {-46.73, 18.2, 0, 'G', -46.73, 18.2 + 46.73},
   };
   for (const Case& c : cases) {
     Model model;

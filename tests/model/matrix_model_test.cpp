@@ -254,6 +254,11 @@ TEST_F(MatrixModelTest, RowSizeRulesAddNothing) {
        catalog(153)},
       {"row null indexes", [&] { return model->AddConstraintLinearSparse(linear, nullptr, 1, 0, 0); },
        catalog(154)},
+      // A sense outside the enumeration would make an equation at 0.
+      {"dense sense", [&] { return model->AddConstraint(nullptr, 0, 0, nullptr, 0, 1, 99); }, catalog(152)},
+      {"sparse sense", [&] { return model->AddConstraintSparse(nullptr, nullptr, nullptr, 0, 0, 1, nullptr, 0, -1); },
+       catalog(152)},
+      {"row sense", [&] { return model->AddConstraintLinearSparse(linear, columns, 0, 3, 1); }, catalog(152)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,7 +275,7 @@ TEST_F(MatrixModelTest, SparseRowBoundsFollowTheSense) {
     int sense;
     double lower, upper;
   };
-  const Case cases[] = {{equal, 5, 5}, {less_equal, -kInf, 5}, {greater_equal, 5, kInf}, {7, 0, 0}};
+  const Case cases[] = {{equal, 5, 5}, {less_equal, -kInf, 5}, {greater_equal, 5, kInf}};
   const int indexes[] = {1, 1, 0};
   const double coeffs[] = {2, 3, 0};
   for (const Case& c : cases) {
@@ -306,6 +311,9 @@ TEST_F(MatrixModelTest, RowBlockAddsAllRowsOrNone) {
   EXPECT_EQ(model->GetConstraintsCount(), 2);
 
   add_constraint_rows(model, three_rows, good, 2, nullptr, three_rhs, 3);
+  expect_error(catalog(152));
+  const int last_sense_unknown[] = {0, 1, 99};
+  add_constraint_rows(model, three_rows, good, 2, last_sense_unknown, three_rhs, 3);
   expect_error(catalog(152));
   add_constraint_rows(model, nullptr, good, 2, three_senses, three_rhs, 3);
   expect_error(catalog(153));

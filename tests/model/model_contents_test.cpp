@@ -143,7 +143,7 @@ TEST_F(ContentsTest, SensesGiveBounds) {
     int sense;
     double lower, upper;
   };
-  for (const Case& c : {Case{equal, 4, 4}, Case{less_equal, -inf, 4}, Case{greater_equal, 4, inf}, Case{5, 0, 0}}) {
+  for (const Case& c : {Case{equal, 4, 4}, Case{less_equal, -inf, 4}, Case{greater_equal, 4, inf}}) {
     SCOPED_TRACE(c.sense);
     auto row = own(model->AddConstraintLinear1(e.get(), static_cast<constraint_sense>(c.sense), nullptr, 4.0));
     ASSERT_TRUE(row);
@@ -151,11 +151,18 @@ TEST_F(ContentsTest, SensesGiveBounds) {
     EXPECT_EQ(row->GetUpperBound(), c.upper);
     EXPECT_EQ(own(row->GetLinearExpression())->GetTermsCount(), 2);
   }
+  // A mistyped sense would make "x + y <= 4" the equation x + y = 0.
+  for (const int sense : {99, -1, 3}) {
+    SCOPED_TRACE(sense);
+    EXPECT_EQ(own(model->AddConstraintLinear1(e.get(), static_cast<constraint_sense>(sense), "typo", 4.0)), nullptr);
+    EXPECT_EQ(error(), catalog(152));
+    EXPECT_EQ(model->GetConstraintsCount(), 3);
+  }
   // Given bounds are taken as they are, even crossed.
   auto crossed = own(model->AddConstraintLinear2(e.get(), "crossed", 3.0, 1.0));
   EXPECT_EQ(crossed->GetLowerBound(), 3.0);
   EXPECT_EQ(crossed->GetUpperBound(), 1.0);
-  EXPECT_EQ(model->GetConstraintsCount(), 5);
+  EXPECT_EQ(model->GetConstraintsCount(), 4);
 
   // The row copied the terms: changing the expression leaves it alone.
   e->AddTerm(x.get(), 1.0);

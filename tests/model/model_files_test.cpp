@@ -260,6 +260,23 @@ TEST_F(ModelFilesTest, WritesByExtensionOrByFormat) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
 }
 
+// A crossed row would come back from an MPS file with other, satisfiable
+// bounds; an LP file keeps it as two rows.
+TEST_F(ModelFilesTest, CrossedRowBoundsFailAnMpsWrite) {
+  ModelPtr model = new_model();
+  auto x = own(model->AddVariable(continuous, "x", 0, 1, 0));
+  auto e = own(CreateLinearExpression());
+  e->AddTerm(x.get(), 1);
+  own(model->AddConstraintLinear2(e.get(), "crossed", 1, 0.5));
+  const std::string target = file_with("kept.mps", "an earlier file\n");
+  model->WriteMps(target.c_str());
+  EXPECT_EQ(model->GetErrorCode(), -1);
+  EXPECT_EQ(model->GetErrorText(), catalog(118, target.c_str()));
+  EXPECT_EQ(read_text(target), "an earlier file\n");
+  model->WriteLp(path("crossed.lp").c_str());
+  EXPECT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
+}
+
 // Columns a, b (and "r1", also a row's name), rows r1, r2, objective cost.
 ModelPtr named_model(bool named_objective) {
   ModelPtr model = new_model();
