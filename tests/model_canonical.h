@@ -33,14 +33,15 @@ class Builder {
   Form build() {
     form_["sense"] = model_.sense;
     form_["objective constant"] = model_.objective.constant;
+    form_["columns"] = static_cast<double>(model_.variables.size());
     for (std::size_t j = 0; j < model_.variables.size(); ++j) add_column(j);
     add_terms(terms_, "objective", model_.objective);
     for (std::size_t j = 0; j < model_.constraints.size(); ++j) add_row(j);
     for (const auto& set : model_.sos) add_sos(set);
     for (const auto& item : model_.general_constraints) add_general(item);
     // Writers leave out terms whose coefficients are zero.
-    for (auto it = terms_.begin(); it != terms_.end(); ++it) {
-      if (it->second != 0.0) form_.insert(*it);
+    for (const auto& term : terms_) {
+      if (term.second != 0.0) form_.insert(term);
     }
     return form_;
   }
