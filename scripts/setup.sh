@@ -1,8 +1,14 @@
 #!/bin/bash
-# Installs what is missing, builds the library and runs the example.
+# Installs what is missing, builds the library and the obfuscator, runs the
+# example and obfuscates a small model.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF
 cmake --build build -j"$(nproc)"
 ./build/velquora_example
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'Maximize\n profit: 30 chairs + 50 tables\nSubject To\n wood: 2 chairs + 4 tables <= 40\nEnd\n' >"$work/plan.lp"
+./build/velquora_obfuscator "$work/plan.lp"
+cat "$work/plan_obfuscated.lp"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what is missing, then builds and runs every test: once normally and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer (without the
+# Python module, which the uninstrumented interpreter could not load).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUORA_TEST_CA=ON
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+# The Python module once more for each other interpreter found.
+bash scripts/python-versions.sh build-test
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUORA_SANITIZE=ON -DVELQUORA_BUILD_BENCH=OFF -DVELQUORA_TEST_CA=ON
 cmake --build build-asan -j"$jobs"

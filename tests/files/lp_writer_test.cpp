@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -11,6 +10,7 @@
 
 #include "files/lp/lp_reader.h"
 #include "files/mps/mps_reader.h"
+#include "tests/comma_locale.h"
 #include "tests/files/writer_test_support.h"
 
 namespace velquora::cpp_impl {
@@ -264,11 +264,12 @@ TEST(LpWriter, NumbersIgnoreTheProcessLocale) {
   Model model;
   add_variable(model, "x", 0, 0.5, 2.25);
   const std::string expected = write_lp(model);
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma locale installed";
-  const std::string text = write_lp(model);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  std::string text;
+  {
+    test::CommaNumericLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    text = write_lp(model);
+  }
   EXPECT_EQ(text, expected);
   EXPECT_NE(text.find(" 0.5 <= x <= 2.25\n"), std::string::npos);
 }

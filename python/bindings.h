@@ -1,0 +1,13 @@
+#pragma once
+
+// The module body registers its contents family by family, in this order
+// (module.cpp); the order decides how overloads and signatures resolve.
+
+#include <pybind11/pybind11.h>
+
+namespace velquorapy {
+
+void bind_enumerations(pybind11::module_& m);  // kVelquoraInf and the seven enumerations
+void bind_exception(pybind11::module_& m);     // VelquoraException and its translation
+
+}  // namespace velquorapy

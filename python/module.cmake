@@ -1,0 +1,45 @@
+# The Python module velquorapy (pybind11). Included by the main build, which
+# links it against the shared library it builds, and by python/versions/,
+# which builds the same sources for one more interpreter against a finished
+# library. The units need no Python; before velquorapy_add_module the caller
+# finds Python (Interpreter, Development.Module).
+
+get_filename_component(VELQUORAPY_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# The catalog texts, the bounded formatting and the guarded locale step are
+# the library's own code, which it does not export: the module compiles them.
+set(VELQUORAPY_LIBRARY_SOURCES
+  ${VELQUORAPY_ROOT}/core/catalog_texts.cpp
+  ${VELQUORAPY_ROOT}/core/format.cpp
+  ${VELQUORAPY_ROOT}/core/message_catalog.cpp)
+
+# The module's plain C++ units, without Python: its tests use them too.
+set(VELQUORAPY_UNIT_SOURCES
+  ${VELQUORAPY_ROOT}/python/argument_errors.cpp
+  ${VELQUORAPY_ROOT}/python/catalog_chinese.cpp
+  ${VELQUORAPY_ROOT}/python/catalog_english.cpp
+  ${VELQUORAPY_ROOT}/python/message_catalog.cpp
+  ${VELQUORAPY_ROOT}/python/string_utilities.cpp)
+
+# The bindings, split over a few files so that no one file needs too much
+# time or memory to compile.
+set(VELQUORAPY_BINDING_SOURCES
+  ${VELQUORAPY_ROOT}/python/enumerations.cpp
+  ${VELQUORAPY_ROOT}/python/exception.cpp
+  ${VELQUORAPY_ROOT}/python/module.cpp)
+
+# Target velquorapy_units: the plain units over the given library target.
+function(velquorapy_add_units library)
+  add_library(velquorapy_units STATIC ${VELQUORAPY_UNIT_SOURCES} ${VELQUORAPY_LIBRARY_SOURCES})
+  target_include_directories(velquorapy_units PUBLIC ${VELQUORAPY_ROOT} ${VELQUORAPY_ROOT}/include)
+  target_link_libraries(velquorapy_units PUBLIC ${library})
+  set_target_properties(velquorapy_units PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Target velquorapy: the extension module over the given library target.
+function(velquorapy_add_module library)
+  find_package(pybind11 2.10 CONFIG REQUIRED)
+  pybind11_add_module(velquorapy MODULE ${VELQUORAPY_BINDING_SOURCES})
+  target_link_libraries(velquorapy PRIVATE velquorapy_units ${library})
+endfunction()

@@ -1,0 +1,16 @@
+// Entry of the extension module. PYBIND11_MODULE checks at import that the
+// interpreter is the version the module was built for, and turns a failure
+// of the body into ImportError.
+
+#include "python/bindings.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(velquorapy, m) {
+  // Docstrings are exactly the texts given to each binding.
+  py::options options;
+  options.disable_function_signatures();
+
+  velquorapy::bind_enumerations(m);
+  velquorapy::bind_exception(m);
+}
