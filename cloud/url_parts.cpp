@@ -62,13 +62,14 @@ UrlParts split_url(const std::string& address) {
 }
 
 ProxyAddress parse_proxy_address(const std::string& proxy) {
-  const std::size_t scheme = scheme_length(proxy);
-  const std::size_t authority_end = proxy.find('/', scheme);
-  const std::size_t at = proxy.rfind('@', authority_end == std::string::npos ? std::string::npos
-                                                                             : authority_end);
-  if (at == std::string::npos || at < scheme) return {proxy, ""};
-  return {proxy.substr(0, scheme) + proxy.substr(at + 1),
-          percent_decode(proxy.substr(scheme, at - scheme))};
+  const std::size_t scheme_end = proxy.find("://");
+  const std::size_t authority = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+  // The last "@" ends the user information even when an unescaped "/" or "@"
+  // stands inside a password: better a shortened address than a shown secret.
+  const std::size_t at = proxy.rfind('@');
+  if (at == std::string::npos || at < authority) return {proxy, ""};
+  return {proxy.substr(0, authority) + proxy.substr(at + 1),
+          percent_decode(proxy.substr(authority, at - authority))};
 }
 
 }  // namespace nimbarest

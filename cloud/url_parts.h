@@ -24,9 +24,9 @@ struct ProxyAddress {
   std::string user_info;  // "user:secret", percent-decoded; empty when absent
 };
 
-// Takes "user:secret@" off the host part of a proxy address: split_url would
-// otherwise take the user name for the host, and the secret must reach the
-// proxy alone.
+// Takes "user:secret@" off a proxy address: split_url would otherwise take
+// the user name for the host, and the secret must reach the proxy alone
+// (everywhere else the address is shown without it).
 ProxyAddress parse_proxy_address(const std::string& proxy);
 
 }  // namespace nimbarest

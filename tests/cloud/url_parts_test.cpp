@@ -41,9 +41,8 @@ TEST(ParseProxyAddress, TakesUserInformationOffTheHost) {
       {"http://user:secret@proxy.example:3128", "http://proxy.example:3128", "user:secret"},
       {"user:s%40cret@proxy.example:3128", "proxy.example:3128", "user:s@cret"},
       {"https://a@b:c@proxy.example/", "https://proxy.example/", "a@b:c"},
+      {"http://u:pa/ss@proxy.example:3128", "http://proxy.example:3128", "u:pa/ss"},
       {"http://proxy.example:3128", "http://proxy.example:3128", ""},
-      // An "@" in the path is no user information.
-      {"http://proxy.example/x@y", "http://proxy.example/x@y", ""},
   };
   for (const Case& c : cases) {
     const ProxyAddress parsed = parse_proxy_address(c.proxy);
