@@ -152,6 +152,21 @@ TEST_F(HttpsTransport, VerifiesAHostNameAgainstTheNamesOfTheCertificate) {
   EXPECT_EQ(journal_header(journal().back(), "Host"), "localhost");
 }
 
+TEST_F(HttpsTransport, SpeaksTls12Only) {
+  start_stand_in(R"({"tls_minimum": "1.3"})");
+  HttpsRequest sent = request(http::verb::get);
+  expect_system_error(sent, base_address() + "/x", "");
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(HttpsTransport, TakesABodyUpToTheLimit) {
+  start_stand_in(R"({"rules": [{"path": "/limit", "action": "bytes", "count": 100000000},
+                               {"path": "/over", "action": "bytes", "count": 100000001}]})");
+  HttpsRequest sent = request(http::verb::get);
+  EXPECT_EQ(https_request(sent, base_address() + "/limit", "").body().size(), 100000000u);
+  expect_system_error(sent, base_address() + "/over", "");
+}
+
 TEST_F(HttpsTransport, BoundsEveryStepByTheTimeOut) {
   start_stand_in(R"({"rules": [{"action": "silent"}]})");
   HttpsRequest sent = request(http::verb::get);

@@ -19,8 +19,10 @@ killed. The scenario is a JSON object:
               "seconds", then serve), "drop" (close before answering),
               "malformed_json" (200 with a broken JSON body),
               "no_close_notify" (serve, then close without close_notify),
-              "echo" (200 with the request's body).
+              "echo" (200 with the request's body), "bytes" (200 with
+              "count" bytes).
   "solve_delay": seconds a calculation stays queued (default 0)
+  "tls_minimum": "1.3" to refuse TLS 1.2
 """
 
 import argparse
@@ -298,6 +300,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if action == "echo":
             self.send_body(200, body)
             return
+        if action == "bytes":
+            self.send_body(200, b"x" * rule["count"])
+            return
         if action == "no_close_notify":
             self.close_quietly = True
         self.serve(service, body)
@@ -473,6 +478,8 @@ def main():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     service = Service(args)
+    if service.scenario.get("tls_minimum") == "1.3":
+        context.minimum_version = ssl.TLSVersion.TLSv1_3
     server = Server(("127.0.0.1", args.port), context, service)
     service.port = server.server_address[1]
     print(service.port, flush=True)
