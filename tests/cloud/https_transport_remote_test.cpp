@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "cloud/client_state.h"
+#include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora_test::RecordingReporter;
 
 using velquora_test::has_journal_header;
 using velquora_test::journal_header;
@@ -246,15 +249,6 @@ TEST_F(HttpsTransport, ReportsAProxyThatRefusesTheTunnel) {
   EXPECT_TRUE(journal().empty());
 }
 
-class CountingReporter : public velquora::IProgressReporter {
- public:
-  void Start() override {}
-  void Report(std::uint64_t done) override { reports.push_back(done); }
-  bool IsFinished() override { return false; }
-  void SetTotal(std::uint64_t) override {}
-  std::vector<std::uint64_t> reports;
-};
-
 TEST_F(HttpsTransport, StreamsAFileBodyToTheUploadAddressReportingProgress) {
   start_stand_in(R"({"rules": [{"action": "echo"}]})");
   const std::string path = folder() + "/body";
@@ -269,7 +263,7 @@ TEST_F(HttpsTransport, StreamsAFileBodyToTheUploadAddressReportingProgress) {
   ASSERT_FALSE(error);
   sent.timeout = 10;
   client_state().upload_url = base_address() + "/upload-store";
-  CountingReporter reporter;
+  RecordingReporter reporter;
   const HttpsResponse response = https_request_file(sent, "", reporter);
   EXPECT_EQ(response.body(), content);
   const auto entry = journal().back();

@@ -9,10 +9,13 @@
 
 #include "cloud/client_state.h"
 #include "cloud/https_transport.h"
+#include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora_test::RecordingReporter;
 
 using velquora_test::has_journal_header;
 using velquora_test::journal_header;
@@ -23,16 +26,6 @@ std::string read_file(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-class RecordingReporter : public velquora::IProgressReporter {
- public:
-  void Start() override {}
-  void Report(std::uint64_t done) override { reports.push_back(done); }
-  bool IsFinished() override { return false; }
-  void SetTotal(std::uint64_t value) override { total = value; }
-  std::uint64_t total = 0;
-  std::vector<std::uint64_t> reports;
-};
 
 class MultipartUpload : public velquora_test::StandInTest {
  protected:

@@ -15,9 +15,12 @@
 
 #include "core/catalog_ids.h"
 #include "core/message_catalog.h"
+#include "tests/cloud/recording_reporter.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora_test::RecordingReporter;
 
 using velquora::cpp_impl::MessageCatalog;
 
@@ -37,16 +40,6 @@ std::string gunzip(const std::string& compressed) {
   boost::iostreams::copy(unpacked, out);
   return out.str();
 }
-
-class CountingReporter : public velquora::IProgressReporter {
- public:
-  void Start() override { ++starts; }
-  void Report(std::uint64_t done) override { reports.push_back(done); }
-  bool IsFinished() override { return false; }
-  void SetTotal(std::uint64_t) override {}
-  int starts = 0;
-  std::vector<std::uint64_t> reports;
-};
 
 // Each test's temporary directory is a folder of its own, so what a body
 // leaves behind shows there.
@@ -103,7 +96,7 @@ TEST_F(MultipartBody, LaysOutFieldsThenTheFileByteForByte) {
       {{}, "", ""},       // an empty file: its part has no content bytes
   };
   for (const Case& c : cases) {
-    CountingReporter prepare;
+    RecordingReporter prepare;
     MultipartBodyWriter writer(&prepare);
     for (const auto& [name, value] : c.fields) writer.add_field(name, value);
     writer.add_file(source("start.sol", c.content), "", false);

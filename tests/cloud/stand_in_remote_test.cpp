@@ -12,20 +12,15 @@
 #include "cloud/https_transport.h"
 #include "cloud/multipart_upload.h"
 #include "files/solution_file.h"
+#include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 
 namespace nimbarest {
 namespace {
 
-using velquora_test::has_journal_header;
+using velquora_test::RecordingReporter;
 
-class NoReporter : public velquora::IProgressReporter {
- public:
-  void Start() override {}
-  void Report(std::uint64_t) override {}
-  bool IsFinished() override { return false; }
-  void SetTotal(std::uint64_t) override {}
-};
+using velquora_test::has_journal_header;
 
 // min x + 2y  s.t.  c1: x + y <= 10,  c2: x + 2y >= 3 (y integer in the MIP).
 std::string model_text(bool integer) {
@@ -65,7 +60,7 @@ class StandIn : public velquora_test::StandInTest {
     client_state().settings.int_settings["remote_timeout"] = 10;
     auto file = std::make_unique<TemporaryPath>("model.mps", "", folder(), true, false);
     std::ofstream(file->path()) << model;
-    NoReporter reporter;
+    RecordingReporter reporter;
     upload_file(std::move(file), true, nullptr, reporter);
     return reply["calc_uid"];
   }
