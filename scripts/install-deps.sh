@@ -2,9 +2,9 @@
 # Installs the Debian 12 packages the build and the tests need, if missing.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake g++ pkg-config
+  build-essential cmake g++ pkg-config ca-certificates
   libboost-dev libboost-iostreams-dev nlohmann-json3-dev libssl-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev openssl
   pybind11-dev python3-dev python3-numpy python3-scipy python3-pytest
   libcxxopts-dev
   coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
