@@ -1,8 +1,9 @@
 #!/bin/bash
-# Installs what is missing, builds the library and runs the example.
+# Installs what the build needs, builds the library (no tests, no benchmarks)
+# and runs the example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF
+bash scripts/install-deps.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF -DVELQUORA_BUILD_BENCH=OFF
 cmake --build build -j"$(nproc)"
 ./build/velquora_example
