@@ -17,8 +17,8 @@
 #include "files/lp/lp_writer.h"
 #include "files/mps/mps_reader.h"
 #include "tests/name_text.h"
-#include "velquora/names_holder.h"
 #include "tests/shared_data.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {

@@ -17,8 +17,8 @@
 #include "files/names/legal_names.h"
 #include "files/record_check.h"
 #include "tests/name_text.h"
-#include "velquora/names_holder.h"
 #include "tests/shared_data.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {

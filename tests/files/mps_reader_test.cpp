@@ -14,8 +14,8 @@
 
 #include "files/mps/mps_writer.h"
 #include "tests/files/mps_read_capture.h"
-#include "velquora/names_holder.h"
 #include "tests/shared_data.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 namespace {

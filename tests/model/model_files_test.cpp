@@ -29,9 +29,9 @@
 #include "model/model_impl.h"
 #include "tests/catalog_text.h"
 #include "tests/name_text.h"
+#include "tests/shared_data.h"
 #include "velquora/factories.h"
 #include "velquora/names_holder.h"
-#include "tests/shared_data.h"
 
 namespace velquora::test {
 namespace {
