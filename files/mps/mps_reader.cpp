@@ -1,17 +1,12 @@
 #include "files/mps/mps_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +20,6 @@
 #include "files/mps/mps_fields.h"
 #include "files/mps/mps_keywords.h"
 #include "files/mps/mps_reader_messages.h"
-#include "files/mps/mps_section_chunk_ring.h"
 #include "files/mps/mps_sense_words.h"
 #include "files/mps/pending_entries.h"
 #include "files/text/buffered_input.h"
@@ -95,11 +89,7 @@ std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
 
 class MpsReader {
  public:
-  MpsReader(const VelquoraLogOptions& log, const MpsReadThreads& threads)
-      : log_(log), threads_(threads), names_(*get_names_holder()) {}
-  ~MpsReader() {
-    if (constraints_builder_.joinable()) constraints_builder_.join();
-  }
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log), names_(*get_names_holder()) {}
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
@@ -125,8 +115,6 @@ class MpsReader {
   MpsKey parse_objsense();
   MpsKey parse_rows();
   MpsKey parse_columns();
-  bool read_in_parallel(MpsChunkSection section);
-  bool take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section);
   MpsKey column_line();
   MpsKey parse_rhs();
   MpsKey parse_ranges();
@@ -142,10 +130,9 @@ class MpsReader {
   bool same_column(std::string_view name) const {
     return columns_.current != kNoPosition && name == columns_.current_name;
   }
-  // `known` is the names holder's look-up of the name, when already made.
-  bool switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known = nullptr);
+  bool switch_column(std::string_view name, std::uint64_t hash);
   void mark_integer();
-  std::int32_t enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known);
+  std::int32_t enter_column(std::string_view name, std::uint64_t hash);
   bool queue_entry(std::string_view row_name, std::string_view value_field);
   void look_up(PendingEntry& entry);
   bool commit_oldest();
@@ -166,9 +153,7 @@ class MpsReader {
   // files often leave the vector name blank, which drops the first field.
   std::size_t first_pair_field() const { return fields_.count % 2; }
   bool add_gencons_item(record::GeneralConstraintItem& item);
-  void build_constraints();
   void add_constraints();
-  void settle_constraints();
   void finish_rows();
 
   bool next_line(bool skip_comments = true);
@@ -182,21 +167,16 @@ class MpsReader {
   int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
     return enter_name(name, NameTable::hash(name), index, position);
   }
-  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
-                 const ProcessNameLookup* known = nullptr);
+  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   // Names are all over their index: start loading the name's slot while
-  // this line is read. A name about to be entered is looked for in the names
-  // holder too.
-  static void prefetch_name(const NameTable& index, std::string_view name, bool entering) {
-    if (name.empty()) return;
-    const std::uint64_t hash = NameTable::hash(name);
-    index.prefetch(hash);
-    if (entering) prefetch_process_name(hash);
+  // this line is read.
+  static void prefetch_name(const NameTable& index, std::string_view name) {
+    if (!name.empty()) index.prefetch(NameTable::hash(name));
   }
   // The same for the next line's name (the field given).
-  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
-    prefetch_name(index, peek_mps_field(unread_input(input_), field), entering);
+  void prefetch_next_name(const NameTable& index, std::size_t field) const {
+    prefetch_name(index, peek_mps_field(unread_input(input_), field));
   }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -211,7 +191,6 @@ class MpsReader {
   }
 
   const VelquoraLogOptions& log_;
-  const MpsReadThreads& threads_;
   VelquoraNamesHolder& names_;
   BufferedInput input_;
   MpsFields fields_;
@@ -225,13 +204,7 @@ class MpsReader {
   PendingEntries pending_;
   std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
   ColumnsState columns_;
-  std::vector<ProcessNameLookup> chunk_names_;  // the names holder's look-ups of a chunk's column names
   BoundsState bounds_;
-  // A large record's constraints are built by a helper thread while COLUMNS
-  // is read: their fresh memory costs page faults. Nothing touches them
-  // until settle_constraints() joins it.
-  std::thread constraints_builder_;
-  std::exception_ptr constraints_error_;
 };
 
 std::shared_ptr<record::Model> MpsReader::read(const char* path) {
@@ -242,7 +215,6 @@ std::shared_ptr<record::Model> MpsReader::read(const char* path) {
 
   MpsKey key = MpsKey::none;
   for (;;) {
-    if (key != MpsKey::columns) settle_constraints();
     switch (key) {
       case MpsKey::fail: return nullptr;
       // The NAME line has no lasting effect (the record is named after the
@@ -341,13 +313,13 @@ MpsKey MpsReader::parse_objsense() {
 MpsKey MpsReader::parse_rows() {
   while (next_line()) {
     if (const MpsKey key = keyword(); key != MpsKey::none) {
-      build_constraints();
+      add_constraints();
       return key;
     }
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
-    prefetch_next_name(row_index_, 1, true);
+    prefetch_next_name(row_index_, 1);
     if (find_row(name) != kNoPosition) {
       names_.get_or_add_name(name);
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
@@ -373,30 +345,6 @@ MpsKey MpsReader::parse_rows() {
   return MpsKey::fail;
 }
 
-void MpsReader::build_constraints() {
-  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(record::Constraint) >= threads_.min_section_bytes) {
-    try {
-      constraints_builder_ = std::thread([this] {
-        try {
-          add_constraints();
-        } catch (...) {
-          constraints_error_ = std::current_exception();
-        }
-      });
-      return;
-    } catch (const std::system_error&) {
-      // Built here, then.
-    }
-  }
-  add_constraints();
-}
-
-void MpsReader::settle_constraints() {
-  if (!constraints_builder_.joinable()) return;
-  constraints_builder_.join();
-  if (constraints_error_) std::rethrow_exception(std::exchange(constraints_error_, nullptr));
-}
-
 // The record's constraints for the rows just read, allocated once: growing
 // the vector row by row would copy it several times over.
 void MpsReader::add_constraints() {
@@ -417,11 +365,10 @@ MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
-  if (!read_in_parallel(MpsChunkSection::columns)) return MpsKey::fail;
   while (next_line()) {
     // The next line's column, when it is another, is entered next.
     const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-    if (next_name != fields_[0]) prefetch_name(column_index_, next_name, true);
+    if (next_name != fields_[0]) prefetch_name(column_index_, next_name);
     if (const MpsKey key = column_line(); key != MpsKey::none) return key;
   }
   flush_entries();
@@ -448,111 +395,21 @@ MpsKey MpsReader::column_line() {
   return MpsKey::none;
 }
 
-// Worker threads split a COLUMNS or BOUNDS section's lines ahead of this
-// thread, which keeps all that must happen in file order. Leaves input_ at
-// the line where this thread reads on alone (the one that ends the section,
-// a line too long for a chunk, or the end of the file); false when the read
-// failed.
-bool MpsReader::read_in_parallel(MpsChunkSection section) {
-  if (threads_.workers == 0) return true;
-  const int descriptor = fileno(input_.file.get());
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
-  const std::uint64_t start = input_offset(input_);
-  const auto size = static_cast<std::uint64_t>(status.st_size);
-  if (size < start || size - start < threads_.min_section_bytes) return true;
-  // Chunks of about a 128th of the rest of the file keep a small file's ring
-  // small beside its record; the first chunks are an eighth of the rest, so
-  // this thread waits less for its first lines.
-  constexpr std::uint64_t kSmallestChunk = 16 * 1024;
-  const std::uint64_t scaled = std::max((size - start) / 128, kSmallestChunk);
-  const auto chunk_size =
-      static_cast<std::size_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(threads_.chunk_size, scaled), 1));
-  // The indexes the workers look names up in are complete and only read
-  // during these sections.
-  MpsSectionChunkRing ring(
-      MpsChunkLayout{descriptor, start, chunk_size, std::max<std::size_t>(chunk_size / 8, 1), section},
-      section == MpsChunkSection::columns ? row_index_ : column_index_, threads_.workers);
-  std::uint64_t resume = start;  // the line after those taken
-  for (;;) {
-    const MpsSectionChunk& chunk = ring.next();
-    if (chunk.read_failed) return seek_input(input_, resume);
-    if (!take_chunk(chunk, section)) return false;
-    const MpsSectionChunk::Item* last = chunk.items.empty() ? nullptr : &chunk.items.back();
-    if (last != nullptr && last->kind == MpsSectionChunk::ItemKind::handover)
-      return seek_input(input_, chunk.origin + last->offset);
-    if (chunk.next_line != MpsSectionChunk::kNoLine) resume = chunk.next_line;
-  }
-}
-
-// A chunk's items in order; false when one fails the read.
-bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section) {
-  // Rows are all over the tallies: load an entry's a few entries ahead.
-  constexpr std::size_t kAhead = 8;
-  constexpr std::size_t kRunsAhead = 4;
-  const MpsSectionChunk::Entry* const entries = chunk.entries.data();
-  const std::size_t entry_count = chunk.entries.size();
-  // The columns' names are looked for in the names holder all at once: one
-  // hold of its lock in place of one per column.
-  chunk_names_.clear();
-  for (const MpsSectionChunk::Item& item : chunk.items)
-    if (item.kind == MpsSectionChunk::ItemKind::run)
-      chunk_names_.push_back({chunk.view(item.offset, item.length), item.hash});
-  find_process_names(chunk_names_.data(), chunk_names_.size());
-  std::size_t run = 0;
-  std::size_t entry = 0;
-  for (std::size_t i = 0; i < chunk.items.size(); ++i) {
-    const MpsSectionChunk::Item& item = chunk.items[i];
-    switch (item.kind) {
-      case MpsSectionChunk::ItemKind::run: {
-        const ProcessNameLookup& known = chunk_names_[run++];
-        if (!same_column(known.name) && !switch_column(known.name, item.hash, &known)) return false;
-        // The names of the runs a few ahead are likely new: load their slots.
-        if (i + kRunsAhead < chunk.items.size()) column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
-        mark_integer();
-        for (; entry < item.entries_end; ++entry) {
-          if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
-            __builtin_prefetch(&tallies_[entries[entry + kAhead].position], 1);
-          const MpsSectionChunk::Entry& e = entries[entry];
-          if (!add_entry(e.position, columns_.current, e.value))
-            return entry_repeated(columns_.current, chunk.row_name(e));
-        }
-        break;
-      }
-      case MpsSectionChunk::ItemKind::bound: {
-        const MpsSectionChunk::Entry& e = entries[entry++];
-        apply_bound(kMpsBoundTypes[e.detail], e.position, e.value);
-        break;
-      }
-      case MpsSectionChunk::ItemKind::line:
-        // Not a keyword: the worker handed those over.
-        split_mps_fields(chunk.view(item.offset, item.length), fields_);
-        if (section == MpsChunkSection::columns ? column_line() == MpsKey::fail || !flush_entries()
-                                                : bound_line() == MpsKey::fail)
-          return false;
-        break;
-      case MpsSectionChunk::ItemKind::handover:
-        break;
-    }
-  }
-  return true;
-}
-
 // The position of the named column, which is added (continuous, [0, inf))
 // when the name is new.
-std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
+std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) {
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
+    model_->variables.push_back(record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column)});
     columns_.described.push_back(0);
   }
   return column;
 }
 
 // Makes the named column the current one; false when its lines came before.
-bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
-  const std::int32_t column = enter_column(name, hash, known);
+bool MpsReader::switch_column(std::string_view name, std::uint64_t hash) {
+  const std::int32_t column = enter_column(name, hash);
   if (column != columns_.current) {
     if (columns_.described[column] != 0) {
       fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
@@ -573,18 +430,11 @@ void MpsReader::mark_integer() {
   variable.upper = 1.0;
 }
 
-int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
-                          const ProcessNameLookup* known) {
-  const char* stored = nullptr;
-  int id = 0;
-  if (known != nullptr && known->id != -1) {
-    id = known->id;
-    stored = known->stored;
-  } else {
-    id = get_or_add_process_name(name, hash, stored);
-  }
-  index.add(std::string_view(stored, name.size()), hash, position);
-  return id;
+int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position) {
+  ProcessName entered{name, hash};
+  intern_process_names(&entered, 1);
+  index.add(std::string_view(entered.stored, name.size()), hash, position);
+  return entered.id;
 }
 
 // With a large row index, entries wait in the ring while their rows' slots
@@ -785,13 +635,11 @@ MpsKey MpsReader::parse_bounds() {
   bounds_ = BoundsState();
   bounds_.given.assign(model_->variables.size(), 0);
   MpsKey end = MpsKey::fail;
-  if (read_in_parallel(MpsChunkSection::bounds)) {
-    while (next_line()) {
-      prefetch_next_name(column_index_, 2);
-      if (const MpsKey key = bound_line(); key != MpsKey::none) {
-        end = key;
-        break;
-      }
+  while (next_line()) {
+    prefetch_next_name(column_index_, 2);
+    if (const MpsKey key = bound_line(); key != MpsKey::none) {
+      end = key;
+      break;
     }
   }
   if (end == MpsKey::fail) return end;
@@ -996,23 +844,8 @@ MpsKey MpsReader::refuse(MpsKey section) {
 
 }  // namespace
 
-MpsReadThreads default_mps_read_threads() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  MpsReadThreads threads;
-  threads.workers = processors > 1 ? std::min(processors - 1, 4u) : 0;
-  threads.chunk_size = 128 * 1024;
-  threads.min_section_bytes = 512 * 1024;
-  return threads;
-}
-
 std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
-  static const MpsReadThreads threads = default_mps_read_threads();
-  return read_mps_file(path, log_options, threads);
-}
-
-std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
-                                     const MpsReadThreads& threads) {
-  return MpsReader(log_options, threads).read(path);
+  return MpsReader(log_options).read(path);
 }
 
 }  // namespace velquora::cpp_impl
