@@ -1,3 +1,18 @@
+// Reading an MPS file, on the caller's thread:
+//   read()             the section state machine: each section's function
+//                      reads its lines and returns the keyword that ended it
+//   ROWS               rows and the objective enter this read's row index
+//                      and the names holder; their records come at its end
+//   COLUMNS            columns enter the column index and the names holder;
+//                      entries go through the row entry queue (its own file:
+//                      the look-ahead that hides cache misses of large
+//                      files) and are kept per column until the end
+//   RHS, RANGES,       look rows and columns up in this read's indexes,
+//   BOUNDS, ...        never in the names holder
+//   ENDATA             rows get their bounds from kind, RHS and range, and
+//                      the entries move into their rows
+// Messages are logged here, in file order; any failure returns null.
+
 #include "files/mps/mps_reader.h"
 
 #include <algorithm>
@@ -21,7 +36,7 @@
 #include "files/mps/mps_keywords.h"
 #include "files/mps/mps_reader_messages.h"
 #include "files/mps/mps_sense_words.h"
-#include "files/mps/pending_entries.h"
+#include "files/mps/row_entry_queue.h"
 #include "files/text/buffered_input.h"
 #include "velquora/names_holder.h"
 
@@ -134,10 +149,14 @@ class MpsReader {
   void mark_integer();
   std::int32_t enter_column(std::string_view name, std::uint64_t hash);
   bool queue_entry(std::string_view row_name, std::string_view value_field);
-  void look_up(PendingEntry& entry);
-  bool commit_oldest();
-  bool flush_entries();
+  bool flush_entries() { return entries_queue_.flush(); }
+
+ public:
+  // The sink of entries_queue_.
   bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
+  void row_found(std::int32_t row) { __builtin_prefetch(&tallies_[row]); }
+
+ private:
   bool add_entry(std::int32_t row, std::int32_t column, double value);
   // Reports a second entry of the column in the row; false.
   bool entry_repeated(std::int32_t column, std::string_view row_name);
@@ -157,6 +176,9 @@ class MpsReader {
   void finish_rows();
 
   bool next_line(bool skip_comments = true);
+  // next_line, which also starts loading the slot of the next line's name
+  // (the field given) in `index`: names are all over their index.
+  bool next_line_ahead(const NameTable& index, std::size_t field);
   MpsKey keyword() const;
   std::string_view rest_of_line(std::size_t first_field) const;
   bool parse_value(std::string_view field, MpsKey section, double& value);
@@ -169,15 +191,6 @@ class MpsReader {
   }
   int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position);
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
-  // Names are all over their index: start loading the name's slot while
-  // this line is read.
-  static void prefetch_name(const NameTable& index, std::string_view name) {
-    if (!name.empty()) index.prefetch(NameTable::hash(name));
-  }
-  // The same for the next line's name (the field given).
-  void prefetch_next_name(const NameTable& index, std::size_t field) const {
-    prefetch_name(index, peek_mps_field(unread_input(input_), field));
-  }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
   MpsKey fail(int type, const char* message) {
@@ -201,8 +214,7 @@ class MpsReader {
   std::vector<std::int32_t> new_row_name_ids_;  // rows read but not yet in the record
   std::vector<RowTally> tallies_;
   ColumnEntries entries_;
-  PendingEntries pending_;
-  std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
+  RowEntryQueue<MpsReader> entries_queue_{row_index_, *this};
   ColumnsState columns_;
   BoundsState bounds_;
 };
@@ -267,6 +279,13 @@ bool MpsReader::next_line(bool skip_comments) {
   return false;
 }
 
+bool MpsReader::next_line_ahead(const NameTable& index, std::size_t field) {
+  if (!next_line()) return false;
+  const std::string_view name = peek_mps_field(unread_input(input_), field);
+  if (!name.empty()) index.prefetch(NameTable::hash(name));
+  return true;
+}
+
 MpsKey MpsReader::keyword() const { return mps_keyword_of(fields_[0]); }
 
 // The line from the given field on, without trailing blanks.
@@ -311,7 +330,7 @@ MpsKey MpsReader::parse_objsense() {
 // ---------------------------------------------------------------- ROWS
 
 MpsKey MpsReader::parse_rows() {
-  while (next_line()) {
+  while (next_line_ahead(row_index_, 1)) {
     if (const MpsKey key = keyword(); key != MpsKey::none) {
       add_constraints();
       return key;
@@ -319,7 +338,6 @@ MpsKey MpsReader::parse_rows() {
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
-    prefetch_next_name(row_index_, 1);
     if (find_row(name) != kNoPosition) {
       names_.get_or_add_name(name);
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
@@ -365,10 +383,7 @@ MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
-  while (next_line()) {
-    // The next line's column, when it is another, is entered next.
-    const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-    if (next_name != fields_[0]) prefetch_name(column_index_, next_name);
+  while (next_line_ahead(column_index_, 0)) {
     if (const MpsKey key = column_line(); key != MpsKey::none) return key;
   }
   flush_entries();
@@ -437,58 +452,15 @@ int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& 
   return entered.id;
 }
 
-// With a large row index, entries wait in the ring while their rows' slots
-// load: the look-up runs when kLookupLag newer entries have come, the use of
-// the row when the ring is full. Entries are committed in file order, so
-// messages come in file order.
-constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
-
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
   double value = 0.0;
   if (!parse_double(value_field, value)) {
+    // The entries before it come first, with their messages.
     if (!flush_entries()) return false;
     return parse_value(value_field, MpsKey::columns, value);
   }
   if (value == 0.0) return true;
-  const std::uint64_t hash = NameTable::hash(row_name);
-  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
-    if (!flush_entries()) return false;
-    return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
-  }
-  if (pending_.full() && !commit_oldest()) return false;
-  PendingEntry& entry = pending_.push();
-  entry.row_hash = hash;
-  entry.value = value;
-  entry.column = columns_.current;
-  entry.set_name(row_name);
-  row_index_.prefetch(hash);
-  if (pending_.head() - looked_up_ > kLookupLag) look_up(pending_.at(looked_up_++));
-  return true;
-}
-
-void MpsReader::look_up(PendingEntry& entry) {
-  entry.row = row_index_.find(entry.name(), entry.row_hash);
-  if (entry.row >= 0) __builtin_prefetch(&tallies_[entry.row]);
-}
-
-bool MpsReader::commit_oldest() {
-  PendingEntry& entry = pending_.at(pending_.tail());
-  if (looked_up_ == pending_.tail()) look_up(pending_.at(looked_up_++));
-  pending_.pop();
-  return commit_entry(entry.name(), entry.row, entry.column, entry.value);
-}
-
-// Commits every pending entry; false when one fails (the rest are dropped:
-// the read has failed).
-bool MpsReader::flush_entries() {
-  while (!pending_.empty()) {
-    if (!commit_oldest()) {
-      while (!pending_.empty()) pending_.pop();
-      looked_up_ = pending_.head();
-      return false;
-    }
-  }
-  return true;
+  return entries_queue_.push(row_name, columns_.current, value);
 }
 
 bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
@@ -522,11 +494,10 @@ bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
 // ---------------------------------------------------------------- RHS, RANGES
 
 MpsKey MpsReader::parse_rhs() {
-  while (next_line()) {
+  while (next_line_ahead(row_index_, 1)) {
     // RHS is the usual name of the right-hand-side vector, not a new section.
     if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRhsFormat);
-    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -550,10 +521,9 @@ bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field)
 }
 
 MpsKey MpsReader::parse_ranges() {
-  while (next_line()) {
+  while (next_line_ahead(row_index_, 1)) {
     if (const MpsKey key = keyword(); key != MpsKey::none) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRangesFormat);
-    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -635,8 +605,7 @@ MpsKey MpsReader::parse_bounds() {
   bounds_ = BoundsState();
   bounds_.given.assign(model_->variables.size(), 0);
   MpsKey end = MpsKey::fail;
-  while (next_line()) {
-    prefetch_next_name(column_index_, 2);
+  while (next_line_ahead(column_index_, 2)) {
     if (const MpsKey key = bound_line(); key != MpsKey::none) {
       end = key;
       break;
