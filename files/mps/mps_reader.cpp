@@ -1,9 +1,11 @@
 // Reading an MPS file, on the caller's thread:
 //   read()             the section state machine: each section's function
 //                      reads its lines and returns the keyword that ended it
-//   ROWS               rows and the objective enter this read's row index
-//                      and the names holder; their records come at its end
-//   COLUMNS            columns enter the column index and the names holder;
+//   ROWS               rows and the objective enter this read's row index;
+//                      at its end their names enter the names holder, in one
+//                      batch, and their records are made
+//   COLUMNS            columns enter the column index (their names enter the
+//                      names holder at the end of the section, in one batch);
 //                      entries go through the row entry queue (its own file:
 //                      the look-ahead that hides cache misses of large
 //                      files) and are kept per column until the end
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +42,6 @@
 #include "files/mps/mps_sense_words.h"
 #include "files/mps/row_entry_queue.h"
 #include "files/text/buffered_input.h"
-#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -102,9 +105,34 @@ std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(low) << 32) | high;
 }
 
+// Copies of the names a read defines, in large blocks: the lines they came
+// from are soon gone, and this read's indexes view them to its end.
+class NameCopies {
+ public:
+  std::string_view copy(std::string_view name) {
+    if (name.size() > room_) {
+      const std::size_t size = std::max(kBlockSize, name.size());
+      blocks_.push_back(std::make_unique<char[]>(size));
+      next_ = blocks_.back().get();
+      room_ = size;
+    }
+    char* const start = next_;
+    if (!name.empty()) std::memcpy(start, name.data(), name.size());
+    next_ += name.size();
+    room_ -= name.size();
+    return std::string_view(start, name.size());
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
+};
+
 class MpsReader {
  public:
-  explicit MpsReader(const VelquoraLogOptions& log) : log_(log), names_(*get_names_holder()) {}
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {}
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
@@ -186,10 +214,19 @@ class MpsReader {
   // Names that define the objective, a row or a column enter the names
   // holder; names that refer to them are only looked up, in this read's own
   // indexes.
-  int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
-    return enter_name(name, NameTable::hash(name), index, position);
+  // Until then the name's place in new_names_ stands for its id, and its
+  // copy in name_copies_ for its text.
+  enum class NameOf : std::uint8_t { objective, new_row, column, nothing };
+  std::int32_t enter_name(std::string_view name, NameTable& index, std::int32_t position, NameOf owner) {
+    return enter_name(name, NameTable::hash(name), index, position, owner);
   }
-  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position);
+  std::int32_t enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                          NameOf owner);
+  // Enters the names met since the last call in the names holder, under one
+  // hold of its lock, and gives their owners their ids.
+  void enter_new_names();
+  // The text of a column's name, also before it entered the names holder.
+  std::string column_name(std::int32_t column) const { return std::string(column_names_[column]); }
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -204,7 +241,6 @@ class MpsReader {
   }
 
   const VelquoraLogOptions& log_;
-  VelquoraNamesHolder& names_;
   BufferedInput input_;
   MpsFields fields_;
   std::shared_ptr<record::Model> model_;
@@ -212,6 +248,14 @@ class MpsReader {
   NameTable column_index_;
   std::vector<RowKind> row_kinds_;
   std::vector<std::int32_t> new_row_name_ids_;  // rows read but not yet in the record
+  std::vector<ProcessName> new_names_;          // not yet in the names holder
+  struct NameOwner {
+    NameOf of;
+    std::int32_t position;  // in new_row_name_ids_ or the columns
+  };
+  std::vector<NameOwner> new_name_owners_;
+  NameCopies name_copies_;
+  std::vector<std::string_view> column_names_;  // copies of each column's name
   std::vector<RowTally> tallies_;
   ColumnEntries entries_;
   RowEntryQueue<MpsReader> entries_queue_{row_index_, *this};
@@ -227,6 +271,8 @@ std::shared_ptr<record::Model> MpsReader::read(const char* path) {
 
   MpsKey key = MpsKey::none;
   for (;;) {
+    enter_new_names();
+    if (!new_row_name_ids_.empty()) add_constraints();
     switch (key) {
       case MpsKey::fail: return nullptr;
       // The NAME line has no lasting effect (the record is named after the
@@ -331,20 +377,18 @@ MpsKey MpsReader::parse_objsense() {
 
 MpsKey MpsReader::parse_rows() {
   while (next_line_ahead(row_index_, 1)) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) {
-      add_constraints();
-      return key;
-    }
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
     if (find_row(name) != kNoPosition) {
-      names_.get_or_add_name(name);
+      new_names_.push_back({name_copies_.copy(name), NameTable::hash(name)});
+      new_name_owners_.push_back({NameOf::nothing, 0});
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
     }
     record::LinearTerms& objective = model_->objective;
     if (type == "N" && objective.name_id == -1) {
-      objective.name_id = enter_name(name, row_index_, kObjectiveRow);
+      objective.name_id = enter_name(name, row_index_, kObjectiveRow, NameOf::objective);
       objective.linear.clear();
       objective.quadratic.clear();
       objective.constant = 0.0;
@@ -357,7 +401,7 @@ MpsKey MpsReader::parse_rows() {
 
     const auto position = static_cast<std::int32_t>(row_kinds_.size());
     row_kinds_.push_back(RowKind{kind, false});
-    new_row_name_ids_.push_back(enter_name(name, row_index_, position));
+    new_row_name_ids_.push_back(enter_name(name, row_index_, position, NameOf::new_row));
     tallies_.emplace_back();
   }
   return MpsKey::fail;
@@ -416,7 +460,8 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column)});
+    model_->variables.push_back(
+        record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
@@ -445,11 +490,33 @@ void MpsReader::mark_integer() {
   variable.upper = 1.0;
 }
 
-int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position) {
-  ProcessName entered{name, hash};
-  intern_process_names(&entered, 1);
-  index.add(std::string_view(entered.stored, name.size()), hash, position);
-  return entered.id;
+std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index,
+                                   std::int32_t position, NameOf owner) {
+  const std::string_view copy = name_copies_.copy(name);
+  index.add(copy, hash, position);
+  std::int32_t owner_position = position;
+  if (owner == NameOf::new_row) owner_position = static_cast<std::int32_t>(new_row_name_ids_.size());
+  if (owner == NameOf::column) column_names_.push_back(copy);
+  new_names_.push_back({copy, hash});
+  new_name_owners_.push_back({owner, owner_position});
+  return static_cast<std::int32_t>(new_names_.size() - 1);
+}
+
+void MpsReader::enter_new_names() {
+  if (new_names_.empty()) return;
+  intern_process_names(new_names_.data(), new_names_.size());
+  for (std::size_t k = 0; k < new_names_.size(); ++k) {
+    const NameOwner owner = new_name_owners_[k];
+    const std::int32_t id = new_names_[k].id;
+    switch (owner.of) {
+      case NameOf::objective: model_->objective.name_id = id; break;
+      case NameOf::new_row: new_row_name_ids_[owner.position] = id; break;
+      case NameOf::column: model_->variables[owner.position].name_id = id; break;
+      case NameOf::nothing: break;
+    }
+  }
+  new_names_.clear();
+  new_name_owners_.clear();
 }
 
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
@@ -465,7 +532,7 @@ bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_fi
 
 bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
   if (row == kNoPosition) {
-    log_message(log_, kWarning, msg::kEntryUnknownRow, names_.get_name(model_->variables[column].name_id),
+    log_message(log_, kWarning, msg::kEntryUnknownRow, column_name(column).c_str(),
                 text(row_name).c_str());
     return true;
   }
@@ -473,7 +540,7 @@ bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::i
 }
 
 bool MpsReader::entry_repeated(std::int32_t column, std::string_view row_name) {
-  fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
+  fail(kError, msg::kEntryRepeated, column_name(column).c_str(), text(row_name).c_str());
   return false;
 }
 
