@@ -68,6 +68,13 @@ constexpr int kBuildTerms = 4;
 // Row r's k-th column: distinct within a row, spread over the model.
 int build_column(int r, int k) { return static_cast<int>((r * 7LL + k * 250007LL) % kBuildColumns); }
 double build_objective(int c) { return (c % 7) + 1.0; }
+// Row r's columns and coefficients.
+void build_row(int r, int* columns, double* values) {
+  for (int k = 0; k < kBuildTerms; ++k) {
+    columns[k] = build_column(r, k);
+    values[k] = 1.0 + k;
+  }
+}
 
 void build_bulk() {
   VelquoraModel* model = Model_Create();
@@ -80,10 +87,7 @@ void build_bulk() {
   int columns[kBuildTerms];
   double values[kBuildTerms];
   for (int r = 0; r < kBuildRows; ++r) {
-    for (int k = 0; k < kBuildTerms; ++k) {
-      columns[k] = build_column(r, k);
-      values[k] = 1.0 + k;
-    }
+    build_row(r, columns, values);
     MatrixModel_AddConstraintLinearSparse(matrix, values, columns, kBuildTerms, 1, 100.0);
   }
   if (Model_GetConstraintsCount(model) != kBuildRows) std::abort();
@@ -135,10 +139,7 @@ void coin_build() {
   int columns[kBuildTerms];
   double values[kBuildTerms];
   for (int r = 0; r < kBuildRows; ++r) {
-    for (int k = 0; k < kBuildTerms; ++k) {
-      columns[k] = build_column(r, k);
-      values[k] = 1.0 + k;
-    }
+    build_row(r, columns, values);
     model.addRow(kBuildTerms, columns, values, -COIN_DBL_MAX, 100.0);
   }
   for (int c = 0; c < kBuildColumns; ++c) {
