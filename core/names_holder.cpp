@@ -25,11 +25,10 @@ constexpr std::size_t kInitialNameCapacity = 524288;
 // node per name to free; its `ids_by_name` stays empty, and the inline
 // `get_or_add_name` that programs compile finds nothing there and falls to
 // `add_name_locked`, which looks here. Other holders keep their map. Guarded
-// by the holder's lock like the holder's own members; never freed, as the
-// holder is not.
+// by the holder's lock like the holder's own members.
 NameTable& process_ids() {
-  static NameTable* const table = new NameTable();
-  return *table;
+  static NameTable table;
+  return table;
 }
 
 std::atomic<bool> inner_nul_stored{false};
@@ -126,12 +125,15 @@ const bool names_fork_safe =
 
 namespace velquora {
 
-// The holder lives until the process ends: freeing millions of names one
-// by one at exit would only delay it. It stays reachable, so a leak checker
-// reports nothing.
+// The holder lives until the process ends (or the library is unloaded).
+// Its names sit in large blocks and its look-ups in one flat table, so
+// freeing even millions of them is a few large frees, not one per name.
 VelquoraNamesHolder* get_names_holder() {
-  static VelquoraNamesHolder* const holder = new VelquoraNamesHolder();
-  return holder;
+  // The table first, so that it is destroyed after the holder.
+  static NameTable& table = process_ids();
+  static VelquoraNamesHolder holder;
+  (void)table;
+  return &holder;
 }
 
 std::shared_mutex& names_holder_mutex() {
