@@ -1,0 +1,14 @@
+#pragma once
+
+// The C++ client API: value classes over the library's interfaces, the
+// operators that build expressions and constraints, and velquora_exception
+// for every failure.
+
+#include "velquora/client/constraint.h"
+#include "velquora/client/expression_operators.h"
+#include "velquora/client/general_expression.h"
+#include "velquora/client/handle.h"
+#include "velquora/client/linear_expression.h"
+#include "velquora/client/quad_expression.h"
+#include "velquora/client/texts.h"
+#include "velquora/client/variable.h"
