@@ -9,5 +9,6 @@ namespace velquorapy {
 
 void bind_enumerations(pybind11::module_& m);  // kVelquoraInf and the seven enumerations
 void bind_exception(pybind11::module_& m);     // VelquoraException and its translation
+void bind_math_func(pybind11::module_& m);     // MathFunc, after GeneralExpression
 
 }  // namespace velquorapy

@@ -11,6 +11,11 @@ PYBIND11_MODULE(velquorapy, m) {
   py::options options;
   options.disable_function_signatures();
 
+  // The registration order: kVelquoraInf, the enumerations, SolveResult,
+  // Constraint, GeneralConstraint, Variable, LinearExpression,
+  // QuadExpression, GeneralExpression, Model, VelquoraException, sum,
+  // MatrixModel, MatrixSolveResult, MathFunc.
   velquorapy::bind_enumerations(m);
   velquorapy::bind_exception(m);
+  velquorapy::bind_math_func(m);
 }
