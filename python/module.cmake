@@ -26,7 +26,10 @@ set(VELQUORAPY_UNIT_SOURCES
 # The bindings, split over a few files so that no one file needs too much
 # time or memory to compile.
 set(VELQUORAPY_BINDING_SOURCES
+  ${VELQUORAPY_ROOT}/python/bind_constraints.cpp
+  ${VELQUORAPY_ROOT}/python/bind_expressions.cpp
   ${VELQUORAPY_ROOT}/python/bind_math_func.cpp
+  ${VELQUORAPY_ROOT}/python/bind_variable.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
   ${VELQUORAPY_ROOT}/python/module.cpp)

@@ -16,6 +16,12 @@ PYBIND11_MODULE(velquorapy, m) {
   // QuadExpression, GeneralExpression, Model, VelquoraException, sum,
   // MatrixModel, MatrixSolveResult, MathFunc.
   velquorapy::bind_enumerations(m);
+  velquorapy::bind_constraint(m);
+  velquorapy::bind_general_constraint(m);
+  velquorapy::bind_variable(m);
+  velquorapy::bind_linear_expression(m);
+  velquorapy::bind_quad_expression(m);
+  velquorapy::bind_general_expression(m);
   velquorapy::bind_exception(m);
   velquorapy::bind_math_func(m);
 }

@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake g++ pkg-config
   libboost-dev libboost-iostreams-dev nlohmann-json3-dev libssl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
-  pybind11-dev python3-dev python3-numpy python3-scipy python3-pytest
+  pybind11-dev python3-dev python3-numpy python3-scipy python3-pytest python3-pulp
   libcxxopts-dev
   coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev

@@ -34,7 +34,7 @@ def test_numbers_and_ints_build_nodes():
     assert [power.get_expr(i).get_constant() for i in range(2)] == [2.0, 3.0]
 
 
-@NEEDS_EXPRESSIONS
+@pytest.mark.skipif(not hasattr(vq, "Model"), reason="the model class is not bound in this build")
 def test_variables_and_expressions():
     model = vq.Model()
     x = model.add_variable()
