@@ -36,4 +36,11 @@ velquora::GeneralExpression MathFunc::binary(velquora::gen_expr_type type, const
   return made(CreateGeneralExpression(type, a.get_interface(), b.get_interface()));
 }
 
+PowerResult power(const velquora::LinearExpression& base, const velquora::QuadExpression& quad, int n) {
+  if (n == 0) return 1.0;
+  if (n == 1) return base;
+  if (n == 2 && quad.get_terms_count() == 0) return base * base;
+  return MathFunc::pow(base, static_cast<double>(n));
+}
+
 }  // namespace velquorapy

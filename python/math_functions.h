@@ -1,8 +1,11 @@
 #pragma once
 
 // Nonlinear nodes from numbers, variables and expressions: the static
-// functions of the Python class MathFunc. Every result is a new general
-// expression; no operand changes.
+// functions of the Python class MathFunc, and the integer power behind the
+// ** operator of linear and quadratic expressions. Every result is new; no
+// operand changes.
+
+#include <variant>
 
 #include "velquora/client/client.h"
 
@@ -51,5 +54,13 @@ class MathFunc {
   static velquora::GeneralExpression binary(velquora::gen_expr_type type, const velquora::GeneralExpression& a,
                                             const velquora::GeneralExpression& b);
 };
+
+using PowerResult =
+    std::variant<double, velquora::LinearExpression, velquora::QuadExpression, velquora::GeneralExpression>;
+
+// base ** n, where quad is the quadratic view of the same expression: 1.0 for
+// 0, base itself for 1, base * base for 2 without quadratic terms, otherwise
+// a func_pow node over the tree of base and the constant n.
+PowerResult power(const velquora::LinearExpression& base, const velquora::QuadExpression& quad, int n);
 
 }  // namespace velquorapy

@@ -82,6 +82,18 @@ std::string nary_text(const velquora::GeneralExpression& node, char op) {
   return text;
 }
 
+// Reason of a failed solve by its solve_result code; "" for a code without one.
+const char* solve_failure_reason(int code) {
+  static const char* const reasons[] = {"",
+                                        "Local solver fail",
+                                        "Invalid X_API_KEY",
+                                        "X_API_KEY not set",
+                                        "Time for remote solve is over for this X_API_KEY",
+                                        "Time for single remote solve is violated",
+                                        "Remote solver fail"};
+  return code > 0 && code < 7 ? reasons[code] : "";
+}
+
 }  // namespace
 
 const char* variable_type_name(velquora::variable_type type) {
@@ -157,6 +169,32 @@ std::string to_string(const velquora::GeneralConstraint& constraint) {
   if (name != nullptr && *name != '\0') text = std::string(name) + ": ";
   return text + text_or_empty(constraint.get_variable().get_name()) + " == " +
          to_string(constraint.get_expression());
+}
+
+std::string to_string(const velquora::SolveResult& result) {
+  const int code = result.get_solve_result();
+  // A failed solve has no values to read.
+  if (code != velquora::success) return std::string("Solve is not successful. Reason: ") + solve_failure_reason(code);
+  std::ostringstream out = number_stream();
+  out.precision(3);
+  out << "Solve is successful.\nGap: " << result.get_relative_gap() * 100 << " %.\nSolution is "
+      << solution_status_name(result.get_solution_status()) << "\nObjective value: " << result.get_objective_value()
+      << "\nBest bound: " << result.get_best_bound();
+  return out.str();
+}
+
+std::string to_string(const velquora::ComputeIisResult& result) {
+  const int code = result.get_compute_iis_result();
+  if (code != 0) return std::string("Compute IIS is not successful. Reason: ") + (code == 1 ? "Local solver fail" : "");
+  std::ostringstream out = number_stream();
+  out.precision(3);
+  out << "Compute IIS is successful." << std::endl
+      << "Model is " << iis_status_name(result.get_model_status()) << std::endl
+      << "Minimal: " << (result.get_minimal() ? "Yes" : "No") << std::endl
+      << "Constraints number: " << result.get_num_constraints() << std::endl
+      << "Bounds number: " << result.get_num_bounds() << std::endl
+      << "Time: " << result.get_compute_iis_time() << " s.";
+  return out.str();
 }
 
 }  // namespace velquorapy

@@ -27,5 +27,10 @@ std::string to_string(const velquora::Constraint& constraint);
 std::string to_string(const velquora::GeneralExpression& expression);
 // "g1: y == sqrt(x)"
 std::string to_string(const velquora::GeneralConstraint& constraint);
+// "Solve is successful.\nGap: 1.23 %.\n..." or the reason of the failure;
+// also for a MatrixSolveResult.
+std::string to_string(const velquora::SolveResult& result);
+// "Compute IIS is successful.\nModel is infeasible\n..." or the reason.
+std::string to_string(const velquora::ComputeIisResult& result);
 
 }  // namespace velquorapy

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "python/math_functions.h"
 #include "python/text_forms.h"
@@ -71,6 +72,31 @@ TEST_F(MathFunctions, OperandsOfTwoModelsAreRefused) {
   EXPECT_THROW(MathFunc::pow(x, other.x), velquora::velquora_exception);
   EXPECT_THROW(MathFunc::sqrt(GeneralExpression(static_cast<velquora::IGeneralExpression*>(nullptr))),
                velquora::velquora_exception);
+}
+
+TEST_F(MathFunctions, IntegerPowerOfExpressions) {
+  LinearExpression e(x, 2.0);
+  e.set_constant(1.0);
+  EXPECT_EQ(std::get<double>(power(e, e.get_quad_part(), 0)), 1.0);
+
+  LinearExpression same = std::get<LinearExpression>(power(e, e.get_quad_part(), 1));
+  same.add_term(y, 1.0);
+  EXPECT_EQ(e.get_terms_count(), 2) << "e ** 1 shares the data of e";
+
+  const LinearExpression line(x, 3.0);
+  const QuadExpression square = std::get<QuadExpression>(power(line, line.get_quad_part(), 2));
+  EXPECT_EQ(to_string(square), " + 9*x*x");
+
+  for (const int n : {3, -1}) {
+    const auto node = std::get<GeneralExpression>(power(line, line.get_quad_part(), n));
+    EXPECT_EQ(node.get_type(), velquora::func_pow);
+    EXPECT_EQ(node.get_expr(1).get_constant(), n);
+    EXPECT_EQ(to_string(node.get_expr(0)), "3*x");
+  }
+
+  const QuadExpression q(x, y, 2.0);
+  const auto node = std::get<GeneralExpression>(power(q.get_linear_part(), q, 2));
+  EXPECT_EQ(to_string(node), "pow(2*x*y, 2)");
 }
 
 }  // namespace
