@@ -6,7 +6,8 @@
 // The log bridge (Log) takes the interpreter lock for each message and hands
 // the text to the Python callable set with set_log_callback, or prints it to
 // sys.stdout while the cached option "log_to_console" is on. Reading,
-// writing and solving run with the lock released. An exception raised by the
+// writing, solving and the calls to the remote service run with the lock
+// released. An exception raised by the
 // callable (or by printing) never reaches the library: it goes to
 // sys.unraisablehook and logging goes on.
 
@@ -15,6 +16,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "python/interpreter_lock.h"
 #include "python/utf8_text.h"
 #include "velquora/client/client.h"
 #include "velquora/log_callback.h"
@@ -56,6 +58,12 @@ class PythonModel : public T, private velquora::ILogCallback {
   velquora::SolveResult solve_remote(const char* name_mapping_file) {
     return released([&] { return T::solve_remote(name_mapping_file); });
   }
+  void solve_remote_async(const char* name_mapping_file) {
+    released([&] { T::solve_remote_async(name_mapping_file); });
+  }
+  const char* get_remote_solve_log(const char* calc_uid) {
+    return released([&] { return T::get_remote_solve_log(calc_uid); });
+  }
 
   // A refused name or value throws before the cached switch is read again.
   void set_bool_param(const char* param_name, bool param_value) {
@@ -82,15 +90,6 @@ class PythonModel : public T, private velquora::ILogCallback {
     return 0;
   }
   void clear_log_callback() { log_callback = pybind11::object(); }
-
- protected:
-  // Runs op without the interpreter lock; the lock is back before a result
-  // is converted or an exception propagates.
-  template <class Op>
-  static auto released(Op op) {
-    pybind11::gil_scoped_release unlocked;
-    return op();
-  }
 
  private:
   void Log(const char* text) override {

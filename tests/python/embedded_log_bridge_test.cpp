@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "python/python_model.h"
 
@@ -116,6 +119,24 @@ sys.unraisablehook = sys.__unraisablehook__
   EXPECT_GE(eval("len(calls)").cast<int>(), 3);  // the probe and both errors
   EXPECT_EQ(eval("len(seen)").cast<int>(), eval("len(calls) - 1").cast<int>());
   EXPECT_TRUE(eval("all(isinstance(e, ValueError) for e in seen)").cast<bool>());
+}
+
+TEST_F(LogBridge, MessageOfAnUnlockedCallTakesTheLockOnTheCallingThread) {
+  PyModel model;
+  std::vector<std::pair<bool, std::thread::id>> calls;
+  model.set_log_callback(py::cpp_function([&](const std::string&) {
+    calls.emplace_back(PyGILState_Check() != 0, std::this_thread::get_id());
+  }));
+  const bool locked_inside = velquorapy::released([&] {
+    EXPECT_THROW(model.velquora::Model::set_bool_param("time_limit", true), velquora::velquora_exception);
+    return PyGILState_Check() != 0;
+  });
+  EXPECT_FALSE(locked_inside);
+  ASSERT_EQ(calls.size(), 2u);  // the probe and the logged error
+  for (const auto& [locked, thread] : calls) {
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+  }
 }
 
 TEST_F(LogBridge, ModelReferredToByItsCallableIsCollected) {
