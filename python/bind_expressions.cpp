@@ -1,6 +1,4 @@
-#include <pybind11/pybind11.h>
-
-#include "velquora/client/client.h"
+#include "python/operator_bindings.h"
 #include "python/text_forms.h"
 #include "python/bindings.h"
 
@@ -81,6 +79,7 @@ void bind_linear_expression(py::module_& module) {
       .def("copy", &LinearExpression::copy, kCopyDoc)
       .def("get_name", &LinearExpression::get_name, kGetNameDoc)
       .def("set_name", &LinearExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+  bind_linear_operators(cls);
 }
 
 void bind_quad_expression(py::module_& module) {
@@ -121,6 +120,7 @@ void bind_quad_expression(py::module_& module) {
       .def("copy", &QuadExpression::copy, kCopyDoc)
       .def("get_name", &QuadExpression::get_name, kGetNameDoc)
       .def("set_name", &QuadExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+  bind_quad_operators(cls);
 }
 
 void bind_general_expression(py::module_& module) {
@@ -150,6 +150,7 @@ void bind_general_expression(py::module_& module) {
            "Добавляет выражение, для типов plus и multiply\n\n        :param expr : добавляемое "
            "выражение")
       .def("copy", &GeneralExpression::copy, kCopyDoc);
+  bind_general_operators(cls);
 }
 
 }  // namespace velquorapy

@@ -1,6 +1,4 @@
-#include <pybind11/pybind11.h>
-
-#include "velquora/client/client.h"
+#include "python/operator_bindings.h"
 #include "python/text_forms.h"
 #include "python/bindings.h"
 
@@ -37,6 +35,7 @@ void bind_variable(py::module_& module) {
            "Получает нижнюю границу переменной\n\n        :return: нижнюю границу переменной")
       .def("remove", &Variable::remove,
            "Помечает переменную как удаленную. Переменная не будет участвовать в расчетах");
+  bind_variable_operators(cls);
 }
 
 }  // namespace velquorapy

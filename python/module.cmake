@@ -26,13 +26,23 @@ set(VELQUORAPY_UNIT_SOURCES
 # The bindings, split over a few files so that no one file needs too much
 # time or memory to compile.
 set(VELQUORAPY_BINDING_SOURCES
+  ${VELQUORAPY_ROOT}/python/argument_conversion.cpp
   ${VELQUORAPY_ROOT}/python/bind_constraints.cpp
   ${VELQUORAPY_ROOT}/python/bind_expressions.cpp
+  ${VELQUORAPY_ROOT}/python/bind_general_operators.cpp
+  ${VELQUORAPY_ROOT}/python/bind_linear_operators.cpp
   ${VELQUORAPY_ROOT}/python/bind_math_func.cpp
+  ${VELQUORAPY_ROOT}/python/bind_matrix_model.cpp
+  ${VELQUORAPY_ROOT}/python/bind_model.cpp
+  ${VELQUORAPY_ROOT}/python/bind_quad_operators.cpp
+  ${VELQUORAPY_ROOT}/python/bind_results.cpp
+  ${VELQUORAPY_ROOT}/python/bind_sum.cpp
   ${VELQUORAPY_ROOT}/python/bind_variable.cpp
+  ${VELQUORAPY_ROOT}/python/bind_variable_operators.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
-  ${VELQUORAPY_ROOT}/python/module.cpp)
+  ${VELQUORAPY_ROOT}/python/module.cpp
+  ${VELQUORAPY_ROOT}/python/variable_lists.cpp)
 
 # Target velquorapy_units: the plain units over the given library target and
 # the header-only client API.

@@ -1,0 +1,51 @@
+#include "python/argument_conversion.h"
+#include "velquora/client/client.h"
+#include "python/bindings.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+using velquora::GeneralExpression;
+using velquora::LinearExpression;
+using velquora::QuadExpression;
+using velquora::Variable;
+
+namespace {
+
+// Linear items and numbers go into one linear accumulator, quadratic ones
+// into one quadratic, general ones into one plus node; the result is the
+// narrowest class that holds them all. Items of other kinds are skipped.
+py::object sum(const py::iterable& items) {
+  LinearExpression linear(0.0);
+  QuadExpression quad;
+  GeneralExpression general;
+  for (py::handle item : items) {
+    if (py::isinstance<Variable>(item)) {
+      linear += item.cast<const Variable&>();
+    } else if (py::isinstance<LinearExpression>(item)) {
+      linear += item.cast<const LinearExpression&>();
+    } else if (std::optional<double> number = number_as_double(item)) {
+      linear += *number;
+    } else if (py::isinstance<QuadExpression>(item)) {
+      quad += item.cast<const QuadExpression&>();
+    } else if (py::isinstance<GeneralExpression>(item)) {
+      general += item.cast<const GeneralExpression&>();
+    }
+  }
+  if (quad.get_terms_count() == 0 && general.get_expr_count() == 0) {
+    return py::cast(linear + quad.get_linear_part());
+  }
+  if (general.get_expr_count() != 0) return py::cast((general + quad) + linear);
+  return py::cast(quad + linear);
+}
+
+}  // namespace
+
+void bind_sum(py::module_& module) {
+  module.def("sum", &sum, py::arg("iterable"),
+             "Суммирует переменные и/или линейные выражения\n                   :return: объект "
+             "выражения");
+}
+
+}  // namespace velquorapy
