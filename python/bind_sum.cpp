@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "python/argument_conversion.h"
 #include "velquora/client/client.h"
 #include "python/bindings.h"
@@ -16,10 +18,12 @@ namespace {
 // Linear items and numbers go into one linear accumulator, quadratic ones
 // into one quadratic, general ones into one plus node; the result is the
 // narrowest class that holds them all. Items of other kinds are skipped.
+// The quadratic and general accumulators are made only when needed: most
+// sums are linear, and every library object costs a call.
 py::object sum(const py::iterable& items) {
   LinearExpression linear(0.0);
-  QuadExpression quad;
-  GeneralExpression general;
+  std::optional<QuadExpression> quad;
+  std::optional<GeneralExpression> general;
   for (py::handle item : items) {
     if (py::isinstance<Variable>(item)) {
       linear += item.cast<const Variable&>();
@@ -28,16 +32,17 @@ py::object sum(const py::iterable& items) {
     } else if (std::optional<double> number = number_as_double(item)) {
       linear += *number;
     } else if (py::isinstance<QuadExpression>(item)) {
-      quad += item.cast<const QuadExpression&>();
+      if (!quad) quad.emplace();
+      *quad += item.cast<const QuadExpression&>();
     } else if (py::isinstance<GeneralExpression>(item)) {
-      general += item.cast<const GeneralExpression&>();
+      if (!general) general.emplace();
+      *general += item.cast<const GeneralExpression&>();
     }
   }
-  if (quad.get_terms_count() == 0 && general.get_expr_count() == 0) {
-    return py::cast(linear + quad.get_linear_part());
-  }
-  if (general.get_expr_count() != 0) return py::cast((general + quad) + linear);
-  return py::cast(quad + linear);
+  if (general) return py::cast((*general + quad.value_or(QuadExpression())) + linear);
+  if (!quad) return py::cast(std::move(linear));
+  if (quad->get_terms_count() == 0) return py::cast(linear + quad->get_linear_part());
+  return py::cast(*quad + linear);
 }
 
 }  // namespace
