@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "velquora/client/client.h"
 #include "python/argument_errors.h"
+#include "velquora/client/client.h"
 
 namespace py = pybind11;
 

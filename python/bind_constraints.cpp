@@ -1,6 +1,6 @@
-#include "velquora/client/client.h"
-#include "python/text_forms.h"
 #include "python/bindings.h"
+#include "python/text_forms.h"
+#include "velquora/client/client.h"
 
 namespace py = pybind11;
 

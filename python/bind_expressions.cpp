@@ -1,15 +1,10 @@
+#include "python/bindings.h"
 #include "python/operator_bindings.h"
 #include "python/text_forms.h"
-#include "python/bindings.h"
 
 namespace py = pybind11;
 
 namespace velquorapy {
-
-using velquora::GeneralExpression;
-using velquora::LinearExpression;
-using velquora::QuadExpression;
-using velquora::Variable;
 
 namespace {
 

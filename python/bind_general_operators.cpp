@@ -4,11 +4,6 @@ namespace py = pybind11;
 
 namespace velquorapy {
 
-using velquora::GeneralExpression;
-using velquora::LinearExpression;
-using velquora::QuadExpression;
-using velquora::Variable;
-
 namespace {
 
 // g ** n: 1.0, g itself, or a power node over a free copy of g.
@@ -23,12 +18,9 @@ py::object general_power(const GeneralExpression& g, int n) {
 void bind_general_operators(py::class_<GeneralExpression>& cls) {
   using G = const GeneralExpression&;
   const py::is_operator op;
-  cls.def("__pow__", &general_power, op)
-      .def(py::self += double())
-      .def(py::self -= double())
-      .def(py::self *= double())
-      .def(py::self /= double())
-      .def("__iadd__", [](G g, const Variable& v) { return g + v; }, op)
+  cls.def("__pow__", &general_power, op);
+  def_in_place_with_number(cls);
+  cls.def("__iadd__", [](G g, const Variable& v) { return g + v; }, op)
       .def("__iadd__", [](G g, const LinearExpression& e) { return g + e; }, op)
       .def("__iadd__", [](G g, const QuadExpression& q) { return g + q; }, op)
       .def("__iadd__", [](G g, G h) { return g + h; }, op)
@@ -51,18 +43,13 @@ void bind_general_operators(py::class_<GeneralExpression>& cls) {
       .def("__truediv__", [](G g, const Variable& v) { return g / v; }, op)
       .def("__truediv__", [](G g, const LinearExpression& e) { return g / e; }, op)
       .def("__truediv__", [](G g, const QuadExpression& q) { return g / q; }, op)
-      .def("__truediv__", [](G g, G h) { return g / h; }, op)
-      .def(py::self - py::self)
-      .def(py::self - double())
-      .def(double() - py::self)
-      .def(-py::self)
-      .def("__sub__", [](G g, const Variable& v) { return g - v; }, op)
+      .def("__truediv__", [](G g, G h) { return g / h; }, op);
+  def_differences(cls);
+  cls.def("__sub__", [](G g, const Variable& v) { return g - v; }, op)
       .def("__sub__", [](G g, const QuadExpression& q) { return g - q; }, op)
-      .def("__sub__", [](G g, const LinearExpression& e) { return g - e; }, op)
-      .def(py::self * double())
-      .def(double() * py::self)
-      .def(py::self / double())
-      .def("__eq__", [](G g, const Variable& v) { return g == v; }, op);
+      .def("__sub__", [](G g, const LinearExpression& e) { return g - e; }, op);
+  def_scaling(cls);
+  cls.def("__eq__", [](G g, const Variable& v) { return g == v; }, op);
 }
 
 }  // namespace velquorapy

@@ -6,11 +6,6 @@ namespace py = pybind11;
 
 namespace velquorapy {
 
-using velquora::GeneralExpression;
-using velquora::LinearExpression;
-using velquora::QuadExpression;
-using velquora::Variable;
-
 namespace {
 
 PowerResult power_of(const LinearExpression& e, int n) { return power(e, e.get_quad_part(), n); }
@@ -19,12 +14,9 @@ PowerResult power_of(const LinearExpression& e, int n) { return power(e, e.get_q
 
 void bind_linear_operators(py::class_<LinearExpression>& cls) {
   const py::is_operator op;
-  cls.def("__pow__", &power_of, op)
-      .def(py::self += double())
-      .def(py::self -= double())
-      .def(py::self *= double())
-      .def(py::self /= double())
-      .def("__iadd__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
+  cls.def("__pow__", &power_of, op);
+  def_in_place_with_number(cls);
+  cls.def("__iadd__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
       .def("__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
       .def("__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; },
            op)
@@ -49,24 +41,17 @@ void bind_linear_operators(py::class_<LinearExpression>& cls) {
       .def("__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
       .def("__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; },
            op)
-      .def(py::self + py::self)
-      .def(py::self - py::self)
-      .def(py::self - double())
-      .def(double() - py::self)
-      .def(-py::self)
-      .def("__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
-      .def("__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op)
-      .def(py::self * double())
-      .def(double() * py::self)
-      .def(py::self / double())
-      .def(py::self >= py::self)
+      .def(py::self + py::self);
+  def_differences(cls);
+  cls.def("__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
+      .def("__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
+  def_scaling(cls);
+  cls.def(py::self >= py::self)
       .def("__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
       .def("__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
       .def("__eq__", [](const LinearExpression& e, const LinearExpression& f) { return e == f; }, op)
-      .def("__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op)
-      .def(py::self <= double())
-      .def(py::self >= double())
-      .def(py::self == double());
+      .def("__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
+  def_number_comparisons(cls);
 }
 
 }  // namespace velquorapy

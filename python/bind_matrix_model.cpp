@@ -1,9 +1,9 @@
 #include <optional>
 
 #include "python/argument_conversion.h"
-#include "python/python_model.h"
 #include "python/argument_errors.h"
 #include "python/bindings.h"
+#include "python/python_model.h"
 
 namespace py = pybind11;
 

@@ -1,8 +1,8 @@
 #include <pybind11/stl.h>
 
 #include "python/argument_conversion.h"
-#include "python/python_model.h"
 #include "python/bindings.h"
+#include "python/python_model.h"
 #include "python/variable_lists.h"
 
 namespace py = pybind11;

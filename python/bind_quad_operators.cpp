@@ -6,11 +6,6 @@ namespace py = pybind11;
 
 namespace velquorapy {
 
-using velquora::GeneralExpression;
-using velquora::LinearExpression;
-using velquora::QuadExpression;
-using velquora::Variable;
-
 namespace {
 
 // q ** 1 is the linear-part view, as the power rule works on that view.
@@ -20,12 +15,9 @@ PowerResult power_of(const QuadExpression& q, int n) { return power(q.get_linear
 
 void bind_quad_operators(py::class_<QuadExpression>& cls) {
   const py::is_operator op;
-  cls.def("__pow__", &power_of, op)
-      .def(py::self += double())
-      .def(py::self -= double())
-      .def(py::self *= double())
-      .def(py::self /= double())
-      .def("__iadd__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
+  cls.def("__pow__", &power_of, op);
+  def_in_place_with_number(cls);
+  cls.def("__iadd__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
       .def("__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
       .def("__iadd__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; },
            op);
@@ -44,18 +36,13 @@ void bind_quad_operators(py::class_<QuadExpression>& cls) {
       .def("__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
       .def("__add__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
       .def("__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)
-      .def(py::self + py::self)
-      .def(py::self - py::self)
-      .def(py::self - double())
-      .def(double() - py::self)
-      .def(-py::self)
-      .def("__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
+      .def(py::self + py::self);
+  def_differences(cls);
+  cls.def("__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
       .def("__sub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
-      .def("__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op)
-      .def(py::self * double())
-      .def(double() * py::self)
-      .def(py::self / double())
-      .def(py::self >= py::self)
+      .def("__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op);
+  def_scaling(cls);
+  cls.def(py::self >= py::self)
       .def("__le__", [](const QuadExpression& q, const Variable& v) { return q <= v; }, op)
       .def("__le__", [](const QuadExpression& q, const LinearExpression& e) { return q <= e; }, op)
       .def("__ge__", [](const QuadExpression& q, const Variable& v) { return q >= v; }, op)
@@ -63,10 +50,8 @@ void bind_quad_operators(py::class_<QuadExpression>& cls) {
       .def("__eq__", [](const QuadExpression& q, const Variable& v) { return q == v; }, op)
       .def("__eq__", [](const QuadExpression& q, const LinearExpression& e) { return q == e; }, op)
       .def("__eq__", [](const QuadExpression& q, const QuadExpression& r) { return q == r; }, op)
-      .def("__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op)
-      .def(py::self <= double())
-      .def(py::self >= double())
-      .def(py::self == double());
+      .def("__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op);
+  def_number_comparisons(cls);
 }
 
 }  // namespace velquorapy

@@ -1,8 +1,10 @@
 #include <pybind11/numpy.h>
 
-#include "velquora/client/client.h"
-#include "python/text_forms.h"
+#include <algorithm>
+
 #include "python/bindings.h"
+#include "python/text_forms.h"
+#include "velquora/client/client.h"
 
 namespace py = pybind11;
 

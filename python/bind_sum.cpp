@@ -1,8 +1,8 @@
 #include <optional>
 
 #include "python/argument_conversion.h"
-#include "velquora/client/client.h"
 #include "python/bindings.h"
+#include "velquora/client/client.h"
 
 namespace py = pybind11;
 

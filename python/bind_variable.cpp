@@ -1,6 +1,6 @@
+#include "python/bindings.h"
 #include "python/operator_bindings.h"
 #include "python/text_forms.h"
-#include "python/bindings.h"
 
 namespace py = pybind11;
 

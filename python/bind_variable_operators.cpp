@@ -4,11 +4,6 @@ namespace py = pybind11;
 
 namespace velquorapy {
 
-using velquora::GeneralExpression;
-using velquora::LinearExpression;
-using velquora::QuadExpression;
-using velquora::Variable;
-
 namespace {
 
 // v ** n: 1.0, v itself, v * v, or a power node.

@@ -15,6 +15,42 @@
 
 namespace velquorapy {
 
+// The operand classes, named as the operator tables name them.
+using velquora::GeneralExpression;
+using velquora::LinearExpression;
+using velquora::QuadExpression;
+using velquora::Variable;
+
+// Row groups that the expression classes share, each in table order.
+
+// e += x, e -= x, e *= x, e /= x in place.
+template <typename Expression>
+void def_in_place_with_number(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self += double()).def(py::self -= double()).def(py::self *= double()).def(py::self /= double());
+}
+
+// e - f, e - x, x - e, -e.
+template <typename Expression>
+void def_differences(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self - py::self).def(py::self - double()).def(double() - py::self).def(-py::self);
+}
+
+// e * x, x * e, e / x.
+template <typename Expression>
+void def_scaling(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self * double()).def(double() * py::self).def(py::self / double());
+}
+
+// e <= x, e >= x, e == x.
+template <typename Expression>
+void def_number_comparisons(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self <= double()).def(py::self >= double()).def(py::self == double());
+}
+
 // Registers name for each of Others, in order, as GE(self) op other, GE
 // being lift.
 template <typename Op, typename... Others, typename Self>

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "velquora/client/client.h"
 #include "python/argument_errors.h"
+#include "velquora/client/client.h"
 
 namespace py = pybind11;
 
