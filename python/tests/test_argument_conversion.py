@@ -348,3 +348,20 @@ def test_numpy_is_not_imported_by_plain_arguments():
             "try:\n    m.add_constraints([[1.0]], 1, 0.0)\nexcept vq.VelquoraException: pass\n"
             "assert 'numpy' not in sys.modules\n")
     subprocess.run([sys.executable, "-c", code], check=True)
+
+
+def test_matrix_model_surface(tmp_path):
+    m = vq.MatrixModel("mm")
+    assert not isinstance(m, vq.Model)
+    for missing in ("add_variable", "read", "get_variable", "set_log_callback"):
+        assert not hasattr(m, missing)
+    m.set_int_param(param_name="threads", param_value=2)
+    assert m.get_int_param("threads") == 2
+    m.add_variables(count=2)
+    m.set_objective_offset(offset=1.5)
+    m.write(str(tmp_path / "m.lp"))
+    assert "1.5" in open(tmp_path / "m.lp").read()
+    with pytest.raises(vq.VelquoraException):
+        m.solve()
+    m.clear()
+    assert m.get_variables_count() == 0
