@@ -194,3 +194,17 @@ def test_log_callback_receives_messages(capsys):
     model.set_bool_param("log_to_console", False)
     refused_value(model)
     assert capsys.readouterr().out == "" and len(messages) == 3
+
+
+def test_numpy_scalars_where_numbers_go(model):
+    np = pytest.importorskip("numpy")
+    x = model.add_variable(np.float32(1.0), np.int64(5), var_name="x")
+    assert (x.get_lower_bound(), x.get_upper_bound()) == (1.0, 5.0)
+    assert model.get_variable(np.int64(0)).get_name() == "x"
+    model.set_bool_param("log_to_console", np.bool_(False))
+    model.set_int_param("threads", np.int32(3))
+    assert model.get_int_param("threads") == 3
+    with pytest.raises(TypeError):
+        model.get_variable(2 ** 40)
+    with pytest.raises(TypeError):
+        model.set_int_param("threads", np.float64(3.0))
