@@ -179,3 +179,14 @@ def test_sum(m):
     assert type(vq.sum(v for v in [x, G(), y * y])) is G
     with pytest.raises(TypeError):
         vq.sum(5)
+
+
+def test_operand_classes_are_unhashable_and_show_their_text(m):
+    x, y = m.get_variable("x"), m.get_variable("y")
+    for value in (x, L(x, 1.0), x * y, G() + x):
+        with pytest.raises(TypeError):
+            hash(value)
+    assert repr(x) == "Continuous: 0 <= x <= inf"
+    assert repr(x * y * 2 + x) == " + 2*x*y  + 1*x"
+    assert repr(x + 2 * y - 3) == " + 1*x + 2*y - 3"
+    assert str(vq.MathFunc.sqrt(x) == y) == "y == sqrt(x)"
