@@ -188,5 +188,5 @@ def test_operand_classes_are_unhashable_and_show_their_text(m):
             hash(value)
     assert repr(x) == "Continuous: 0 <= x <= inf"
     assert repr(x * y * 2 + x) == " + 2*x*y  + 1*x"
-    assert repr(x + 2 * y - 3) == " + 1*x + 2*y - 3"
+    assert repr(L(x, 1.0) + y * 2 - 3) == " + 1*x + 2*y - 3"
     assert str(vq.MathFunc.sqrt(x) == y) == "y == sqrt(x)"
