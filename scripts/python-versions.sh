@@ -16,9 +16,11 @@ for python in "${PYENV_ROOT:-$HOME/.pyenv}"/versions/3.*/bin/python3; do
   case "$version" in 3.7|3.8|3.9|3.10|3.11|3.12) ;; *) continue ;; esac
   out="$tree/python-$version"
   echo "== Python $version ($python)"
-  # -O0: the bindings compile in a fraction of the time and memory.
+  # -O0 and no link-time optimisation: the bindings compile in a fraction
+  # of the time and memory.
   cmake -S python/versions -B "$out" -DPython_EXECUTABLE="$python" \
-    -DVELQUORA_LIBRARY="$library" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 > "$out.log"
+    -DVELQUORA_LIBRARY="$library" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 \
+    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF > "$out.log"
   cmake --build "$out" -j"$jobs" >> "$out.log" || { cat "$out.log"; exit 1; }
   PYTHONPATH="$out" "$python" python/versions/smoke.py
   found=$((found + 1))
