@@ -17,6 +17,7 @@
 #include "cloud/client_state.h"
 #include "cloud/remote_result_data.h"
 #include "cloud/reply_error.h"
+#include "cloud/result_download.h"
 #include "cloud/service_requests.h"
 #include "core/catalog_ids.h"
 #include "core/format.h"
@@ -143,8 +144,9 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
             "bytes=" + std::to_string(log.size() - 1) + "-");
 
   RemoteResultData data;
-  velquora::cpp_impl::read_solution_text(data.solution, get_with_retries(uid, "result", 60));
-  read_details(data, get_with_retries(uid, "details", 60));
+  data.state_text = status.state_text();
+  download_result(data, uid, 60);
+  EXPECT_EQ(data.state_text, "done");
   EXPECT_DOUBLE_EQ(data.solution.values["y"], 1.5);
   EXPECT_DOUBLE_EQ(data.detail("objective"), 3.0);
   EXPECT_EQ(data.solution_status_word, "optimal");
@@ -159,6 +161,21 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
   EXPECT_EQ(printed.substr(0, expected_start.size()), expected_start);
   for (int label : {173, 174, 175, 176}) {
     EXPECT_NE(printed.find("\r" + message(label) + " : 100.00 %    \n"), std::string::npos) << label;
+  }
+}
+
+TEST_F(ClientRemoteTest, AFailedDownloadAfterDoneLeavesTheResultFailed) {
+  start_stand_in(R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/d1/result", "action": "status",
+                                "status": 200, "body": "# Columns 1\nx 2\n"},
+                               {"method": "GET", "path": "/api/v1/calculations/d1/details", "action": "status",
+                                "status": 200, "body": "{\"relative_gap\": 0}"},
+                               {"method": "GET", "path": "/api/v1/calculations/d2/result", "action": "drop"}]})");
+  const Client client(settings());
+  for (const char* uid : {"d1", "d2"}) {
+    RemoteResultData data;
+    data.state_text = "done";
+    EXPECT_ANY_THROW(download_result(data, uid, 10)) << uid;
+    EXPECT_EQ(data.state_text, "") << uid;
   }
 }
 
