@@ -186,7 +186,12 @@ TEST_F(ClientRemoteTest, StopsACalculation) {
   on_stop_signal(SIGINT);
   on_stop_signal(SIGQUIT);
   EXPECT_EQ(stop_signals_received(), 2);
-  cancel_calculation();
+  {
+    // The stop runs inside a remote operation's wait: it must not wait for
+    // the operation's lock.
+    const RemoteOperationLock operation;
+    cancel_calculation();
+  }
   const auto stops = requests("PATCH", "/api/v1/calculations/" + uid);
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0]["target"], "/api/v1/calculations/" + uid);
