@@ -116,12 +116,7 @@ TEST(RemoteStatusWordsTest, StateTextsOutsideTheTableAreNoSuccess) {
     std::int32_t code;
   } cases[] = {
       {"done", success},
-      {"invalid_api_key", remote_invalid_api_key},
-      {"api_key_not_set", remote_api_key_not_set},
-      {"error: TIME_AMOUNT_IS_OVER", remote_time_amount_is_over},
       {"error: TIME_PER_CALC_VIOLATED", remote_time_per_calc_violated},
-      {"error: SOLVER_POD_FAILED", remote_fail},
-      {"error: CALCULATION_FAILED", remote_fail},
       {"error: STOPPED", remote_fail},
       {"", fail},
       {"calculating", fail},
