@@ -124,6 +124,10 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
   const auto post = posts().at(0);
   EXPECT_EQ(journal_header(post, "X-API-KEY"), kApiKey);
   EXPECT_EQ(journal_header(post, "Content-Type"), "application/json");
+  const auto body = nlohmann::json::parse(post["body"].get<std::string>());
+  EXPECT_EQ(body["remote_solver_address"], service_address());
+  EXPECT_EQ(body["http_proxy"], "");
+  EXPECT_EQ(body["remote_timeout"], 10);
   const auto uploads = requests("POST", "/upload/");
   ASSERT_EQ(uploads.size(), 2u);
   EXPECT_FALSE(has_journal_header(uploads[0], "X-API-KEY"));
