@@ -183,6 +183,18 @@ TEST_F(ClientRemoteTest, AFailedDownloadAfterDoneLeavesTheResultFailed) {
   }
 }
 
+TEST_F(ClientRemoteTest, AClientForAnIdGoesThroughTheEnvironmentsProxy) {
+  start_stand_in(R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/p1/status", "action": "status",
+                                "status": 200, "body": "{\"status\": \"queued\"}"}]})");
+  start_proxy();
+  setenv("VELQUORA_HTTP_PROXY", proxy_address().c_str(), 1);
+  const Client client(settings_for_calculation_id());
+  unsetenv("VELQUORA_HTTP_PROXY");
+  EXPECT_EQ(get_with_retries("p1", "status", 10), R"({"status": "queued"})");
+  ASSERT_EQ(proxy_journal().size(), 1u);
+  EXPECT_EQ(proxy_journal()[0]["request"], "CONNECT 127.0.0.1:" + std::to_string(port()) + " HTTP/1.1");
+}
+
 TEST_F(ClientRemoteTest, StopsACalculation) {
   start_stand_in(R"({"solve_delay": 30})");
   const std::string uid = start_calculation();
