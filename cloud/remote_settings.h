@@ -16,9 +16,6 @@ struct CalculationSettings {
   std::unordered_map<std::string, bool> bool_settings;
 };
 
-// The model's member is declared with this name.
-using RemoteSettings = CalculationSettings;
-
 // Base address of the calculation service (a build setting); ends in
 // "/api/v1/calculations/".
 const char* default_service_address();

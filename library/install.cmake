@@ -8,8 +8,8 @@ include(CMakePackageConfigHelpers)
 
 set(VELQUORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/velquora)
 
-# Installs a target into the package: programs to bin (finding the library
-# beside them), libraries to lib; each joins the exported targets.
+# Installs a target into the package: programs to bin (with a run path to the
+# library in lib), libraries to lib; each joins the exported targets.
 function(velquora_install_target target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")

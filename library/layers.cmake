@@ -62,6 +62,9 @@ function(velquora_add_layers)
   if(TARGET velquora_cloud)
     target_compile_definitions(velquora_cloud PRIVATE
       VELQUORA_DEFAULT_SERVICE_ADDRESS="${VELQUORA_DEFAULT_SERVICE_ADDRESS}")
+    # The request and reply bodies of the calculation service.
+    find_package(nlohmann_json 3 REQUIRED)
+    target_link_libraries(velquora_cloud PRIVATE nlohmann_json::nlohmann_json)
   endif()
 endfunction()
 

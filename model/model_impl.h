@@ -117,6 +117,10 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   double get_option_double(const char* name);
   std::string get_option_string(const char* name);
 
+  // Refills remote_settings from the options, the objective sense and the
+  // environment for a remote start (model_remote_settings.cpp).
+  void fill_remote_settings();
+
   // The file paths behind Read* and Write* (model_files.cpp). Format codes: 0
   // by the file name's extension, 1 MPS, 2 LP. A read replaces the whole
   // contents or nothing; the remote solve writes the model it uploads through
@@ -128,7 +132,7 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   std::shared_ptr<ModelBuilder> builder;
   std::unordered_map<std::string, double> mip_start_values;
   VelquoraOptions options;
-  RemoteSettings remote_settings;
+  CalculationSettings remote_settings;
   std::string calc_uid;
   ILogCallback* log_callback_object = nullptr;
   std::string remote_log;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 tree=$(realpath "${1:-build-test}")
 library="$tree/libvelquora_cpp.so"
 [[ -f "$library" ]] || { echo "No library at $library: build the tree first" >&2; exit 1; }
-jobs=$(nproc)
+jobs=${VELQUORA_JOBS:-$(nproc)}
 
 found=0
 for python in "${PYENV_ROOT:-$HOME/.pyenv}"/versions/3.*/bin/python3; do

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -11,7 +10,9 @@
 
 #include "files/lp/lp_reader.h"
 #include "files/mps/mps_reader.h"
+#include "tests/comma_locale.h"
 #include "tests/files/writer_test_support.h"
+#include "tests/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -215,11 +216,11 @@ struct NamedRecord {
 };
 
 TEST(LpWriter, ReadsBackIntoTheSameModel) {
-  const std::string dir = VELQUORA_SHARED_DATA;
+  VELQUORA_NEEDS_SHARED_DATA();
   for (const char* file : {"netlib/afiro.mps", "netlib/e226.mps", "netlib/boeing1.mps", "miplib3/p0033.mps",
                            "miplib3/bell5.mps"}) {
     CapturedLog log;
-    const auto original = read_mps_file((dir + "/" + file).c_str(), log.options);
+    const auto original = read_mps_file(test::shared_data(file).c_str(), log.options);
     ASSERT_TRUE(original) << file;
     const std::string path = temp_path("round.lp");
     ASSERT_EQ(write_lp_file(log.options, path, *original), 0) << file;
@@ -264,11 +265,12 @@ TEST(LpWriter, NumbersIgnoreTheProcessLocale) {
   Model model;
   add_variable(model, "x", 0, 0.5, 2.25);
   const std::string expected = write_lp(model);
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma locale installed";
-  const std::string text = write_lp(model);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  std::string text;
+  {
+    test::CommaNumericLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    text = write_lp(model);
+  }
   EXPECT_EQ(text, expected);
   EXPECT_NE(text.find(" 0.5 <= x <= 2.25\n"), std::string::npos);
 }
