@@ -10,9 +10,9 @@ cmake --build build -j"${VELQUORA_JOBS:-$(nproc)}"
 cmake --install build
 ldconfig
 ./build/velquora_example
+/usr/bin/python3 -c "import velquorapy; print('velquorapy imports from', velquorapy.__file__)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'Maximize\n profit: 30 chairs + 50 tables\nSubject To\n wood: 2 chairs + 4 tables <= 40\nEnd\n' >"$work/plan.lp"
 ./build/velquora_obfuscator "$work/plan.lp"
 cat "$work/plan_obfuscated.lp"
-/usr/bin/python3 -c "import velquorapy; print('velquorapy imports from', velquorapy.__file__)"
