@@ -9,6 +9,7 @@ using velquora::cpp_impl::c_error_text;
 namespace {
 
 using Result = VelquoraSolveResult;
+using Iis = VelquoraComputeIisResult;
 using ArrayOperation = const double* (velquora::ISolveResultEx::*)(std::size_t*);
 
 // Only results with whole arrays have them; any other result, or none,
@@ -78,6 +79,17 @@ const double* SolveResult_GetReducedCostsArray(Result* r, size_t* count) {
   return result_array(r, count, &velquora::ISolveResultEx::GetReducedCostsArray);
 }
 
-void ComputeIisResult_Release(VelquoraComputeIisResult* r) { c_boundary(r, [&] { r->Release(); }); }
+void ComputeIisResult_Release(Iis* r) { c_boundary(r, [&] { r->Release(); }); }
+int ComputeIisResult_GetErrorCode(Iis* r) { return c_error_code(r); }
+const char* ComputeIisResult_GetErrorText(Iis* r) { return c_error_text(r); }
+int ComputeIisResult_GetComputeIisResult(Iis* r) { return c_boundary(r, 1, [&] { return r->GetComputeIisResult(); }); }
+int ComputeIisResult_GetModelStatus(Iis* r) { return c_boundary(r, 0, [&] { return r->GetModelStatus(); }); }
+bool ComputeIisResult_GetMinimal(Iis* r) { return c_boundary(r, false, [&] { return r->GetMinimal(); }); }
+int ComputeIisResult_GetNumConstraints(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumConstraints(); }); }
+int ComputeIisResult_GetNumBounds(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumBounds(); }); }
+double ComputeIisResult_GetComputeIisTime(Iis* r) {
+  return c_boundary(r, 0.0, [&] { return r->GetComputeIisTime(); });
+}
+void ComputeIisResult_WriteIis(Iis* r, const char* file_name) { c_boundary(r, [&] { r->WriteIis(file_name); }); }
 
 }  // extern "C"

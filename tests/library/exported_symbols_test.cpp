@@ -79,7 +79,10 @@ const std::vector<std::string_view> kCppEntryPoints = {
 // Every C function of the families (the cloud functions that rebuild a
 // result come later).
 const std::vector<std::string_view> kCFunctions = {
-    "ComputeIisResult_Release",
+    "ComputeIisResult_GetComputeIisResult", "ComputeIisResult_GetComputeIisTime", "ComputeIisResult_GetErrorCode",
+    "ComputeIisResult_GetErrorText", "ComputeIisResult_GetMinimal", "ComputeIisResult_GetModelStatus",
+    "ComputeIisResult_GetNumBounds", "ComputeIisResult_GetNumConstraints", "ComputeIisResult_Release",
+    "ComputeIisResult_WriteIis",
     "Constraint_CreateFromLinear", "Constraint_CreateFromQuad", "Constraint_GetErrorCode",
     "Constraint_GetErrorText", "Constraint_GetLinearExpression", "Constraint_GetLowerBound", "Constraint_GetName",
     "Constraint_GetQuadExpression", "Constraint_GetRange", "Constraint_GetUpperBound", "Constraint_Release",

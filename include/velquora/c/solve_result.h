@@ -47,7 +47,20 @@ VELQUORA_API const double* SolveResult_GetValuesArray(VelquoraSolveResult* resul
 VELQUORA_API const double* SolveResult_GetDualValuesArray(VelquoraSolveResult* result, size_t* count);
 VELQUORA_API const double* SolveResult_GetReducedCostsArray(VelquoraSolveResult* result, size_t* count);
 
+/* Results of an irreducible infeasible subsystem computation:
+   GetComputeIisResult 0 computed, 1 failed; GetModelStatus 0 unknown,
+   1 feasible, 2 infeasible. A NULL result gives 0 (1 for
+   GetComputeIisResult) and does nothing. */
 VELQUORA_API void ComputeIisResult_Release(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetErrorCode(VelquoraComputeIisResult* result);
+VELQUORA_API const char* ComputeIisResult_GetErrorText(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetComputeIisResult(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetModelStatus(VelquoraComputeIisResult* result);
+VELQUORA_API bool ComputeIisResult_GetMinimal(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetNumConstraints(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetNumBounds(VelquoraComputeIisResult* result);
+VELQUORA_API double ComputeIisResult_GetComputeIisTime(VelquoraComputeIisResult* result);
+VELQUORA_API void ComputeIisResult_WriteIis(VelquoraComputeIisResult* result, const char* file_name);
 
 #ifdef __cplusplus
 }
