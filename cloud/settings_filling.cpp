@@ -11,7 +11,7 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-// The service caps its time limit; an infinite one means "as long as allowed".
+// JSON has no infinity: an unlimited time goes as this many seconds.
 constexpr double kUnlimitedTime = 1000000.0;
 
 template <class Value, class Read>

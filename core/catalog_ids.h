@@ -66,6 +66,8 @@ inline constexpr int kLinearCoefficientsMessage = 163;
 inline constexpr int kInvalidApiKeyMessage = 168;
 inline constexpr int kApiKeyNotSetMessage = 169;
 inline constexpr int kRemoteErrorPrefixMessage = 170;
+inline constexpr int kUploadSourceOpenMessage = 366;
+inline constexpr int kFileSizeOpenMessage = 388;
 
 // Solving, handles and expressions.
 inline constexpr int kLocalSolvingMessage = 367;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -162,10 +163,22 @@ inline bool same_quadratic(const std::vector<record::QuadTerm>& a, const std::ve
          });
 }
 
+// A linear part by column, in the writer's terms: a column's entries in one
+// row summed in the order read (a second COLUMNS section may add to a
+// column again), zero sums left out.
+inline std::map<std::int32_t, double> linear_by_index(const std::vector<record::LinearTerm>& terms) {
+  std::map<std::int32_t, double> sums;
+  for (const record::LinearTerm& term : terms) sums[term.index] += term.coefficient;
+  for (auto it = sums.begin(); it != sums.end();) it = it->second == 0.0 ? sums.erase(it) : std::next(it);
+  return sums;
+}
+
 inline bool same_linear(const std::vector<record::LinearTerm>& a, const std::vector<record::LinearTerm>& b) {
-  return all_same(a, b, [](const auto& x, const auto& y) {
-    return x.index == y.index && same_number(x.coefficient, y.coefficient);
-  });
+  const auto x = linear_by_index(a);
+  const auto y = linear_by_index(b);
+  return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto& p, const auto& q) {
+           return p.first == q.first && same_number(p.second, q.second);
+         });
 }
 
 // A row's bounds after an MPS write: a range comes back through one

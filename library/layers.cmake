@@ -42,7 +42,7 @@ function(velquora_add_layers)
     # The layer's own include root: its top folder and nothing else.
     list(GET velquora_${layer}_folders 0 folder)
     string(REGEX REPLACE "/.*" "" top "${folder}")
-    set(root "${CMAKE_BINARY_DIR}/layer-include/${layer}")
+    set(root "${PROJECT_BINARY_DIR}/layer-include/${layer}")
     file(MAKE_DIRECTORY "${root}")
     file(CREATE_LINK "${VELQUORA_ROOT}/${top}" "${root}/${top}" SYMBOLIC)
     target_include_directories(velquora_${layer} PUBLIC "${root}" "${VELQUORA_ROOT}/include")

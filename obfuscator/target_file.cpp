@@ -22,16 +22,12 @@ TargetFile::Claim TargetFile::claim(const std::string& path) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) return errno == EEXIST ? Claim::exists : Claim::failed;
   struct stat status {};
-  const bool known = fstat(descriptor, &status) == 0;
+  fstat(descriptor, &status);
   close(descriptor);
   path_ = path;
-  claimed_ = known;
+  claimed_ = true;
   device_ = status.st_dev;
   inode_ = status.st_ino;
-  if (!known) {
-    unlink(path.c_str());
-    return Claim::failed;
-  }
   return Claim::claimed;
 }
 

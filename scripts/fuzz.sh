@@ -1,19 +1,20 @@
 #!/bin/bash
 # Builds the libFuzzer targets of the file readers (and of the MPS writer,
 # read back) in build-fuzz and runs each for the given number of seconds
-# (default 60). Seeds: the public models of
-# ../shared/data, the seeds in fuzz/seeds and the regression files in
-# tests/data/fuzz-regressions, copied into build-fuzz/corpus-<target>.
+# (default 60). Seeds: the public models (VELQUORA_SHARED_DATA, else
+# ../shared/data; left out when absent), the seeds in fuzz/seeds and the
+# regression files in tests/data/fuzz-regressions, copied into
+# build-fuzz/corpus-<target>.
 # Anything found is left in build-fuzz/artifacts/<target>/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 root=$PWD
-shared=$root/../shared/data
+shared=${VELQUORA_SHARED_DATA:-$root/../shared/data}
 build=$root/build-fuzz
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${VELQUORA_JOBS:-$(nproc)}"
 
 # Copies the seed files (only those small enough to mutate quickly) into the
 # target's corpus folder.
@@ -36,7 +37,7 @@ for target in mps_reader mps_round_trip lp_reader solution_reader names_mapping_
   case $target in
     mps_reader | mps_round_trip)
       seed "$corpus" "$shared"/netlib/*.mps "$shared"/miplib3/*.mps tests/data/fuzz-regressions/mps_reader/* ;;
-    lp_reader) seed "$corpus" $(find "$shared/lp" -name '*.lp') ;;
+    lp_reader) seed "$corpus" $([ -d "$shared/lp" ] && find "$shared/lp" -name '*.lp') ;;
     *) seed "$corpus" ;;
   esac
   seed "$corpus" fuzz/seeds/$target/* tests/data/fuzz-regressions/$target/*

@@ -1,17 +1,33 @@
 #!/bin/bash
-# Installs the Debian 12 packages the build and the tests need, if missing.
+# Installs the Debian 12 packages of the named sets, if missing:
+#   build  compiler, CMake, pkg-config and the -dev packages the library, the
+#          Python module and the obfuscator link
+#   test   GoogleTest, Google Benchmark, clang and libFuzzer, the peer programs
+#          and libraries of the fidelity tests and benchmarks, NumPy, SciPy, pytest
+# Usage: install-deps.sh build [test]
 set -euo pipefail
-PACKAGES=(
-  build-essential cmake g++ pkg-config
+BUILD=(
+  build-essential cmake g++ pkg-config ca-certificates openssl
   libboost-dev libboost-iostreams-dev nlohmann-json3-dev libssl-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
-  pybind11-dev python3-dev python3-numpy python3-scipy python3-pytest
-  libcxxopts-dev
-  coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  pybind11-dev python3-dev libcxxopts-dev
 )
+TEST=(
+  libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
+  python3-numpy python3-scipy python3-pytest
+)
+(($#)) || { echo "usage: $0 build [test]" >&2; exit 2; }
+wanted=()
+for set in "$@"; do
+  case $set in
+    build) wanted+=("${BUILD[@]}") ;;
+    test) wanted+=("${TEST[@]}") ;;
+    *) echo "unknown package set: $set" >&2; exit 2 ;;
+  esac
+done
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then

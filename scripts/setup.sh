@@ -1,11 +1,11 @@
 #!/bin/bash
-# Installs what is missing, builds the library and the obfuscator, runs the
-# example and obfuscates a small model.
+# Installs what the build needs, builds the library (no tests, no benchmarks)
+# and the obfuscator, runs the example and obfuscates a small model.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF
-cmake --build build -j"$(nproc)"
+bash scripts/install-deps.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF -DVELQUORA_BUILD_BENCH=OFF
+cmake --build build -j"${VELQUORA_JOBS:-$(nproc)}"
 ./build/velquora_example
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

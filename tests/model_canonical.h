@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -32,14 +33,15 @@ class Builder {
   Form build() {
     form_["sense"] = model_.sense;
     form_["objective constant"] = model_.objective.constant;
+    form_["columns"] = static_cast<double>(model_.variables.size());
     for (std::size_t j = 0; j < model_.variables.size(); ++j) add_column(j);
     add_terms(terms_, "objective", model_.objective);
     for (std::size_t j = 0; j < model_.constraints.size(); ++j) add_row(j);
     for (const auto& set : model_.sos) add_sos(set);
     for (const auto& item : model_.general_constraints) add_general(item);
     // Writers leave out terms whose coefficients are zero.
-    for (auto it = terms_.begin(); it != terms_.end(); ++it) {
-      if (it->second != 0.0) form_.insert(*it);
+    for (const auto& term : terms_) {
+      if (term.second != 0.0) form_.insert(term);
     }
     return form_;
   }
@@ -135,28 +137,34 @@ inline Form canonical_form(const velquora::record::Model& model, Naming naming) 
 inline std::string differences(const Form& expected, const Form& actual, double relative) {
   std::ostringstream out;
   out.precision(17);
-  int shown = 0;
-  auto note = [&](const std::string& key, const char* expected_text, const char* actual_text) {
-    if (shown++ < 10) out << key << ": expected " << expected_text << ", got " << actual_text << "\n";
+  int count = 0;
+  auto note = [&](const std::string& key, std::optional<double> wanted, std::optional<double> got) {
+    if (count++ >= 10) return;
+    out << key << ": expected ";
+    (wanted ? out << *wanted : out << "nothing") << ", got ";
+    (got ? out << *got : out << "nothing") << "\n";
   };
   for (const auto& [key, value] : expected) {
     const auto found = actual.find(key);
     if (found == actual.end()) {
-      note(key, std::to_string(value).c_str(), "nothing");
+      note(key, value, std::nullopt);
     } else if (!detail::same_value(value, found->second, relative)) {
-      std::ostringstream a, b;
-      a.precision(17);
-      b.precision(17);
-      a << value;
-      b << found->second;
-      note(key, a.str().c_str(), b.str().c_str());
+      note(key, value, found->second);
     }
   }
   for (const auto& [key, value] : actual) {
-    if (expected.count(key) == 0) note(key, "nothing", std::to_string(value).c_str());
+    if (expected.count(key) == 0) note(key, std::nullopt, value);
   }
-  if (shown > 10) out << "... " << shown - 10 << " more\n";
+  if (count > 10) out << "... " << count - 10 << " more\n";
   return out.str();
+}
+
+// How `renamed` differs from `original` with its columns and rows named by
+// their positions.
+inline std::string differences_from_renamed(const velquora::record::Model& original,
+                                            const velquora::record::Model& renamed, double relative) {
+  return differences(canonical_form(original, Naming::positions), canonical_form(renamed, Naming::own_names),
+                     relative);
 }
 
 }  // namespace model_canonical

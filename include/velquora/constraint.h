@@ -12,6 +12,8 @@ class IQuadExpression;
 class IConstraint : public IErrorInfo, public IReleasable, public INamedObject {
  public:
   virtual void Remove() = 0;
+  // A new handle owned by the caller (Release) and a live view of the
+  // constraint's terms: edits through it change the constraint.
   virtual ILinearExpression* GetLinearExpression() = 0;
   virtual IQuadExpression* GetQuadExpression() = 0;
   virtual void SetUpperBound(double value) = 0;

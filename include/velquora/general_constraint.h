@@ -11,7 +11,10 @@ class IVariable;
 class IGeneralConstraint : public IErrorInfo, public IReleasable, public INamedObject {
  public:
   virtual void Remove() = 0;
+  // A new handle owned by the caller (Release) and a live view of the
+  // constraint's expression tree: edits through it change the constraint.
   virtual IGeneralExpression* GetExpression() = 0;
+  // A new handle owned by the caller (Release).
   virtual IVariable* GetVariable() = 0;
 
  protected:

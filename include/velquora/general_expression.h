@@ -11,6 +11,8 @@ class IGeneralExpression : public IReleasable, public IErrorInfo {
  public:
   virtual gen_expr_type GetType() = 0;
   virtual double GetConstant() = 0;
+  // GetVariable, GetExpr, CreateFreeCopy: a new handle owned by the caller
+  // (Release). GetExpr is a live view of the operand: edits change this tree.
   virtual IVariable* GetVariable() = 0;
   virtual int GetExprCount() = 0;
   virtual int GetArity() = 0;

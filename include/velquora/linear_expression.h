@@ -12,6 +12,7 @@ class IQuadExpression;
 class ILinearExpression : public IReleasable, public IErrorInfo, public INamedObject {
  public:
   virtual int GetTermsCount() = 0;
+  // A new handle owned by the caller (Release).
   virtual IVariable* GetTermVariable(int index) = 0;
   virtual int GetTermVariableIndex(int index) = 0;
   virtual double GetTermCoeff(int index) = 0;
@@ -23,6 +24,8 @@ class ILinearExpression : public IReleasable, public IErrorInfo, public INamedOb
   virtual void AddExpression(const ILinearExpression* expression, double mult) = 0;
   virtual void RemoveTerm(int index) = 0;
   virtual void RemoveVariable(const IVariable* variable) = 0;
+  // GetQuadPart, CreateFreeCopy: a new handle owned by the caller (Release);
+  // the quadratic part is a live view of the same terms, the copy is not.
   virtual IQuadExpression* GetQuadPart() = 0;
   virtual ILinearExpression* CreateFreeCopy() = 0;
 

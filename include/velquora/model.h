@@ -18,7 +18,10 @@ class IComputeIisResult;
 class ILogCallback;
 
 // An optimisation model: files, parameters, variables, constraints, objective,
-// solving, MIP start values, general constraints and logging.
+// solving, MIP start values, general constraints and logging. Every handle or
+// result an operation returns is a new object owned by the caller, released
+// with its Release; releasing it leaves the model as it is. Texts returned
+// belong to the model.
 class IModel : public INamedObject, public IErrorInfo, public IReleasable {
  public:
   virtual void SetAuxiliaryText(const char* text) = 0;
@@ -32,10 +35,12 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual double GetDblParam(const char* name) = 0;
   virtual const char* GetStringParam(const char* name) = 0;
   virtual bool GetBoolParam(const char* name) = 0;
+  // The text of GetStringParam stays valid until that option is set again.
   virtual void SetIntParam(const char* name, int value) = 0;
   virtual void SetDblParam(const char* name, double value) = 0;
   virtual void SetStringParam(const char* name, const char* value) = 0;
   virtual void SetBoolParam(const char* name, bool value) = 0;
+  // Add*: a new handle to the element added, owned by the caller (Release).
   virtual IVariable* AddVariable(variable_type type, const char* name, double lower, double upper,
                                  double objective_coeff) = 0;
   virtual IConstraint* AddConstraintLinear1(const ILinearExpression* expression, constraint_sense sense,
@@ -47,6 +52,7 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual IConstraint* AddConstraintLinear2(const ILinearExpression* expression, const char* name,
                                             double lower, double upper) = 0;
   virtual IConstraint* AddConstraint(const IConstraint* constraint, const char* name) = 0;
+  // Get* of variables and constraints: a new handle, owned by the caller (Release).
   virtual int GetVariablesCount() = 0;
   virtual IVariable* GetVariable(int index) = 0;
   virtual IVariable* GetVariableByName(const char* name) = 0;
@@ -59,8 +65,11 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual void SetObjectiveLinear(const ILinearExpression* expression, objective_sense sense) = 0;
   virtual void SetObjectiveQuad(const IQuadExpression* expression, objective_sense sense) = 0;
   virtual void ClearObjective() = 0;
+  // GetObjective, GetQuadObjective: a new handle owned by the caller (Release)
+  // and a live view of the objective: edits through it change the model.
   virtual ILinearExpression* GetObjective() = 0;
   virtual IQuadExpression* GetQuadObjective() = 0;
+  // Solve, SolveRemote, ComputeIis: a new result owned by the caller (Release), or null.
   virtual ISolveResult* Solve() = 0;
   virtual ISolveResult* SolveRemote(const char* names_mapping_file) = 0;
   virtual void SolveRemoteAsync(const char* names_mapping_file) = 0;
@@ -70,6 +79,7 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual void RemoveConstr(IConstraint* constraint) = 0;
   virtual void Clear() = 0;
   virtual void SetLogFile(const char* file_name) = 0;
+  // The callback stays the caller's and must outlive its use by the model.
   virtual void SetLogCallback(ILogCallback* callback) = 0;
   virtual void AddMipStartValueByName(const char* name, double value) = 0;
   virtual void AddMipStartValue(const IVariable* variable, double value) = 0;
@@ -78,6 +88,7 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual const char* GetCalcUID() = 0;
   virtual bool IsMip() = 0;
   virtual bool IsNonlinear() = 0;
+  // Get* and Add* of general constraints: a new handle, owned by the caller (Release).
   virtual int GetGeneralConstraintsCount() = 0;
   virtual IGeneralConstraint* GetGeneralConstraint(int index) = 0;
   virtual IGeneralConstraint* GetGeneralConstraintByName(const char* name) = 0;

@@ -12,6 +12,7 @@ class ILinearExpression;
 class IQuadExpression : public IReleasable, public IErrorInfo, public INamedObject {
  public:
   virtual int GetTermsCount() = 0;
+  // GetTermVariable1, GetTermVariable2: a new handle owned by the caller (Release).
   virtual IVariable* GetTermVariable1(int index) = 0;
   virtual int GetTermVariable1Index(int index) = 0;
   virtual IVariable* GetTermVariable2(int index) = 0;
@@ -21,6 +22,8 @@ class IQuadExpression : public IReleasable, public IErrorInfo, public INamedObje
   virtual void AddTerm(const IVariable* first, const IVariable* second, double coeff) = 0;
   virtual void AddExpression(const IQuadExpression* expression, double mult) = 0;
   virtual void RemoveTerm(int index) = 0;
+  // GetLinearPart, CreateFreeCopy: a new handle owned by the caller (Release);
+  // the linear part is a live view of the same terms, the copy is not.
   virtual ILinearExpression* GetLinearPart() = 0;
   virtual IQuadExpression* CreateFreeCopy() = 0;
 

@@ -64,7 +64,7 @@ static void build_model(VelquoraModel* model) {
 }
 
 static void add_in_bulk(VelquoraModel* model) {
-  VelquoraMatrixModel* matrix = (VelquoraMatrixModel*)model;
+  VelquoraMatrixModel* matrix = model; /* the same type: no cast */
   const double lower = 0.0, upper = 1.0;
   const int type = 1; /* binary */
   const double values[] = {1.0, 1.0, 1.0, -1.0};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,34 @@ inline std::vector<std::pair<std::string, double>> quad_terms(const QuadExpressi
                         q.get_term_coeff(i));
   }
   return result;
+}
+
+// The tree as text: constants, variable names and type(operands).
+inline std::string shape(const GeneralExpression& g) {
+  std::ostringstream out;
+  switch (g.get_type()) {
+    case constant:
+      out << g.get_constant();
+      return out.str();
+    case variable:
+      return g.get_variable().get_name();
+    case plus:
+      out << "plus(";
+      break;
+    case multiply:
+      out << "mul(";
+      break;
+    case minus:
+      out << "minus(";
+      break;
+    case divide:
+      out << "div(";
+      break;
+    default:
+      out << "f" << g.get_type() << "(";
+  }
+  for (int i = 0; i < g.get_expr_count(); ++i) out << (i > 0 ? "," : "") << shape(g.get_expr(i));
+  return out.str() + ")";
 }
 
 inline std::ostream& operator<<(std::ostream& out, const LinearContents& c) {

@@ -2,40 +2,10 @@
 // extend only copies, and compound assignments that either change the node
 // in place or swap in a fully built replacement.
 
-#include <sstream>
-
 #include "client_fixture.h"
 
 namespace velquora::test {
 namespace {
-
-// The tree as text: constants, variable names and type(operands).
-std::string shape(const GeneralExpression& g) {
-  std::ostringstream out;
-  switch (g.get_type()) {
-    case constant:
-      out << g.get_constant();
-      return out.str();
-    case variable:
-      return g.get_variable().get_name();
-    case plus:
-      out << "plus(";
-      break;
-    case multiply:
-      out << "mul(";
-      break;
-    case minus:
-      out << "minus(";
-      break;
-    case divide:
-      out << "div(";
-      break;
-    default:
-      out << "f" << g.get_type() << "(";
-  }
-  for (int i = 0; i < g.get_expr_count(); ++i) out << (i > 0 ? "," : "") << shape(g.get_expr(i));
-  return out.str() + ")";
-}
 
 GeneralExpression node(const Variable& v) { return GeneralExpression(v.get_interface()); }
 

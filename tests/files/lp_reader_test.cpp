@@ -17,6 +17,7 @@
 #include "files/lp/lp_writer.h"
 #include "files/mps/mps_reader.h"
 #include "tests/name_text.h"
+#include "tests/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -347,9 +348,10 @@ TEST_F(LpReaderTest, NameAndSourcePath) {
 
 // ---- files of other programs -----------------------------------------------
 
-const std::string kLpData = std::string(VELQUORA_SHARED_DATA) + "/lp/";
+const std::string kLpData = test::shared_data("lp/");
 
 TEST_F(LpReaderTest, SharedLpFiles) {
+  VELQUORA_NEEDS_SHARED_DATA();
   // Refused: another dialect's constructs ("Minimize a subject to ..." on one
   // line, a row named "end", lp_solve's syntax) and files that are no models.
   const std::set<std::string> refused = {
@@ -433,12 +435,13 @@ bool has_row(const RowForms& rows, const std::string& key, const RowForm& wanted
 // same rows (names of rows are not kept by every writer, so rows compare by
 // their terms and bounds).
 TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
+  VELQUORA_NEEDS_SHARED_DATA();
   VelquoraLogOptions quiet;
   const std::pair<const char*, const char*> sources[] = {
       {"afiro", "netlib/afiro.mps"}, {"boeing1", "netlib/boeing1.mps"}, {"p0033", "miplib3/p0033.mps"}};
   const char* writers[] = {"cbc", "glpk", "highs", "pulp"};
   for (const auto& [model_name, mps] : sources) {
-    const auto reference = read_mps_file((std::string(VELQUORA_SHARED_DATA) + "/" + mps).c_str(), quiet);
+    const auto reference = read_mps_file(test::shared_data(mps).c_str(), quiet);
     ASSERT_NE(reference, nullptr) << mps;
     for (const char* writer : writers) {
       const std::string file = kLpData + "peer-written/" + model_name + "." + writer + ".lp";

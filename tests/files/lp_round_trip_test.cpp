@@ -17,6 +17,7 @@
 #include "files/names/legal_names.h"
 #include "files/record_check.h"
 #include "tests/name_text.h"
+#include "tests/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -210,9 +211,10 @@ TEST_F(LpRoundTrip, ModelWithEveryFeature) {
 
 // The netlib models, read from MPS, written as LP and read back.
 TEST_F(LpRoundTrip, NetlibModels) {
+  VELQUORA_NEEDS_SHARED_DATA();
   VelquoraLogOptions quiet;
   int models = 0;
-  for (const auto& entry : fs::directory_iterator(std::string(VELQUORA_SHARED_DATA) + "/netlib")) {
+  for (const auto& entry : fs::directory_iterator(test::shared_data("netlib"))) {
     if (entry.path().extension() != ".mps") continue;
     const auto original = read_mps_file(entry.path().c_str(), quiet);
     if (original == nullptr) continue;  // a file the MPS reader refuses is not this test's subject

@@ -12,6 +12,7 @@
 #include "files/mps/mps_reader.h"
 #include "tests/comma_locale.h"
 #include "tests/files/writer_test_support.h"
+#include "tests/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -215,11 +216,11 @@ struct NamedRecord {
 };
 
 TEST(LpWriter, ReadsBackIntoTheSameModel) {
-  const std::string dir = VELQUORA_SHARED_DATA;
+  VELQUORA_NEEDS_SHARED_DATA();
   for (const char* file : {"netlib/afiro.mps", "netlib/e226.mps", "netlib/boeing1.mps", "miplib3/p0033.mps",
                            "miplib3/bell5.mps"}) {
     CapturedLog log;
-    const auto original = read_mps_file((dir + "/" + file).c_str(), log.options);
+    const auto original = read_mps_file(test::shared_data(file).c_str(), log.options);
     ASSERT_TRUE(original) << file;
     const std::string path = temp_path("round.lp");
     ASSERT_EQ(write_lp_file(log.options, path, *original), 0) << file;

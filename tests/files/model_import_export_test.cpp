@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/model_import_export.h"
+#include "tests/shared_data.h"
 #include "velquora/names_holder.h"
 #include "writer_test_support.h"
 #include "tests/name_text.h"
@@ -26,7 +27,7 @@ using writer_test::kInf;
 using writer_test::read_text;
 using writer_test::temp_path;
 
-const std::string kAfiro = std::string(VELQUORA_SHARED_DATA) + "/netlib/afiro.mps";
+const std::string kAfiro = test::shared_data("netlib/afiro.mps");
 
 struct ReleaseIo {
   void operator()(IModelImportExport* io) const { io->Release(); }
@@ -66,6 +67,7 @@ TEST(ModelImportExportTest, ChoosesTheFormatByCodeOrByExtension) {
 }
 
 TEST(ModelImportExportTest, AFailedReadKeepsTheRecordHeldBefore) {
+  VELQUORA_NEEDS_SHARED_DATA();
   IoPtr io = make_io();
   ASSERT_NE(io, nullptr);
   EXPECT_EQ(io->GetModel(), nullptr);
@@ -83,6 +85,7 @@ TEST(ModelImportExportTest, AFailedReadKeepsTheRecordHeldBefore) {
 }
 
 TEST(ModelImportExportTest, RenamesThroughTheNamesHolderAndWritesTheRecordBack) {
+  VELQUORA_NEEDS_SHARED_DATA();
   IoPtr io = make_io();
   ASSERT_TRUE(io->ReadModel(kAfiro.c_str(), 1, nullptr));
   record::Model& record = *io->GetModel();

@@ -14,6 +14,7 @@
 
 #include "files/mps/mps_writer.h"
 #include "tests/files/mps_read_capture.h"
+#include "tests/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -488,10 +489,6 @@ TEST(MpsReader, KeywordsAreExactUpperCase) {
 
 // ---------------------------------------------------------------- real models
 
-std::string shared_file(const std::string& relative) {
-  return std::string(VELQUORA_SHARED_DATA) + "/" + relative;
-}
-
 struct Counts {
   std::size_t rows = 0, columns = 0, nonzeros = 0, integers = 0;
 };
@@ -515,6 +512,7 @@ std::vector<std::string> split_tabs(const std::string& line) {
 }
 
 TEST(MpsReaderSharedData, NetlibCountsMatchTheTable) {
+  VELQUORA_NEEDS_SHARED_DATA();
   // A fixed-format file whose row names hold blanks.
   const std::map<std::string, bool> refused = {{"forplan.mps", true}};
   // Where the table and the file disagree, the file holds: boeing1's ROWS
@@ -522,7 +520,7 @@ TEST(MpsReaderSharedData, NetlibCountsMatchTheTable) {
   // not a non-zero.
   std::map<std::string, Counts> table_minus_file = {{"boeing1.mps", {std::size_t(-1), 0, 0, 0}},
                                                     {"standgub.mps", {0, 0, 1, 0}}};
-  std::ifstream table(shared_file("netlib/optimal.tsv"));
+  std::ifstream table(test::shared_data("netlib/optimal.tsv"));
   ASSERT_TRUE(table);
   std::string line;
   std::getline(table, line);  // header
@@ -530,7 +528,7 @@ TEST(MpsReaderSharedData, NetlibCountsMatchTheTable) {
   while (std::getline(table, line)) {
     const std::vector<std::string> fields = split_tabs(line);
     if (fields.size() < 5 || fields[0].empty()) continue;
-    const std::string path = shared_file("netlib/" + fields[0]);
+    const std::string path = test::shared_data("netlib/" + fields[0]);
     if (!std::ifstream(path)) continue;
     const ReadResult result = read_path(path);
     if (refused.count(fields[0]) != 0) {
@@ -551,8 +549,9 @@ TEST(MpsReaderSharedData, NetlibCountsMatchTheTable) {
 }
 
 TEST(MpsReaderSharedData, Miplib3CountsMatchTheCatalogue) {
+  VELQUORA_NEEDS_SHARED_DATA();
   // Part A of the catalogue: NAME ROWS COLS INT ...; rows exclude the objective.
-  std::ifstream catalogue(shared_file("miplib3/miplib3.cat"));
+  std::ifstream catalogue(test::shared_data("miplib3/miplib3.cat"));
   ASSERT_TRUE(catalogue);
   std::map<std::string, Counts> expected;
   std::string line;
@@ -573,7 +572,7 @@ TEST(MpsReaderSharedData, Miplib3CountsMatchTheCatalogue) {
   const std::map<std::string, long> header_minus_file = {{"cap6000", 6}, {"mas76", -1}};
   int read = 0;
   for (const auto& [name, counts] : expected) {
-    const std::string path = shared_file("miplib3/" + name + ".mps");
+    const std::string path = test::shared_data("miplib3/" + name + ".mps");
     if (!std::ifstream(path)) continue;
     const ReadResult result = read_path(path);
     ASSERT_TRUE(result.model) << name << (result.messages.empty() ? "" : result.messages[0].text);
@@ -645,11 +644,12 @@ void expect_same_model(const record::Model& a, const record::Model& b, bool same
 }
 
 TEST(MpsReaderSharedData, WriteThenReadGivesTheSameModel) {
+  VELQUORA_NEEDS_SHARED_DATA();
   static const bool on = true;
   const std::string out = write_temp("", "round_trip.mps");
   int compared = 0;
   for (const char* folder : {"netlib", "miplib3"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(shared_file(folder))) {
+    for (const auto& entry : std::filesystem::directory_iterator(test::shared_data(folder))) {
       if (entry.path().extension() != ".mps") continue;
       const std::string file = entry.path().string();
       const std::shared_ptr<record::Model> original = read_mps_file(file.c_str(), VelquoraLogOptions());

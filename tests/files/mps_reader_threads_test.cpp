@@ -11,6 +11,7 @@
 
 #include "files/mps/mps_reader.h"
 #include "tests/files/mps_read_capture.h"
+#include "tests/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -78,6 +79,7 @@ void expect_same_read(const std::string& path, const MpsReadThreads& settings) {
 }
 
 TEST(MpsReaderThreads, RealModelsReadAsByOneThread) {
+  VELQUORA_NEEDS_SHARED_DATA();
   const std::filesystem::path data = VELQUORA_SHARED_DATA;
   int files = 0;
   for (const char* folder : {"netlib", "miplib3"}) {
@@ -91,6 +93,7 @@ TEST(MpsReaderThreads, RealModelsReadAsByOneThread) {
 }
 
 TEST(MpsReaderThreads, ReadsAtOnceShareTheThreads) {
+  VELQUORA_NEEDS_SHARED_DATA();
   // More reads than processors, each asking for workers: some get fewer or
   // none and read on their own.
   const std::filesystem::path data = VELQUORA_SHARED_DATA;
@@ -102,6 +105,7 @@ TEST(MpsReaderThreads, ReadsAtOnceShareTheThreads) {
 }
 
 TEST(MpsReaderThreads, TinyChunksOnRealModels) {
+  VELQUORA_NEEDS_SHARED_DATA();
   const std::filesystem::path data = VELQUORA_SHARED_DATA;
   for (const char* file : {"netlib/afiro.mps", "netlib/blend.mps", "miplib3/p0033.mps", "miplib3/stein27.mps"})
     for (const std::size_t chunk : {1, 13, 200})

@@ -26,6 +26,7 @@
 #include "files/mps/mps_writer.h"
 #include "tests/files/external_program.h"
 #include "tests/files/model_comparison.h"
+#include "tests/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -33,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using model_comparison::PeerDialect;
 
-const std::string kData = VELQUORA_SHARED_DATA;
 constexpr std::chrono::seconds kProgramLimit{120};
 
 // Under the sanitizers everything runs several times slower: a few models
@@ -54,9 +54,11 @@ const std::vector<std::string> kSolvedModels = {
     "shell",    "ship04l",  "ship04s",  "ship08l",  "sierra",   "stair",    "standata", "standgub",
     "standmps", "stocfor1", "tuff",     "vtpbase"};
 // Every netlib and miplib3 model of up to about 1 MB.
+// Without the shared folder: one case, skipped.
 std::vector<std::string> models_up_to_1mb(const std::string& folder) {
+  if (!test::shared_data_present()) return {test::kSharedDataAbsent};
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kData + "/" + folder)) {
+  for (const auto& entry : fs::directory_iterator(test::shared_data(folder))) {
     // forplan is fixed-format MPS with blanks inside names, which free MPS
     // cannot hold.
     if (entry.path().extension() == ".mps" && entry.file_size() <= 1100000 && entry.path().stem() != "forplan") {
@@ -100,7 +102,7 @@ std::shared_ptr<record::Model> read_model(const std::string& path) {
 
 // The published optimum of clp for a netlib file, from optimal.tsv.
 double known_optimum(const std::string& model) {
-  std::ifstream table(kData + "/netlib/optimal.tsv");
+  std::ifstream table(test::shared_data("netlib/optimal.tsv"));
   std::string line;
   std::getline(table, line);
   std::istringstream header(line);
@@ -135,11 +137,12 @@ double clp_optimum(const std::string& clp, const std::string& file, const TempFo
 class WrittenFilesSolve : public testing::TestWithParam<std::string> {};
 
 TEST_P(WrittenFilesSolve, ToTheKnownOptimumInClp) {
+  VELQUORA_NEEDS_SHARED_DATA();
   const std::string clp = external_program::find("clp");
   if (clp.empty()) GTEST_SKIP() << "clp is not installed (Debian package coinor-clp)";
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  const auto model = read_model(kData + "/netlib/" + GetParam() + ".mps");
+  const auto model = read_model(test::shared_data("netlib/" + GetParam() + ".mps"));
   ASSERT_NE(model, nullptr);
   const double expected = known_optimum(GetParam());
   ASSERT_FALSE(std::isnan(expected)) << "no clp optimum listed for " << GetParam();
@@ -236,6 +239,7 @@ using PeerCase = std::tuple<std::string, std::string>;  // model file, peer labe
 class PeerWrittenFiles : public testing::TestWithParam<PeerCase> {};
 
 TEST_P(PeerWrittenFiles, ReadAsTheOriginalModel) {
+  VELQUORA_NEEDS_SHARED_DATA();
   const auto& [relative, label] = GetParam();
   const Peer& peer = *std::find_if(peers().begin(), peers().end(), [&](const Peer& p) { return p.label == label; });
   const std::string program = external_program::find(peer.program);
@@ -243,7 +247,7 @@ TEST_P(PeerWrittenFiles, ReadAsTheOriginalModel) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
 
-  const std::string source = kData + "/" + relative;
+  const std::string source = test::shared_data(relative);
   const auto original = read_model(source);
   ASSERT_NE(original, nullptr) << source;
   const std::string written = folder.file("peer" + peer.extension);

@@ -16,6 +16,41 @@
 
 namespace {
 
+// The C names of the enumerations' values must never drift from the C++ ones.
+constexpr int kSameValues[][2] = {
+    {velquora::continuous, VELQUORA_CONTINUOUS}, {velquora::binary, VELQUORA_BINARY},
+    {velquora::integer, VELQUORA_INTEGER}, {velquora::semicontinuous, VELQUORA_SEMICONTINUOUS},
+    {velquora::semiinteger, VELQUORA_SEMIINTEGER},
+    {velquora::equal, VELQUORA_EQUAL}, {velquora::less_equal, VELQUORA_LESS_EQUAL},
+    {velquora::greater_equal, VELQUORA_GREATER_EQUAL},
+    {velquora::minimize, VELQUORA_MINIMIZE}, {velquora::maximize, VELQUORA_MAXIMIZE},
+    {velquora::constant, VELQUORA_CONSTANT}, {velquora::variable, VELQUORA_VARIABLE},
+    {velquora::minus, VELQUORA_MINUS}, {velquora::plus, VELQUORA_PLUS}, {velquora::divide, VELQUORA_DIVIDE},
+    {velquora::multiply, VELQUORA_MULTIPLY}, {velquora::func_square_root, VELQUORA_FUNC_SQUARE_ROOT},
+    {velquora::func_sqr, VELQUORA_FUNC_SQR}, {velquora::func_pow, VELQUORA_FUNC_POW},
+    {velquora::func_exp, VELQUORA_FUNC_EXP}, {velquora::func_log, VELQUORA_FUNC_LOG},
+    {velquora::func_log2, VELQUORA_FUNC_LOG2}, {velquora::func_log10, VELQUORA_FUNC_LOG10},
+    {velquora::func_sin, VELQUORA_FUNC_SIN}, {velquora::func_cos, VELQUORA_FUNC_COS},
+    {velquora::func_tan, VELQUORA_FUNC_TAN}, {velquora::func_logistic, VELQUORA_FUNC_LOGISTIC},
+    {velquora::func_tanh, VELQUORA_FUNC_TANH}, {velquora::func_signpow, VELQUORA_FUNC_SIGNPOW},
+    {velquora::invalid_solution, VELQUORA_INVALID_SOLUTION}, {velquora::optimal, VELQUORA_OPTIMAL},
+    {velquora::feasible, VELQUORA_FEASIBLE}, {velquora::infeasible, VELQUORA_INFEASIBLE},
+    {velquora::unbounded, VELQUORA_UNBOUNDED}, {velquora::infeasible_or_unbounded, VELQUORA_INFEASIBLE_OR_UNBOUNDED},
+    {velquora::imprecise, VELQUORA_IMPRECISE},
+    {velquora::success, VELQUORA_SUCCESS}, {velquora::fail, VELQUORA_FAIL},
+    {velquora::remote_invalid_api_key, VELQUORA_REMOTE_INVALID_API_KEY},
+    {velquora::remote_api_key_not_set, VELQUORA_REMOTE_API_KEY_NOT_SET},
+    {velquora::remote_time_amount_is_over, VELQUORA_REMOTE_TIME_AMOUNT_IS_OVER},
+    {velquora::remote_time_per_calc_violated, VELQUORA_REMOTE_TIME_PER_CALC_VIOLATED},
+    {velquora::remote_fail, VELQUORA_REMOTE_FAIL},
+};
+constexpr bool all_same() {
+  for (const auto& pair : kSameValues)
+    if (pair[0] != pair[1]) return false;
+  return true;
+}
+static_assert(all_same(), "a C constant differs from its C++ enumeration value");
+
 std::string catalog(int index) { return velquora::cpp_impl::MessageCatalog::get_message(index); }
 std::string error_text(VelquoraModel* m) { return Model_GetErrorText(m); }
 
@@ -162,7 +197,7 @@ TEST(CApiModel, ReportsThroughTheModelsErrorInformation) {
 
 TEST(CApiMatrixModel, ForwardsToTheBulkOperations) {
   VelquoraModel* m = Model_Create();
-  auto* mm = static_cast<velquora::IMatrixModel*>(m);
+  VelquoraMatrixModel* mm = m;  // the same type: no cast
   const double lower = 0, upper = 1;
   const int type = 1;
   MatrixModel_AddVariables(mm, 3, &lower, 1, &upper, 1, nullptr, 0, &type, 1);

@@ -29,6 +29,7 @@
 #include "model/model_impl.h"
 #include "tests/catalog_text.h"
 #include "tests/name_text.h"
+#include "tests/shared_data.h"
 #include "velquora/factories.h"
 #include "velquora/names_holder.h"
 
@@ -86,8 +87,9 @@ const char* const kSmallLp =
     "Minimize\n obj: 2 a + 3 b\nSubject To\n r1: a + b >= 1\n r2: a - b <= 4\nBounds\n b <= 10\nEnd\n";
 
 TEST_F(ModelFilesTest, ReadsByExtensionOrByFormat) {
+  VELQUORA_NEEDS_SHARED_DATA();
   ModelPtr model = new_model();
-  const std::string afiro = std::string(VELQUORA_SHARED_DATA) + "/netlib/afiro.mps";
+  const std::string afiro = test::shared_data("netlib/afiro.mps");
   model->Read(afiro.c_str());
   ASSERT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
   EXPECT_STREQ(model->GetName(), "afiro.mps");
@@ -477,7 +479,7 @@ std::vector<fs::path> chain_files() {
                                                  "sierra.mps"};
   std::vector<fs::path> files;
   for (const char* set : {"netlib", "miplib3"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(VELQUORA_SHARED_DATA) / set)) {
+    for (const auto& entry : fs::directory_iterator(test::shared_data(set))) {
       const fs::path& file = entry.path();
       if (file.extension() != ".mps") continue;
       if (std::find(fixed_format.begin(), fixed_format.end(), file.filename().string()) != fixed_format.end()) continue;
@@ -493,6 +495,7 @@ std::vector<fs::path> chain_files() {
 }
 
 TEST_F(ModelFilesTest, PublicModelsSurviveTheChainOfFormats) {
+  VELQUORA_NEEDS_SHARED_DATA();
   const std::vector<fs::path> files = chain_files();
   ASSERT_GT(files.size(), 50u);
   const std::string mps = path("chain.mps");

@@ -58,6 +58,7 @@ TEST(ObfuscatorCommandLine, RefusedArguments) {
       {{"--source", ""}, no_source},
       {{"--source="}, no_source},
       {{""}, no_source},
+      // The option library's own texts (cxxopts 3.1), passed on whole.
       {{"--bogus"}, "Ошибка разбора командной строки: Option ‘bogus’ does not exist\n"},
       {{"plan.lp", "--target"}, "Ошибка разбора командной строки: Option ‘target’ is missing an argument\n"},
       {{"-x"}, "Ошибка разбора командной строки: Option ‘x’ does not exist\n"},

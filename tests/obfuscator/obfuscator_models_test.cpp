@@ -6,30 +6,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/model_canonical.h"
 #include "tests/name_text.h"
+#include "tests/obfuscator/model_files.h"
 #include "tests/obfuscator/program_run.h"
-#include "velquora/model_import_export.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using velquora::record::Model;
-
-struct ReleaseIo {
-  void operator()(velquora::IModelImportExport* io) const { io->Release(); }
-};
-using IoPtr = std::unique_ptr<velquora::IModelImportExport, ReleaseIo>;
-
-std::unique_ptr<Model> read_model(const fs::path& path) {
-  IoPtr io(velquora::create_model_import_export());
-  if (!io->ReadModel(path.c_str(), 0, nullptr)) return nullptr;
-  return std::make_unique<Model>(*io->GetModel());
-}
+using obfuscator_run::read_model;
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -77,11 +65,7 @@ TEST_P(ObfuscatorModels, ReadBackAsTheSameModelUnderNewNames) {
     EXPECT_TRUE(ends_with(result.output, "Файл [" + target + "] успешно записан\n")) << result.output;
     const auto obfuscated = read_model(work / target);
     ASSERT_TRUE(obfuscated) << source;
-    EXPECT_EQ(model_canonical::differences(
-                  model_canonical::canonical_form(*original, model_canonical::Naming::positions),
-                  model_canonical::canonical_form(*obfuscated, model_canonical::Naming::own_names), precision),
-              "")
-        << source;
+    EXPECT_EQ(model_canonical::differences_from_renamed(*original, *obfuscated, precision), "") << source;
     fs::remove(work / target);
   }
   EXPECT_GT(read, 0) << "no model of " << folder << " was read";

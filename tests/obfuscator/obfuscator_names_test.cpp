@@ -6,20 +6,20 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/model_canonical.h"
 #include "tests/name_text.h"
+#include "tests/obfuscator/model_files.h"
 #include "tests/obfuscator/program_run.h"
-#include "velquora/model_import_export.h"
 #include "velquora/names_holder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using obfuscator_run::Folder;
+using obfuscator_run::read_model;
 using obfuscator_run::read_text;
 using obfuscator_run::write_text;
 using velquora::record::Model;
@@ -29,20 +29,8 @@ constexpr double kInf = HUGE_VAL;
 // The LP writer keeps 15 significant digits; the MPS writer all of them.
 constexpr double kLpPrecision = 1e-14;
 
-struct ReleaseIo {
-  void operator()(velquora::IModelImportExport* io) const { io->Release(); }
-};
-using IoPtr = std::unique_ptr<velquora::IModelImportExport, ReleaseIo>;
-
-std::unique_ptr<Model> read_model(const fs::path& path) {
-  IoPtr io(velquora::create_model_import_export());
-  if (!io->ReadModel(path.c_str(), 0, nullptr)) return nullptr;
-  return std::make_unique<Model>(*io->GetModel());
-}
-
 void write_model(const Model& model, const fs::path& path) {
-  IoPtr io(velquora::create_model_import_export());
-  ASSERT_TRUE(io->WriteModel(model, path.c_str(), 0, nullptr)) << path;
+  ASSERT_TRUE(obfuscator_run::write_model(model, path)) << path;
 }
 
 int name_id(const std::string& text) { return velquora::get_names_holder()->get_or_add_name(text); }
@@ -102,12 +90,6 @@ Model rich_model() {
   return model;
 }
 
-std::string differences(const Model& original, const Model& obfuscated, double precision) {
-  return model_canonical::differences(model_canonical::canonical_form(original, model_canonical::Naming::positions),
-                                      model_canonical::canonical_form(obfuscated, model_canonical::Naming::own_names),
-                                      precision);
-}
-
 TEST(ObfuscatorNames, EveryFormatReadsBackAsTheSameModelUnderNewNames) {
   Folder folder;
   const Model model = rich_model();
@@ -120,7 +102,8 @@ TEST(ObfuscatorNames, EveryFormatReadsBackAsTheSameModelUnderNewNames) {
       ASSERT_EQ(result.status, 0) << source << " -> " << target << "\n" << result.output;
       const auto obfuscated = read_model(folder / target);
       ASSERT_TRUE(obfuscated) << source << " -> " << target;
-      EXPECT_EQ(differences(*original, *obfuscated, target == "out.lp" ? kLpPrecision : 0.0), "")
+      const double precision = target == "out.lp" ? kLpPrecision : 0.0;
+      EXPECT_EQ(model_canonical::differences_from_renamed(*original, *obfuscated, precision), "")
           << source << " -> " << target;
       // The LP writer names its objective row itself. The model keeps its
       // own name, which the reader took from the file.

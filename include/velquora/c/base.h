@@ -5,12 +5,16 @@
    family's GetErrorCode / GetErrorText report the last operation's outcome.
    Every function except those two and Release clears the handle's error
    first: read it right after the call, as with errno.
-   Enumerations travel as int. */
+   Enumerations travel as int; velquora/c/enumerations.h names their values.
+   A handle a function returns is the caller's, released with its family's
+   Release, unless the function says otherwise; texts returned belong to the
+   object. */
 
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
 
+#include "velquora/c/enumerations.h"
 #include "velquora/export.h"
 
 /* An opaque handle in C is the library's interface pointer in C++, so the

@@ -13,8 +13,9 @@ extern "C" {
 #endif
 
 /* A new free-standing constraint (no model row) with a copy of the
-   expression's terms and name; sense 0 equal, 1 less-equal, 2 greater-equal;
-   null for a null or foreign expression. */
+   expression's terms and name, owned by the caller; sense VELQUORA_EQUAL,
+   VELQUORA_LESS_EQUAL or VELQUORA_GREATER_EQUAL; null for a null or foreign
+   expression. */
 VELQUORA_API VelquoraConstraint* Constraint_CreateFromLinear(VelquoraLinearExpression* expression, int sense,
                                                           double rhs);
 VELQUORA_API VelquoraConstraint* Constraint_CreateFromQuad(VelquoraQuadExpression* expression, int sense, double rhs);
@@ -23,7 +24,8 @@ VELQUORA_API int Constraint_GetErrorCode(VelquoraConstraint* constraint);
 VELQUORA_API const char* Constraint_GetErrorText(VelquoraConstraint* constraint);
 /* Removes the row from its model; the handle keeps a free-standing copy. */
 VELQUORA_API void Constraint_Remove(VelquoraConstraint* constraint);
-/* Live views of the constraint's terms, owned by the caller. */
+/* New handles owned by the caller, and live views of the constraint's terms:
+   edits through them change the constraint. */
 VELQUORA_API VelquoraLinearExpression* Constraint_GetLinearExpression(VelquoraConstraint* constraint);
 VELQUORA_API VelquoraQuadExpression* Constraint_GetQuadExpression(VelquoraConstraint* constraint);
 VELQUORA_API void Constraint_SetUpperBound(VelquoraConstraint* constraint, double value);

@@ -13,10 +13,8 @@ VELQUORA_C_HANDLE(IGeneralExpression, VelquoraGeneralExpression)
 extern "C" {
 #endif
 
-/* Types are the gen_expr_type values: 0 constant, 1 variable, 2 minus,
-   3 plus, 4 divide, 5 multiply, 6 square root, 7 square, 8 power, 9 exp,
-   10 log, 11 log2, 12 log10, 13 sin, 14 cos, 15 tan, 16 logistic, 17 tanh,
-   18 signed power. Every node returned is owned by the caller; the creating
+/* Types are the VELQUORA_CONSTANT ... VELQUORA_FUNC_SIGNPOW values. Every
+   node or variable returned is a new handle owned by the caller; the creating
    functions return null for a type they do not make or a null argument. */
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_Create(int type);
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateFromLinear(const VelquoraLinearExpression* expression);
@@ -35,7 +33,7 @@ VELQUORA_API VelquoraVariable* GeneralExpression_GetVariable(VelquoraGeneralExpr
 VELQUORA_API int GeneralExpression_GetExprCount(VelquoraGeneralExpression* expr);
 /* -1: any number of operands. */
 VELQUORA_API int GeneralExpression_GetArity(VelquoraGeneralExpression* expr);
-/* A reference into the tree: changes made through it change the tree. */
+/* A live view of the operand: changes made through it change the tree. */
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_GetExpr(VelquoraGeneralExpression* expr, int index);
 /* The tree stores a copy of value (a reference stays a reference). */
 VELQUORA_API void GeneralExpression_SetExpr(VelquoraGeneralExpression* expr, int index,

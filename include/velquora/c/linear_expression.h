@@ -39,9 +39,11 @@ VELQUORA_API void LinearExpression_AddExpression(VelquoraLinearExpression* expre
 VELQUORA_API void LinearExpression_RemoveTerm(VelquoraLinearExpression* expression, int index);
 VELQUORA_API void LinearExpression_RemoveVariable(VelquoraLinearExpression* expression,
                                                   const VelquoraVariable* variable);
-/* A new quadratic handle over the same terms (a live view, not a copy). */
+/* A new quadratic handle owned by the caller over the same terms (a live
+   view, not a copy). */
 VELQUORA_API VelquoraQuadExpression* LinearExpression_GetQuadPart(VelquoraLinearExpression* expression);
-/* A new expression with copies of the terms, in the same model. */
+/* A new expression owned by the caller with copies of the terms, in the same
+   model. */
 VELQUORA_API VelquoraLinearExpression* LinearExpression_CreateFreeCopy(VelquoraLinearExpression* expression);
 VELQUORA_API const char* LinearExpression_GetName(VelquoraLinearExpression* expression);
 VELQUORA_API void LinearExpression_SetName(VelquoraLinearExpression* expression, const char* name);

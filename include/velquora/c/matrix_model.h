@@ -5,17 +5,16 @@
 #include "velquora/c/base.h"
 #include "velquora/c/model.h"
 
-VELQUORA_C_HANDLE(IMatrixModel, VelquoraMatrixModel)
+/* The model as Model_Create returned it: the bulk functions take it as it is. */
+typedef VelquoraModel VelquoraMatrixModel;
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* The model argument is the model as Model_Create returned it. Variable
-   indexes are visible indexes; an array may be NULL where noted, otherwise it
-   holds the number of entries given with it. Types: 0 continuous, 1 binary,
-   2 integer, 3 semicontinuous, 4 semiinteger; senses of rows: 0 equal, 1 less
-   or equal, 2 greater or equal; objective sense: 0 minimize, else maximize.
+/* Variable indexes are visible indexes; an array may be NULL where noted,
+   otherwise it holds the number of entries given with it. Types, senses of
+   rows and the objective sense are the values of velquora/c/enumerations.h.
    A failure leaves the model unchanged; read it with Model_GetErrorCode. */
 
 /* Bounds and types: 1 entry for all variables or one per variable;

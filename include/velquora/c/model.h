@@ -47,8 +47,9 @@ VELQUORA_API void Model_SetDblParam(VelquoraModel* model, const char* name, doub
 VELQUORA_API void Model_SetStringParam(VelquoraModel* model, const char* name, const char* value);
 VELQUORA_API void Model_SetBoolParam(VelquoraModel* model, const char* name, bool value);
 
-/* Types: 0 continuous, 1 binary, 2 integer, 3 semicontinuous, 4 semiinteger.
-   Senses: 0 equal, 1 less or equal, 2 greater or equal. */
+/* Model_Add*: a new handle to the element added, released by the caller with
+   Variable_Release or Constraint_Release. Types and senses: the
+   VELQUORA_CONTINUOUS ... and VELQUORA_EQUAL ... values. */
 VELQUORA_API VelquoraVariable* Model_AddVariable(VelquoraModel* model, int type, const char* name, double lower,
                                                  double upper, double objective_coeff);
 VELQUORA_API VelquoraConstraint* Model_AddConstraintLinear1(VelquoraModel* model,
@@ -66,6 +67,7 @@ VELQUORA_API VelquoraConstraint* Model_AddConstraintLinear2(VelquoraModel* model
 VELQUORA_API VelquoraConstraint* Model_AddConstraint(VelquoraModel* model, const VelquoraConstraint* constraint,
                                                      const char* name);
 
+/* Model_Get* of variables and constraints: a new handle the caller releases. */
 VELQUORA_API int Model_GetVariablesCount(VelquoraModel* model);
 VELQUORA_API VelquoraVariable* Model_GetVariable(VelquoraModel* model, int index);
 VELQUORA_API VelquoraVariable* Model_GetVariableByName(VelquoraModel* model, const char* name);
@@ -73,7 +75,9 @@ VELQUORA_API int Model_GetConstraintsCount(VelquoraModel* model);
 VELQUORA_API VelquoraConstraint* Model_GetConstraint(VelquoraModel* model, int index);
 VELQUORA_API VelquoraConstraint* Model_GetConstraintByName(VelquoraModel* model, const char* name);
 
-/* Objective senses: 0 minimize, 1 maximize. */
+/* Objective senses: VELQUORA_MINIMIZE, VELQUORA_MAXIMIZE. Model_GetObjective
+   and Model_GetQuadObjective give a new handle the caller releases, and a live
+   view of the objective: edits through it change the model. */
 VELQUORA_API void Model_SetObjectiveSense(VelquoraModel* model, int sense);
 VELQUORA_API int Model_GetObjectiveSense(VelquoraModel* model);
 VELQUORA_API void Model_SetObjectiveOffset(VelquoraModel* model, double offset);
@@ -85,6 +89,8 @@ VELQUORA_API void Model_ClearObjective(VelquoraModel* model);
 VELQUORA_API VelquoraLinearExpression* Model_GetObjective(VelquoraModel* model);
 VELQUORA_API VelquoraQuadExpression* Model_GetQuadObjective(VelquoraModel* model);
 
+/* A new result the caller releases (SolveResult_Release,
+   ComputeIisResult_Release), or NULL. */
 VELQUORA_API VelquoraSolveResult* Model_Solve(VelquoraModel* model);
 VELQUORA_API VelquoraSolveResult* Model_SolveRemote(VelquoraModel* model, const char* names_mapping_file);
 VELQUORA_API void Model_SolveRemoteAsync(VelquoraModel* model, const char* names_mapping_file);
@@ -112,6 +118,8 @@ VELQUORA_API const char* Model_GetCalcUID(VelquoraModel* model);
 VELQUORA_API bool Model_IsMip(VelquoraModel* model);
 VELQUORA_API bool Model_IsNonlinear(VelquoraModel* model);
 
+/* Get* and Add* of general constraints: a new handle the caller releases
+   with GeneralConstraint_Release. */
 VELQUORA_API int Model_GetGeneralConstraintsCount(VelquoraModel* model);
 VELQUORA_API VelquoraGeneralConstraint* Model_GetGeneralConstraint(VelquoraModel* model, int index);
 VELQUORA_API VelquoraGeneralConstraint* Model_GetGeneralConstraintByName(VelquoraModel* model, const char* name);

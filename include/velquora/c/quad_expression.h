@@ -21,6 +21,7 @@ VELQUORA_API void QuadExpression_Release(VelquoraQuadExpression* expression);
 VELQUORA_API int QuadExpression_GetErrorCode(VelquoraQuadExpression* expression);
 VELQUORA_API const char* QuadExpression_GetErrorText(VelquoraQuadExpression* expression);
 VELQUORA_API int QuadExpression_GetTermsCount(VelquoraQuadExpression* expression);
+/* New variable handles owned by the caller. */
 VELQUORA_API VelquoraVariable* QuadExpression_GetTermVariable1(VelquoraQuadExpression* expression, int index);
 VELQUORA_API int QuadExpression_GetTermVariable1Index(VelquoraQuadExpression* expression, int index);
 VELQUORA_API VelquoraVariable* QuadExpression_GetTermVariable2(VelquoraQuadExpression* expression, int index);
@@ -34,8 +35,10 @@ VELQUORA_API void QuadExpression_AddTerm(VelquoraQuadExpression* expression, con
 VELQUORA_API void QuadExpression_AddExpression(VelquoraQuadExpression* expression,
                                                const VelquoraQuadExpression* other, double mult);
 VELQUORA_API void QuadExpression_RemoveTerm(VelquoraQuadExpression* expression, int index);
-/* A new linear handle over the same terms (a live view, not a copy). */
+/* A new linear handle owned by the caller over the same terms (a live view,
+   not a copy). */
 VELQUORA_API VelquoraLinearExpression* QuadExpression_GetLinearPart(VelquoraQuadExpression* expression);
+/* A new expression owned by the caller with copies of the terms. */
 VELQUORA_API VelquoraQuadExpression* QuadExpression_CreateFreeCopy(VelquoraQuadExpression* expression);
 
 #ifdef __cplusplus

@@ -15,9 +15,8 @@ VELQUORA_C_HANDLE(IComputeIisResult, VelquoraComputeIisResult)
 extern "C" {
 #endif
 
-/* Solve results: solve_result codes 0 success, 1 fail, 2..6 remote
-   failures; solution_status 0 invalid, 1 optimal, 2 feasible, 3 infeasible,
-   4 unbounded, 5 infeasible or unbounded, 6 imprecise. */
+/* Solve results: VELQUORA_SUCCESS ... VELQUORA_REMOTE_FAIL and solution
+   statuses VELQUORA_INVALID_SOLUTION ... VELQUORA_IMPRECISE. */
 VELQUORA_API int SolveResult_GetSolveResult(VelquoraSolveResult* result);
 VELQUORA_API int SolveResult_GetSolutionStatus(VelquoraSolveResult* result);
 VELQUORA_API double SolveResult_GetRelativeGap(VelquoraSolveResult* result);

@@ -20,7 +20,7 @@ VELQUORA_API double Variable_GetUpperBound(VelquoraVariable* variable);
 VELQUORA_API void Variable_SetLowerBound(VelquoraVariable* variable, double value);
 VELQUORA_API double Variable_GetLowerBound(VelquoraVariable* variable);
 VELQUORA_API void Variable_Remove(VelquoraVariable* variable);
-/* Types: 0 continuous, 1 binary, 2 integer, 3 semicontinuous, 4 semiinteger. */
+/* Types: VELQUORA_CONTINUOUS ... VELQUORA_SEMIINTEGER. */
 VELQUORA_API int Variable_GetType(VelquoraVariable* variable);
 VELQUORA_API void Variable_SetType(VelquoraVariable* variable, int type);
 

@@ -1,0 +1,27 @@
+# Generates the roots of a tree without the test CA and checks that they are
+# the public roots alone: every certificate comes from ROOTS_DIR, and none of
+# them is the test CA of this tree (when it has one).
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -DOUTPUT=${WORK_DIR}/roots.cpp -DROOTS_DIR=${ROOTS_DIR}
+                        -DEXTRA_ROOT= -P "${SCRIPT}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "generating the roots failed")
+endif()
+file(READ "${WORK_DIR}/roots.cpp" generated)
+string(REGEX MATCHALL "-----BEGIN CERTIFICATE-----" begins "${generated}")
+list(LENGTH begins count)
+file(GLOB public "${ROOTS_DIR}/*.crt")
+list(LENGTH public expected)
+if(NOT count EQUAL expected)
+  message(FATAL_ERROR "${count} certificates embedded, ${expected} public roots")
+endif()
+if(EXISTS "${TEST_CA}")
+  file(READ "${TEST_CA}" test_ca)
+  string(STRIP "${test_ca}" test_ca)
+  string(FIND "${generated}" "${test_ca}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the public roots hold the test CA")
+  endif()
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
