@@ -231,7 +231,11 @@ HttpsResponse send(Message& message, const std::string& address, std::int32_t ti
                    const std::string& proxy, Write write) {
   refuse_control_characters(address);
   Connection connection(split_url(address), timeout);
-  connection.open(proxy);
+  try {
+    connection.open(proxy);
+  } catch (const system_error& error) {
+    throw RequestNotSent(error);
+  }
   connection.complete_fields(message);
   write(connection);
   HttpsResponse response = connection.read();

@@ -12,7 +12,8 @@
 // bounded only by the resolver's own limits.
 //
 // Failures: network, TLS and time-out failures, and a proxy that refuses the
-// tunnel, throw boost::system::system_error; a status of 400 or more throws
+// tunnel, throw boost::system::system_error (RequestNotSent up to the
+// handshake); a status of 400 or more throws
 // std::runtime_error with "invalid_api_key" (401 or 403 to a request that
 // carries "X-API-KEY") or "Http result : " and the status.
 
@@ -25,6 +26,7 @@
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <velquora/progress_reporter.h>
 
@@ -33,6 +35,14 @@ namespace nimbarest {
 namespace http = boost::beast::http;
 
 using HttpsResponse = http::response<http::string_body>;
+
+// A failure before any byte of the request reached the service (name
+// resolution, connection, proxy tunnel, handshake): sending the request
+// again cannot make the service act on it twice.
+class RequestNotSent : public boost::system::system_error {
+ public:
+  explicit RequestNotSent(const boost::system::system_error& cause) : boost::system::system_error(cause) {}
+};
 
 struct HttpsRequest {
   http::request<http::string_body> message;

@@ -63,9 +63,18 @@ inline constexpr int kBadMatrixMessage = 154;
 inline constexpr int kLinearCoefficientsMessage = 163;
 
 // The remote client.
+inline constexpr int kCancelCalculationMessage = 165;
 inline constexpr int kInvalidApiKeyMessage = 168;
 inline constexpr int kApiKeyNotSetMessage = 169;
 inline constexpr int kRemoteErrorPrefixMessage = 170;
+inline constexpr int kRequestSucceededMessage = 171;
+inline constexpr int kUploadStartMessage = 172;
+inline constexpr int kPrepareStartFileMessage = 173;
+inline constexpr int kSendStartFileMessage = 174;
+inline constexpr int kPrepareModelMessage = 175;
+inline constexpr int kSendModelMessage = 176;
+inline constexpr int kCannotStartCalculationMessage = 364;
+inline constexpr int kServerAccessMessage = 365;
 inline constexpr int kUploadSourceOpenMessage = 366;
 inline constexpr int kFileSizeOpenMessage = 388;
 

@@ -1,0 +1,51 @@
+#pragma once
+
+// Everything downloaded for one remote calculation: its state text, the
+// numbers of its details reply and its solution.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "files/solution_file.h"
+
+namespace velquora::cpp_impl {
+
+struct RemoteResultData {
+  // The numbers of the details reply under their JSON keys.
+  std::unordered_map<std::string, double> details;
+  UniversalSolution solution;
+  // The details' "solution_status_v2".
+  std::string solution_status_word;
+  // The status's state text, "invalid_api_key", "api_key_not_set" or empty.
+  std::string state_text;
+
+  // The detail under `key`; NaN when there is none.
+  double detail(const std::string& key) const;
+  // "iterations" and "processed_nodes" truncated toward zero: NaN or absent
+  // gives 0, a value beyond the type's range its nearest limit.
+  std::int32_t iterations_count() const;
+  std::int64_t processed_nodes_count() const;
+};
+
+}  // namespace velquora::cpp_impl
+
+namespace nimbarest {
+
+using velquora::cpp_impl::RemoteResultData;
+
+// Reads a details reply: the six numbers, then the text
+// "solution_status_v2", each required. Throws the property tree's errors (a
+// reply that is not JSON, a missing member, a value that is no number);
+// what was stored before the failing member stays.
+void read_details(RemoteResultData& data, const std::string& text);
+
+// Stores the number under `key` in data.details: "null" and "nan" give NaN,
+// "infinity" and "-infinity" the infinities (in any case), any other text is
+// read as a double in the classic locale, blanks around it allowed.
+void read_details_value(const boost::property_tree::ptree& tree, const std::string& key,
+                        RemoteResultData& data);
+
+}  // namespace nimbarest

@@ -1,0 +1,125 @@
+#include "cloud/client.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "cloud/client_state.h"
+#include "cloud/session_log.h"
+
+namespace nimbarest {
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
+    unsetenv("VELQUORA_HTTP_PROXY");
+    log_ = ::testing::TempDir() + "client_test_" + std::to_string(::getpid()) + ".log";
+  }
+  void TearDown() override {
+    unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
+    unsetenv("VELQUORA_HTTP_PROXY");
+    client_state().log_stream.close();
+    client_state().console_output = true;
+    std::remove(log_.c_str());
+  }
+
+  CalculationSettings quiet_settings() const {
+    CalculationSettings settings = velquora::cpp_impl::default_calculation_settings();
+    settings.string_settings["log_file"] = log_;
+    settings.bool_settings["log_to_console"] = false;
+    settings.int_settings["remote_timeout"] = 7;
+    return settings;
+  }
+
+  std::string log_;
+};
+
+TEST_F(ClientTest, SetsUpTheStateAndAppendsToTheLogFile) {
+  std::ofstream(log_) << "the model's own lines\n";
+  client_state().calc_uid = "old";
+  client_state().upload_fields["key"] = "old";
+  setenv("NIMBAREST_TEST_SERVER_ADDRESS", "https://127.0.0.1:1/api/", 1);
+  {
+    const Client client(quiet_settings());
+    EXPECT_EQ(client_state().calc_uid, "");
+    EXPECT_TRUE(client_state().upload_fields.empty());
+    EXPECT_FALSE(client_state().console_output);
+    EXPECT_EQ(remote_timeout_setting(), 7);
+    EXPECT_EQ(client_state().settings.string_settings["remote_solver_address"], "https://127.0.0.1:1/api/");
+    velquora::cpp_impl::session_log_write("more\n");
+  }
+  EXPECT_EQ(file_text(log_), "the model's own lines\nSet test server address to https://127.0.0.1:1/api/\nmore\n");
+
+  // A later client that names no log file closes the stream.
+  unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
+  const Client later(velquora::cpp_impl::default_calculation_settings());
+  EXPECT_FALSE(client_state().log_stream.is_open());
+  EXPECT_TRUE(client_state().console_output);
+  EXPECT_EQ(client_state().settings.string_settings["remote_solver_address"],
+            velquora::cpp_impl::default_service_address());
+}
+
+TEST_F(ClientTest, ALogFileThatCannotBeOpenedLeavesTheConsole) {
+  CalculationSettings settings = quiet_settings();
+  settings.string_settings["log_file"] = "/nonexistent-folder/x.log";
+  settings.bool_settings.erase("log_to_console");
+  const Client client(settings);
+  EXPECT_FALSE(client_state().log_stream.is_open());
+  EXPECT_TRUE(client_state().console_output);
+}
+
+TEST_F(ClientTest, AClientOfItsOwnStateKeepsIt) {
+  client_state().settings = quiet_settings();
+  const Client client(client_state().settings);
+  EXPECT_EQ(remote_timeout_setting(), 7);
+}
+
+TEST_F(ClientTest, SettingsForAnIdTakeTheEnvironmentsProxy) {
+  EXPECT_EQ(settings_for_calculation_id().string_settings.count("http_proxy"), 0u);
+  setenv("VELQUORA_HTTP_PROXY", "http://user:pw@proxy:3128", 1);
+  const CalculationSettings settings = settings_for_calculation_id();
+  EXPECT_EQ(settings.string_settings.at("http_proxy"), "http://user:pw@proxy:3128");
+  EXPECT_EQ(settings.string_settings.at("remote_solver_address"), velquora::cpp_impl::default_service_address());
+}
+
+TEST_F(ClientTest, RemoteOperationsRunOneAfterTheOther) {
+  std::atomic<bool> second_started{false};
+  std::atomic<bool> first_done{false};
+  std::atomic<bool> overlapped{false};
+  std::thread second;
+  {
+    const Client first(quiet_settings());
+    second = std::thread([&] {
+      second_started = true;
+      const Client client(quiet_settings());
+      overlapped = !first_done;
+    });
+    while (!second_started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    first_done = true;
+  }
+  second.join();
+  EXPECT_FALSE(overlapped);
+
+  // A lock taken beforehand is handed to the client, not taken twice.
+  RemoteOperationLock lock;
+  const Client client(nullptr, quiet_settings(), nullptr, std::move(lock));
+}
+
+}  // namespace
+}  // namespace nimbarest

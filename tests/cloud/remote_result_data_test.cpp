@@ -1,0 +1,140 @@
+#include "cloud/remote_result_data.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <boost/property_tree/exceptions.hpp>
+
+#include "cloud/remote_status_words.h"
+#include "tests/comma_locale.h"
+#include "velquora/base.h"
+
+namespace velquora::cpp_impl {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string details_reply(const std::string& gap) {
+  return R"({"relative_gap": )" + gap +
+         R"(, "objective": null, "best_bound": "-INFINITY", "processed_nodes": 12,
+             "iterations": 3.9, "solve_time": " 0.25 ", "solution_status_v2": "optimal", "extra": 1})";
+}
+
+TEST(RemoteResultDataTest, ReadsTheDetailsAndTheirSpecialTexts) {
+  for (const auto& [gap, expected] : {std::pair<const char*, double>{"\"Infinity\"", kInf},
+                                      {"\"-infinity\"", -kInf},
+                                      {"1e-3", 1e-3},
+                                      {"\"NaN\"", std::nan("")}}) {
+    RemoteResultData data;
+    nimbarest::read_details(data, details_reply(gap));
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(data.detail("relative_gap"))) << gap;
+    } else {
+      EXPECT_EQ(data.detail("relative_gap"), expected) << gap;
+    }
+    EXPECT_TRUE(std::isnan(data.detail("objective")));
+    EXPECT_EQ(data.detail("best_bound"), -kInf);
+    EXPECT_EQ(data.detail("processed_nodes"), 12.0);
+    EXPECT_EQ(data.detail("iterations"), 3.9);
+    EXPECT_EQ(data.iterations_count(), 3);
+    EXPECT_EQ(data.detail("solve_time"), 0.25);
+    EXPECT_EQ(data.solution_status_word, "optimal");
+    EXPECT_EQ(data.details.size(), 6u);
+  }
+}
+
+TEST(RemoteResultDataTest, NumbersIgnoreTheProcessLocale) {
+  if (!velquora::test::make_comma_locale() || !std::setlocale(LC_NUMERIC, velquora::test::kCommaLocale)) {
+    GTEST_SKIP() << "no locale with a decimal comma on this system";
+  }
+  std::locale::global(std::locale(velquora::test::kCommaLocale));
+  RemoteResultData data;
+  nimbarest::read_details(data, details_reply("\"1234.5\""));
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(data.detail("relative_gap"), 1234.5);
+}
+
+TEST(RemoteResultDataTest, AFailingMemberKeepsThoseBeforeIt) {
+  RemoteResultData data;
+  try {
+    nimbarest::read_details(data, R"({"relative_gap": 1, "objective": 2, "solve_time": 3})");
+    ADD_FAILURE();
+  } catch (const boost::property_tree::ptree_bad_path& error) {
+    EXPECT_STREQ(error.what(), "No such node (best_bound)");
+  }
+  EXPECT_EQ(data.details.size(), 2u);
+
+  RemoteResultData without_status;
+  EXPECT_THROW(nimbarest::read_details(without_status, R"({"relative_gap": 1, "objective": 2, "best_bound": 3,
+      "processed_nodes": 4, "iterations": 5, "solve_time": 6})"),
+               boost::property_tree::ptree_bad_path);
+  EXPECT_EQ(without_status.details.size(), 6u);
+
+  RemoteResultData bad_number;
+  try {
+    nimbarest::read_details(bad_number, details_reply("\"12 s\""));
+    ADD_FAILURE();
+  } catch (const boost::property_tree::ptree_bad_data& error) {
+    EXPECT_STREQ(error.what(), "conversion of data to type \"double\" failed");
+  }
+  EXPECT_THROW(nimbarest::read_details(bad_number, "{"), boost::property_tree::ptree_error);
+}
+
+TEST(RemoteResultDataTest, CountsStayDefinedForAnyDetail) {
+  const struct {
+    double value;
+    std::int32_t iterations;
+    std::int64_t nodes;
+  } cases[] = {
+      {std::nan(""), 0, 0},
+      {kInf, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::max()},
+      {-kInf, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int64_t>::min()},
+      {1e30, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::max()},
+      {-3.9, -3, -3},
+      {2147483647.9, 2147483647, 2147483647},
+      {9.3e18, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::max()},
+  };
+  for (const auto& c : cases) {
+    RemoteResultData data;
+    data.details["iterations"] = c.value;
+    data.details["processed_nodes"] = c.value;
+    EXPECT_EQ(data.iterations_count(), c.iterations) << c.value;
+    EXPECT_EQ(data.processed_nodes_count(), c.nodes) << c.value;
+  }
+  EXPECT_EQ(RemoteResultData().iterations_count(), 0);
+  EXPECT_TRUE(std::isnan(RemoteResultData().detail("objective")));
+}
+
+TEST(RemoteStatusWordsTest, StateTextsOutsideTheTableAreNoSuccess) {
+  const struct {
+    const char* text;
+    std::int32_t code;
+  } cases[] = {
+      {"done", success},
+      {"invalid_api_key", remote_invalid_api_key},
+      {"api_key_not_set", remote_api_key_not_set},
+      {"error: TIME_AMOUNT_IS_OVER", remote_time_amount_is_over},
+      {"error: TIME_PER_CALC_VIOLATED", remote_time_per_calc_violated},
+      {"error: SOLVER_POD_FAILED", remote_fail},
+      {"error: CALCULATION_FAILED", remote_fail},
+      {"error: STOPPED", remote_fail},
+      {"", fail},
+      {"calculating", fail},
+      {"queued", fail},
+      {"Done", fail},
+      {"error", fail},
+  };
+  for (const auto& c : cases) EXPECT_EQ(remote_state_code(remote_state_words(), c.text), c.code) << c.text;
+  EXPECT_EQ(solution_status_code(solution_status_words(), "infeasible_or_unbounded"), infeasible_or_unbounded);
+  EXPECT_EQ(solution_status_code(solution_status_words(), "imprecise"), imprecise);
+  EXPECT_EQ(solution_status_code(solution_status_words(), ""), invalid_solution);
+  EXPECT_EQ(solution_status_code(solution_status_words(), "Optimal"), invalid_solution);
+}
+
+}  // namespace
+}  // namespace velquora::cpp_impl
