@@ -1,8 +1,10 @@
 #include "core/error_info.h"
 #include "velquora/c/solve_result.h"
+#include "velquora/factories.h"
 #include "velquora/solve_result.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_boundary_free;
 using velquora::cpp_impl::c_error_code;
 using velquora::cpp_impl::c_error_text;
 
@@ -25,6 +27,9 @@ const double* result_array(Result* r, std::size_t* count, ArrayOperation operati
 
 extern "C" {
 
+Result* SolveResult_Create(const char* calc_uid, const char* names_mapping_file) {
+  return c_boundary_free(nullptr, [&] { return CreateSolveResult(calc_uid, names_mapping_file); });
+}
 int SolveResult_GetSolveResult(Result* r) { return c_boundary(r, 1, [&] { return int(r->GetSolveResult()); }); }
 int SolveResult_GetSolutionStatus(Result* r) {
   return c_boundary(r, 0, [&] { return int(r->GetSolutionStatus()); });

@@ -17,6 +17,10 @@ extern "C" {
 
 /* Solve results: VELQUORA_SUCCESS ... VELQUORA_REMOTE_FAIL and solution
    statuses VELQUORA_INVALID_SOLUTION ... VELQUORA_IMPRECISE. */
+/* The result of a calculation on the service, fetched by its id (an empty id
+   asks nothing; names_mapping_file, empty for none, gives the model's names
+   back). Release it with SolveResult_Release. */
+VELQUORA_API VelquoraSolveResult* SolveResult_Create(const char* calc_uid, const char* names_mapping_file);
 VELQUORA_API int SolveResult_GetSolveResult(VelquoraSolveResult* result);
 VELQUORA_API int SolveResult_GetSolutionStatus(VelquoraSolveResult* result);
 VELQUORA_API double SolveResult_GetRelativeGap(VelquoraSolveResult* result);
