@@ -3,7 +3,7 @@
 // What the local and the remote result answer alike from a solution by name
 // and the model that was solved: values, dual values and reduced costs by
 // object or by name, values of expressions, the solution file and the whole
-// arrays in the model's order. `Derived` supplies `solution()`, the
+// arrays in the model's order. `Derived` supplies `held_solution()`, the
 // numeric getters and, for the arrays, `ready_array`: an array it already
 // holds in model order, or null to have one built from the names.
 
@@ -52,7 +52,7 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   double GetVariableValueByName(const char* name) override {
     return guarded(this, 0.0, [&] {
       check_precise();
-      return value_by_name(solution().value_map(), name);
+      return value_by_name(held().value_map(), name);
     });
   }
   double GetDualValue(const IConstraint* constraint) override {
@@ -60,32 +60,32 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
     return GetDualValueByName(const_cast<IConstraint*>(constraint)->GetName());
   }
   double GetDualValueByName(const char* name) override {
-    return guarded(this, 0.0, [&] { return dual_answer(solution().dual_map(), name, kNoDualValuesMessage); });
+    return guarded(this, 0.0, [&] { return dual_answer(held().dual_map(), name, kNoDualValuesMessage); });
   }
   double GetReducedCost(const IVariable* variable) override {
     if (variable == nullptr) return cleared(0.0);
     return GetReducedCostByName(const_cast<IVariable*>(variable)->GetName());
   }
   double GetReducedCostByName(const char* name) override {
-    return guarded(this, 0.0, [&] { return dual_answer(solution().reduced_cost_map(), name, kNoReducedCostsMessage); });
+    return guarded(this, 0.0, [&] { return dual_answer(held().reduced_cost_map(), name, kNoReducedCostsMessage); });
   }
   double GetExpressionValueLinear(const ILinearExpression* expression) override {
     return guarded(this, 0.0, [&] {
       check_precise();
-      return linear_expression_value(expression, solution().value_map());
+      return linear_expression_value(expression, held().value_map());
     });
   }
   double GetExpressionValueQuad(const IQuadExpression* expression) override {
     return guarded(this, 0.0, [&] {
       check_precise();
-      return quad_expression_value(expression, solution().value_map());
+      return quad_expression_value(expression, held().value_map());
     });
   }
   void WriteSolution(const char* file_name) override {
     guarded(this, [&] {
       check_precise();
       if (file_name == nullptr) throw_catalog_error(kSolutionWriteMessage, "null");
-      if (!write_solution_file(solution(), file_name)) throw_catalog_error(kSolutionWriteMessage, file_name);
+      if (!write_solution_file(held(), file_name)) throw_catalog_error(kSolutionWriteMessage, file_name);
     });
   }
   const double* GetValuesArray(std::size_t* count) override {
@@ -104,16 +104,13 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   std::vector<double> duals_array;
   std::vector<double> reduced_costs_array;
 
- protected:
-  static constexpr int kImprecise = 6;
-
+ private:
   // A numerically imprecise solution answers nothing.
   void check_precise() {
-    if (GetSolutionStatus() == kImprecise) throw_catalog_error(kImpreciseSolutionMessage);
+    if (GetSolutionStatus() == imprecise) throw_catalog_error(kImpreciseSolutionMessage);
   }
 
- private:
-  const UniversalSolution& solution() { return static_cast<Derived&>(*this).solution(); }
+  const UniversalSolution& held() { return static_cast<Derived&>(*this).held_solution(); }
 
   double cleared(double value) {
     clear_error();
@@ -124,7 +121,7 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   // has neither kind.
   double dual_answer(const SolutionValueMap& map, const char* name, int missing_message) {
     check_precise();
-    if (solution().dual_map().empty() && solution().reduced_cost_map().empty()) {
+    if (held().dual_map().empty() && held().reduced_cost_map().empty()) {
       throw_catalog_error(missing_message);
     }
     return value_by_name(map, name);
@@ -133,18 +130,17 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   const double* whole_array(ResultArray array, std::vector<double>& buffer, std::size_t* count) {
     clear_error();
     if (count != nullptr) *count = 0;
-    if (GetSolutionStatus() == kImprecise) return nullptr;
+    if (GetSolutionStatus() == imprecise) return nullptr;
     if (const std::vector<double>* ready = static_cast<Derived&>(*this).ready_array(array)) {
       if (count != nullptr) *count = ready->size();
       return ready->empty() ? nullptr : ready->data();
     }
     if (std::isnan(GetObjectiveFunctionValue())) return nullptr;
-    clear_error();
     if (buffer.empty() && model_builder) {
-      const UniversalSolution& held = solution();
-      const SolutionValueMap& map = array == ResultArray::values  ? held.value_map()
-                                    : array == ResultArray::duals ? held.dual_map()
-                                                                  : held.reduced_cost_map();
+      const UniversalSolution& solution = held();
+      const SolutionValueMap& map = array == ResultArray::values  ? solution.value_map()
+                                    : array == ResultArray::duals ? solution.dual_map()
+                                                                  : solution.reduced_cost_map();
       fill_model_array(buffer, *model_builder, map, array);
     }
     if (buffer.empty()) return nullptr;

@@ -22,7 +22,7 @@ enum EngineStatus : std::int32_t {
 
 SolveResultLocal::SolveResultLocal(std::shared_ptr<ModelBuilder> model, LocalEngine& engine)
     : SolutionResult(std::move(model)) {
-  solution_ = engine.take_solution();
+  solution = engine.take_solution();
   run_info = engine.run_info();
   complete = true;
   // A proven optimum has no gap, whatever the engine left in it.
@@ -93,8 +93,8 @@ double SolveResultLocal::GetSolveTime() {
 }
 
 const std::vector<double>* SolveResultLocal::ready_array(ResultArray array) const {
-  if (!complete || !solution_.indexed_values) return nullptr;
-  const UniversalSolution::IndexedValues& indexed = *solution_.indexed_values;
+  if (!complete || !solution.indexed_values) return nullptr;
+  const UniversalSolution::IndexedValues& indexed = *solution.indexed_values;
   switch (array) {
     case ResultArray::values:
       return &indexed.column_values;

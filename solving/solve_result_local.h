@@ -26,11 +26,11 @@ class SolveResultLocal final : public SolutionResult<SolveResultLocal> {
   double GetBestBoundValue() override;
   double GetSolveTime() override;
 
-  const UniversalSolution& solution() const { return solution_; }
+  const UniversalSolution& held_solution() const { return solution; }
   // The engine's arrays in model order, when it gave them.
   const std::vector<double>* ready_array(ResultArray array) const;
 
-  UniversalSolution solution_;
+  UniversalSolution solution;
   bool complete = false;
   LocalRunInfo run_info;
 };

@@ -39,7 +39,7 @@ class SolveResultRemote final : public SolutionResult<SolveResultRemote> {
   // Each result holds its own copy of the two word tables.
   void RemoteSolveStatusMap();
 
-  const UniversalSolution& solution() const { return data.solution; }
+  const UniversalSolution& held_solution() const { return data.solution; }
   // A remote solution always comes by name.
   const std::vector<double>* ready_array(ResultArray) const { return nullptr; }
 
