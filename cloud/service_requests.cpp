@@ -1,5 +1,6 @@
 #include "cloud/service_requests.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 

@@ -4,7 +4,6 @@
 // log, result and details, and the stop request. The address is the
 // client's "remote_solver_address" followed by the calculation id.
 
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -119,11 +119,16 @@ void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t va
 
 // Slots keep no full hash: it is computed again, from the slot itself for a
 // short name.
-void NameTable::grow() {
+void NameTable::reserve(std::size_t more) {
+  const std::size_t slots = slots_for(size_ + more);
+  if (slots > mask_ + 1) grow_to(slots);
+}
+
+void NameTable::grow_to(std::size_t slot_count) {
   const std::size_t old_count = mask_ + 1;
-  const ZeroedBlock old_block = std::exchange(block_, empty_slots(2 * old_count));
+  const ZeroedBlock old_block = std::exchange(block_, empty_slots(slot_count));
   const Slot* old = static_cast<const Slot*>(old_block.data());
-  mask_ = 2 * old_count - 1;
+  mask_ = slot_count - 1;
   for (std::size_t k = 0; k < old_count; ++k) {
     const Slot& slot = old[k];
     if (slot.tag == 0) continue;

@@ -50,6 +50,10 @@ class NameTable {
   void add(std::string_view stored, std::uint64_t hash, std::int32_t value);
   void add(std::string_view stored, std::int32_t value) { add(stored, hash(stored), value); }
 
+  // Makes room for `more` names beyond those held, growing at most once.
+  void reserve(std::size_t more);
+  std::size_t size() const { return size_; }
+
  private:
   struct Slot {
     std::uint64_t key;  // a short name's bytes, or the position of a long name
@@ -62,7 +66,8 @@ class NameTable {
   Slot* slots() const { return static_cast<Slot*>(block_.data()); }
   std::size_t first_slot(std::uint64_t hash) const { return (hash >> 4) & mask_; }
   void place(const Slot& slot, std::uint64_t hash);
-  void grow();
+  void grow() { grow_to(2 * (mask_ + 1)); }
+  void grow_to(std::size_t slot_count);
 
   std::size_t mask_;  // slot count - 1; the count is a power of two
   ZeroedBlock block_;  // the slots

@@ -20,9 +20,11 @@ using velquora::cpp_impl::NameTable;
 
 constexpr std::size_t kInitialNameCapacity = 524288;
 
-// The process holder's look-ups go through this flat table, which usually
-// costs one cache miss where the node map costs several; `ids_by_name` stays
-// complete for the inline operations that other programs compile. Guarded
+// The process holder finds names through this flat table alone, which
+// usually costs one cache miss where a node map costs several and holds no
+// node per name to free; its `ids_by_name` stays empty, and the inline
+// `get_or_add_name` that programs compile finds nothing there and falls to
+// `add_name_locked`, which looks here. Other holders keep their map. Guarded
 // by the holder's lock like the holder's own members.
 NameTable& process_ids() {
   static NameTable table;
@@ -31,14 +33,11 @@ NameTable& process_ids() {
 
 std::atomic<bool> inner_nul_stored{false};
 
-// The flat table for this holder, or null when it is not the process's.
-const NameTable* fast_ids(const VelquoraNamesHolder* holder) {
-  return holder == velquora::get_names_holder() ? &process_ids() : nullptr;
-}
+bool is_process_holder(const VelquoraNamesHolder& holder) { return &holder == velquora::get_names_holder(); }
 
 std::int32_t find_id(const VelquoraNamesHolder& holder, std::string_view name) {
-  if (const NameTable* table = fast_ids(&holder)) {
-    const std::int32_t id = table->find(name);
+  if (is_process_holder(holder)) {
+    const std::int32_t id = process_ids().find(name);
     return id == NameTable::kAbsent ? -1 : id;
   }
   const auto found = holder.ids_by_name.find(name);
@@ -49,6 +48,53 @@ std::int32_t find_id(const VelquoraNamesHolder& holder, std::string_view name) {
 const char* stored_text(const VelquoraNamesHolder& holder, std::int32_t id) {
   const VelquoraNamesHolder::NameLocation& at = holder.index[static_cast<std::size_t>(id)];
   return holder.blocks[at.block]->data.data() + at.offset;
+}
+
+// Stores the bytes under a new id; the caller owns the lock. The look-up
+// structure learns the text unless it already knows it, keeping its first id.
+std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name, std::uint64_t hash) {
+  const std::size_t id = holder.index.size();
+  if (id > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw std::length_error("names holder: too many names");
+
+  VelquoraNamesHolder::mem_block* last = holder.blocks.back().get();
+  const std::size_t needed = name.size() + 1;
+  if (last->data.size() - last->used < needed && last->used != 0) {
+    holder.blocks.push_back(std::make_shared<VelquoraNamesHolder::mem_block>());
+    last = holder.blocks.back().get();
+  }
+  // Only an empty block is enlarged, so no stored text moves.
+  if (last->data.size() - last->used < needed) last->data.resize(needed);
+
+  const std::uint64_t offset = last->used;
+  char* stored = last->data.data() + offset;
+  if (!name.empty()) {
+    std::memcpy(stored, name.data(), name.size());
+    if (std::memchr(name.data(), '\0', name.size()) != nullptr) inner_nul_stored.store(true, std::memory_order_relaxed);
+  }
+  stored[name.size()] = '\0';
+  last->used += needed;
+
+  holder.index.push_back(VelquoraNamesHolder::NameLocation{static_cast<std::uint32_t>(holder.blocks.size() - 1),
+                                                           static_cast<std::uint32_t>(offset)});
+  const std::string_view text(stored, name.size());
+  if (is_process_holder(holder)) {
+    NameTable& table = process_ids();
+    if (table.find(text, hash) == NameTable::kAbsent) table.add(text, hash, static_cast<std::int32_t>(id));
+  } else {
+    holder.ids_by_name.emplace(text, static_cast<std::int32_t>(id));
+  }
+  return static_cast<std::int32_t>(id);
+}
+
+std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name) {
+  return store_name(holder, name, is_process_holder(holder) ? NameTable::hash(name) : 0);
+}
+
+// The id of the text, stored when new; the caller owns the lock.
+std::int32_t find_or_store(VelquoraNamesHolder& holder, std::string_view name) {
+  const std::int32_t id = find_id(holder, name);
+  return id != -1 ? id : store_name(holder, name);
 }
 
 // Built while the library loads, so the holder exists before any exported
@@ -79,8 +125,14 @@ const bool names_fork_safe =
 
 namespace velquora {
 
+// The holder lives until the process ends (or the library is unloaded).
+// Its names sit in large blocks and its look-ups in one flat table, so
+// freeing even millions of them is a few large frees, not one per name.
 VelquoraNamesHolder* get_names_holder() {
+  // The table first, so that it is destroyed after the holder.
+  static NameTable& table = process_ids();
   static VelquoraNamesHolder holder;
+  (void)table;
   return &holder;
 }
 
@@ -95,51 +147,45 @@ namespace velquora::cpp_impl {
 
 bool names_hold_inner_nul() { return inner_nul_stored.load(std::memory_order_relaxed); }
 
-int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored) {
-  ProcessNameLookup known{name, hash};
-  find_process_names(&known, 1);
-  if (known.id != -1) {
-    stored = known.stored;
-    return known.id;
-  }
-  const int id = get_names_holder()->get_or_add_name(name.size(), name.data(), stored);
-  if (NameTable::keeps_text(name.size())) stored = name.data();
-  return id;
-}
-
-void prefetch_process_name(std::uint64_t hash) {
-  std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
-  process_ids().prefetch(hash);
-}
-
-void find_process_names(ProcessNameLookup* names, std::size_t count) {
+void intern_process_names(ProcessName* names, std::size_t count) {
   // Each look-up loads its slot this many names ahead.
   constexpr std::size_t kAhead = 8;
-  const VelquoraNamesHolder& holder = *get_names_holder();
-  std::shared_lock<std::shared_mutex> lock(names_holder_mutex());
-  const NameTable& table = process_ids();
+  VelquoraNamesHolder& holder = *get_names_holder();
+  std::unique_lock<std::shared_mutex> lock(names_holder_mutex());
+  NameTable& table = process_ids();
+  table.reserve(count);
   for (std::size_t i = 0; i < std::min(count, kAhead); ++i) table.prefetch(names[i].hash);
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) table.prefetch(names[i + kAhead].hash);
-    ProcessNameLookup& name = names[i];
-    const std::int32_t id = table.find(name.name, name.hash);
-    if (id == NameTable::kAbsent) continue;
+    ProcessName& name = names[i];
+    std::int32_t id = table.find(name.name, name.hash);
+    if (id == NameTable::kAbsent) id = store_name(holder, name.name, name.hash);
     name.id = id;
     name.stored = NameTable::keeps_text(name.name.size()) ? name.name.data() : stored_text(holder, id);
   }
+}
+
+void reserve_process_names(std::size_t more) {
+  std::unique_lock<std::shared_mutex> lock(names_holder_mutex());
+  process_ids().reserve(more);
+}
+
+std::int32_t find_process_name_locked(std::string_view name) { return find_id(*get_names_holder(), name); }
+
+bool process_names_distinct_locked() {
+  return process_ids().size() == get_names_holder()->index.size() && !names_hold_inner_nul();
 }
 
 }  // namespace velquora::cpp_impl
 
 VelquoraNamesHolder::VelquoraNamesHolder() {
   index.reserve(kInitialNameCapacity);
-  ids_by_name.reserve(kInitialNameCapacity);
   blocks.push_back(std::make_shared<mem_block>());
 }
 
 int VelquoraNamesHolder::add_name(std::size_t length, const char* bytes) {
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-  return add_name_locked(length, bytes);
+  return store_name(*this, std::string_view(bytes, length));
 }
 
 int VelquoraNamesHolder::find_name(std::size_t length, const char* bytes) const {
@@ -157,41 +203,16 @@ int VelquoraNamesHolder::get_or_add_name(std::size_t length, const char* bytes, 
     }
   }
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
-  std::int32_t id = find_id(*this, name);
-  if (id == -1) id = add_name_locked(length, bytes);
+  const std::int32_t id = find_or_store(*this, name);
   stored = stored_text(*this, id);
   return id;
 }
 
+// Reached from the inline get_or_add_name once `ids_by_name` lacks the text,
+// which for the process holder it always does: its table decides.
 int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) {
-  const std::size_t id = index.size();
-  if (id > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    throw std::length_error("names holder: too many names");
-
-  mem_block* last = blocks.back().get();
-  const std::size_t needed = length + 1;
-  if (last->data.size() - last->used < needed && last->used != 0) {
-    blocks.push_back(std::make_shared<mem_block>());
-    last = blocks.back().get();
-  }
-  // Only an empty block is enlarged, so no stored text moves.
-  if (last->data.size() - last->used < needed) last->data.resize(needed);
-
-  const std::uint64_t offset = last->used;
-  char* stored = last->data.data() + offset;
-  if (length != 0) {
-    std::memcpy(stored, bytes, length);
-    if (std::memchr(bytes, '\0', length) != nullptr) inner_nul_stored.store(true, std::memory_order_relaxed);
-  }
-  stored[length] = '\0';
-  last->used += needed;
-
-  index.push_back(NameLocation{static_cast<std::uint32_t>(blocks.size() - 1),
-                               static_cast<std::uint32_t>(offset)});
-  const std::string_view text(stored, length);
-  if (ids_by_name.emplace(text, static_cast<std::int32_t>(id)).second && fast_ids(this) != nullptr)
-    process_ids().add(text, static_cast<std::int32_t>(id));
-  return static_cast<int>(id);
+  const std::string_view name(bytes, length);
+  return is_process_holder(*this) ? find_or_store(*this, name) : store_name(*this, name);
 }
 
 int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix,
@@ -213,10 +234,10 @@ int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, con
   std::memcpy(text, prefix, prefix_length);
   char* const digits = text + prefix_length;
   std::unique_lock<std::shared_mutex> lock(velquora::names_holder_mutex());
+  if (is_process_holder(*this)) process_ids().reserve(n + 1 - ids.size());
   while (ids.size() <= n) {
     const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + kDigits, ids.size()).ptr - text);
-    const std::int32_t id = find_id(*this, std::string_view(text, length));
-    ids.push_back(id != -1 ? id : add_name_locked(length, text));
+    ids.push_back(find_or_store(*this, std::string_view(text, length)));
   }
   return ids[n];
 }

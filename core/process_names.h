@@ -1,8 +1,9 @@
 #pragma once
 
-// Library-internal access to the process's names holder, beyond its members:
-// file readers enter hundreds of thousands of names and already hold each
-// name's NameTable hash, which is also the hash of the holder's look-up table.
+// Library-internal access to the process's names holder, beyond its members.
+// The process holder finds names through one flat table (core/name_table.h)
+// and leaves its `ids_by_name` empty: file readers enter hundreds of
+// thousands of names and already hold each name's NameTable hash.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,28 +16,28 @@ namespace velquora::cpp_impl {
 // id's text, so ids no longer tell texts apart.
 bool names_hold_inner_nul();
 
-// The process holder's id of a name whose NameTable hash is known, entering
-// the name when it is new. `stored` is the holder's copy of a name longer than
-// a NameTable keeps in its slots, and the name's own bytes otherwise: what a
-// reader's NameTable needs, without the look-ups of the holder's copy.
-int get_or_add_process_name(std::string_view name, std::uint64_t hash, const char*& stored);
-
-// Starts loading where the process holder looks for a name with this hash, so
-// that entering it a little later does not wait for memory.
-void prefetch_process_name(std::uint64_t hash);
-
-// A name to look for in the process holder, with its NameTable hash, and
-// what was found: `id` stays -1 for a name the holder lacks; `stored` is as
-// get_or_add_process_name() gives it.
-struct ProcessNameLookup {
+// A name to enter in the process holder, with its NameTable hash. Entering
+// sets `id`, the id of the text (stored when new), and `stored`: the
+// holder's copy of a name longer than a NameTable keeps in its slots, the
+// name's own bytes otherwise (what a reader's NameTable needs).
+struct ProcessName {
   std::string_view name;
   std::uint64_t hash = 0;
   std::int32_t id = -1;
   const char* stored = nullptr;
 };
 
-// Looks for many names under one hold of the holder's lock. Ids found stay
-// valid: the holder never drops a name.
-void find_process_names(ProcessNameLookup* names, std::size_t count);
+// Enters many names under one hold of the holder's lock, in order: a text
+// met twice gets one id.
+void intern_process_names(ProcessName* names, std::size_t count);
+
+// Makes room for `more` names in the holder's look-up table at once, so that
+// entering them grows it at most once.
+void reserve_process_names(std::size_t more);
+
+// For a caller that holds the holder's lock: the id of the text, or -1.
+std::int32_t find_process_name_locked(std::string_view name);
+// For a caller that holds the holder's lock: no two ids hold one text.
+bool process_names_distinct_locked();
 
 }  // namespace velquora::cpp_impl

@@ -46,6 +46,7 @@ void ConstraintImpl::Remove() {
   guarded(this, [&] {
     if (!attached) return;
     auto copy = std::make_shared<FreeConstraint>();
+    builder->constraints.name_id(row);  // the free copy keeps a real name
     static_cast<record::Constraint&>(*copy) = current();
     copy->builder = builder;
     builder->remove_constraint(row);
@@ -116,7 +117,10 @@ void ConstraintImpl::SetRange(double range) {
 }
 
 const char* ConstraintImpl::GetName() {
-  return guarded(this, nullptr, [&] { return get_names_holder()->get_name(current().expression.name_id); });
+  return guarded(this, nullptr, [&] {
+    const record::Constraint& constraint = current();
+    return get_names_holder()->get_name(attached ? builder->constraints.name_id(row) : constraint.expression.name_id);
+  });
 }
 
 void ConstraintImpl::SetName(const char* name) {

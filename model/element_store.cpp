@@ -39,6 +39,8 @@ void ElementStore<Record>::reset(std::vector<Record>& vector) {
   visible_index = visible;
   cursor_.reset();
   names_from_appends_ = n == 0;
+  has_pending_ = false;
+  first_pending_ = static_cast<std::int32_t>(n);
 }
 
 template <class Record>
@@ -67,9 +69,42 @@ std::int32_t ElementStore<Record>::position_of(std::int32_t index) const {
 }
 
 template <class Record>
+std::int32_t ElementStore<Record>::name_id(std::int32_t position) {
+  std::int32_t& id = record_name_id((*records)[static_cast<std::size_t>(position)]);
+  if (id == kPendingName) id = numbered_name_id(position);
+  return id;
+}
+
+template <class Record>
+void ElementStore<Record>::enter_pending_names() {
+  if (!has_pending_) return;
+  // The last one first: the shared default names are then entered in one run.
+  for (std::int32_t p = record_count(); p-- > first_pending_;) name_id(p);
+  has_pending_ = false;
+  first_pending_ = record_count();
+}
+
+template <class Record>
+std::int32_t ElementStore<Record>::new_record_name_id(std::int32_t n) {
+  if (n != record_count() || name_map_built.load(std::memory_order_acquire)) return numbered_name_id(n);
+  if (!has_pending_) first_pending_ = n;
+  has_pending_ = true;
+  return kPendingName;
+}
+
+template <class Record>
+std::int32_t ElementStore<Record>::pending_position(std::string_view name) const {
+  if (!has_pending_) return -1;
+  const std::int32_t n = cursor_.number_of(name);
+  if (n < first_pending_ || n >= record_count() || removed[static_cast<std::size_t>(n)] != 0) return -1;
+  return record_name_id((*records)[static_cast<std::size_t>(n)]) == kPendingName ? n : -1;
+}
+
+template <class Record>
 void ElementStore<Record>::build_name_map() {
   std::lock_guard<std::mutex> lock(name_map_mutex);
   if (name_map_built.load(std::memory_order_relaxed)) return;
+  enter_pending_names();
   name_map.clear();
   name_map.reserve(visible.size());
   for (const std::int32_t position : visible) {
@@ -84,8 +119,8 @@ void ElementStore<Record>::activate_cursor() {
   if (cursor_.active()) return;
   cursor_.activate();
   for (const std::int32_t position : visible) {
-    const std::int32_t n =
-        cursor_.number_of(stored_name(record_name_id((*records)[static_cast<std::size_t>(position)])));
+    const std::int32_t id = record_name_id((*records)[static_cast<std::size_t>(position)]);
+    const std::int32_t n = id == kPendingName ? position : cursor_.number_of(stored_name(id));
     if (n >= 0) cursor_.name_taken(n);
   }
 }
@@ -102,6 +137,7 @@ std::int32_t ElementStore<Record>::numbered_name_id(std::int32_t n) const {
 template <class Record>
 std::int32_t ElementStore<Record>::find(std::string_view name) {
   if (!name_map_built.load(std::memory_order_acquire)) {
+    if (const std::int32_t pending = pending_position(name); pending >= 0) return pending;
     // Bulk adds of new names never pay for a map.
     if (names_from_appends_ && get_names_holder()->find_name(name.size(), name.data()) < 0) return -1;
     build_name_map();
@@ -124,9 +160,14 @@ void ElementStore<Record>::name_entered(std::int32_t name_id, std::int32_t posit
 }
 
 template <class Record>
-void ElementStore<Record>::name_left(std::int32_t name_id) {
+void ElementStore<Record>::name_left(std::int32_t position) {
   const bool mapped = name_map_built.load(std::memory_order_acquire);
   if (!mapped && !cursor_.active()) return;
+  const std::int32_t name_id = record_name_id((*records)[static_cast<std::size_t>(position)]);
+  if (name_id == kPendingName) {  // no map yet, or it would have been entered
+    cursor_.name_freed(position);
+    return;
+  }
   const std::string_view name = stored_name(name_id);
   if (name.data() == nullptr) return;
   if (mapped) name_map.erase(name);
@@ -152,7 +193,7 @@ void ElementStore<Record>::remove(std::int32_t position) {
   if (position < 0 || position >= record_count()) throw_catalog_error(kBadIndexMessage, position);
   const auto p = static_cast<std::size_t>(position);
   if (removed[p] != 0) return;
-  name_left(record_name_id((*records)[p]));
+  name_left(position);
   removed[p] = 1;
   ++removed_count;
   const std::int32_t index = visible_index[p];
@@ -165,9 +206,8 @@ void ElementStore<Record>::remove(std::int32_t position) {
 
 template <class Record>
 void ElementStore<Record>::rename(std::int32_t position, std::int32_t name_id) {
-  std::int32_t& current = record_name_id((*records)[static_cast<std::size_t>(position)]);
-  name_left(current);
-  current = name_id;
+  name_left(position);
+  record_name_id((*records)[static_cast<std::size_t>(position)]) = name_id;
   name_entered(name_id, position, kUnknownNumber);
   default_names_only = false;
 }
@@ -179,8 +219,10 @@ std::int32_t ElementStore<Record>::default_name_id(const char* prefix) {
   if (default_names_only && removed_count == 0 && shared_vector &&
       (default_prefix.empty() || default_prefix == element)) {
     default_prefix = element;
-    const auto n = static_cast<std::size_t>(record_count());
-    return element == "x" ? default_variable_name_id(n) : default_constraint_name_id(n);
+    const std::int32_t n = record_count();
+    if (element == cursor_.prefix()) return new_record_name_id(n);
+    return element == "x" ? default_variable_name_id(static_cast<std::size_t>(n))
+                          : default_constraint_name_id(static_cast<std::size_t>(n));
   }
   default_names_only = false;
   if (element == cursor_.prefix()) return first_free_default_name().id;

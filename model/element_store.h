@@ -6,7 +6,10 @@
 // built on first look-up by name, and the numbers of the names "<prefix>#n"
 // in use, counted once the first unnamed element needs a free one. Unnamed
 // adds thus never hash a name, and named adds of names new to the process
-// never build the map.
+// never build the map. An unnamed element named "<prefix>#<its position>"
+// keeps kPendingName in its record until its name is asked for or written:
+// a million-element model then costs no million entries in the names holder
+// unless its names are used.
 //
 // A record position is the place of a record in the vector; it never changes
 // and is never reused. An index is a place in the visible order; a removal
@@ -70,6 +73,16 @@ class ElementStore {
   // name is "<prefix>#<n>".
   static constexpr std::int32_t kUnknownNumber = -2;
 
+  // A record's name id meaning "<prefix>#<its position>", not yet entered
+  // in the names holder.
+  static constexpr std::int32_t kPendingName = -2;
+  // The names-holder id of the live or removed record's name, entering a
+  // pending one.
+  std::int32_t name_id(std::int32_t position);
+  // Enters every pending name in the names holder: the records' ids are then
+  // all real, as writers need them.
+  void enter_pending_names();
+
   // Appends `record` named by `name_id` (a valid id); returns its position.
   // `number` is n when the name is "<prefix>#<n>" of this store's prefix, -1
   // when it is known not to be.
@@ -98,11 +111,11 @@ class ElementStore {
   NumberedName first_free_default_name(TakenElsewhere&& taken_elsewhere) {
     const std::int32_t n =
         first_free_number([&](std::int32_t k) { return taken_elsewhere(cursor_.candidate(k)); });
-    return {numbered_name_id(n), n};
+    return {new_record_name_id(n), n};
   }
   NumberedName first_free_default_name() {
     const std::int32_t n = first_free_number([](std::int32_t) { return false; });
-    return {numbered_name_id(n), n};
+    return {new_record_name_id(n), n};
   }
 
   // Names-holder id of the name of a record about to be added unnamed.
@@ -130,15 +143,23 @@ class ElementStore {
   }
   // Names-holder id of "<prefix>#<n>" for this store's prefix.
   std::int32_t numbered_name_id(std::int32_t n) const;
+  // The name id for the record about to be appended, named "<prefix>#<n>":
+  // pending when n is its position and no name map needs the text.
+  std::int32_t new_record_name_id(std::int32_t n);
+  // The position of the record whose pending name is the text, or -1.
+  std::int32_t pending_position(std::string_view name) const;
   // Keep the map and the numbered-name counts in step with a name change.
   void name_entered(std::int32_t name_id, std::int32_t position, std::int32_t number);
-  void name_left(std::int32_t name_id);
+  void name_left(std::int32_t position);
 
   NumberedNameCursor cursor_;
   // Every record came through `append`, so each record's name is in the
   // names holder under exactly its text: a text the holder does not know
   // names no record, and looking it up needs no name map.
   bool names_from_appends_ = true;
+  // Records from this position on may hold kPendingName.
+  std::int32_t first_pending_ = 0;
+  bool has_pending_ = false;
 };
 
 template <class Record>

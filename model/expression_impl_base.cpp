@@ -227,7 +227,11 @@ void ExpressionImplBase::drop_removed_quad_terms() {
   }
 }
 
-const char* ExpressionImplBase::name() { return get_names_holder()->get_name(terms().name_id); }
+const char* ExpressionImplBase::name() {
+  const record::LinearTerms& target = terms();
+  if (shared_data->storage == expr_data::model_row) return get_names_holder()->get_name(model()->constraints.name_id(shared_data->row));
+  return get_names_holder()->get_name(target.name_id);
+}
 
 void ExpressionImplBase::set_name(const char* name) {
   record::LinearTerms& target = terms();

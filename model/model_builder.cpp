@@ -61,7 +61,8 @@ std::int32_t ModelBuilder::get_constraint_index(const char* name) {
 }
 
 const char* ModelBuilder::get_variable_name(std::int32_t position) {
-  return get_names_holder()->get_name(get_variable_record(position).name_id);
+  get_variable_record(position);
+  return get_names_holder()->get_name(variables.name_id(position));
 }
 
 void ModelBuilder::set_variable_name(std::int32_t position, const char* name) {

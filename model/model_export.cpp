@@ -83,6 +83,8 @@ std::vector<record::GeneralConstraintItem> flat_general_constraints(ModelBuilder
 
 std::shared_ptr<record::Model> ModelBuilder::export_model_record(std::vector<std::int32_t>& variable_map,
                                                          std::vector<std::int32_t>& constraint_map) {
+  variables.enter_pending_names();
+  constraints.enter_pending_names();
   if (variables.removed_count == 0 && constraints.removed_count == 0) {
     // Nothing removed: the writers read the builder's own record in place.
     model->general_constraints = flat_general_constraints(*this, nullptr);

@@ -7,6 +7,7 @@
 
 #include "python/bindings.h"
 #include "python/string_utilities.h"
+#include "python/utf8_text.h"
 
 namespace py = pybind11;
 
@@ -24,12 +25,7 @@ void bind_exception(py::module_& m) {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const velquora::velquora_exception& e) {
       const std::string text = message_text_copy(e.what());
-      // Library texts are cut on character boundaries; "replace" only
-      // guards against a text that was never UTF-8.
-      py::object message = py::reinterpret_steal<py::object>(
-          PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
-      if (!message) return;  // the decoding error stays set
-      PyErr_SetObject(exception_type, message.ptr());
+      PyErr_SetObject(exception_type, utf8_text(text.data(), text.size()).ptr());
     }
   });
 }

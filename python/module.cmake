@@ -18,20 +18,38 @@ set(VELQUORAPY_UNIT_SOURCES
   ${VELQUORAPY_ROOT}/python/argument_errors.cpp
   ${VELQUORAPY_ROOT}/python/catalog_chinese.cpp
   ${VELQUORAPY_ROOT}/python/catalog_english.cpp
+  ${VELQUORAPY_ROOT}/python/math_functions.cpp
   ${VELQUORAPY_ROOT}/python/message_catalog.cpp
-  ${VELQUORAPY_ROOT}/python/string_utilities.cpp)
+  ${VELQUORAPY_ROOT}/python/string_utilities.cpp
+  ${VELQUORAPY_ROOT}/python/text_forms.cpp)
 
 # The bindings, split over a few files so that no one file needs too much
 # time or memory to compile.
 set(VELQUORAPY_BINDING_SOURCES
+  ${VELQUORAPY_ROOT}/python/argument_conversion.cpp
+  ${VELQUORAPY_ROOT}/python/bind_constraints.cpp
+  ${VELQUORAPY_ROOT}/python/bind_expressions.cpp
+  ${VELQUORAPY_ROOT}/python/bind_general_operators.cpp
+  ${VELQUORAPY_ROOT}/python/bind_linear_operators.cpp
+  ${VELQUORAPY_ROOT}/python/bind_math_func.cpp
+  ${VELQUORAPY_ROOT}/python/bind_matrix_model.cpp
+  ${VELQUORAPY_ROOT}/python/bind_model.cpp
+  ${VELQUORAPY_ROOT}/python/bind_quad_operators.cpp
+  ${VELQUORAPY_ROOT}/python/bind_results.cpp
+  ${VELQUORAPY_ROOT}/python/bind_sum.cpp
+  ${VELQUORAPY_ROOT}/python/bind_variable.cpp
+  ${VELQUORAPY_ROOT}/python/bind_variable_operators.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
-  ${VELQUORAPY_ROOT}/python/module.cpp)
+  ${VELQUORAPY_ROOT}/python/module.cpp
+  ${VELQUORAPY_ROOT}/python/variable_lists.cpp)
 
-# Target velquorapy_units: the plain units over the given library target.
+# Target velquorapy_units: the plain units over the given library target and
+# the header-only client API.
 function(velquorapy_add_units library)
   add_library(velquorapy_units STATIC ${VELQUORAPY_UNIT_SOURCES} ${VELQUORAPY_LIBRARY_SOURCES})
-  target_include_directories(velquorapy_units PUBLIC ${VELQUORAPY_ROOT} ${VELQUORAPY_ROOT}/include)
+  target_include_directories(velquorapy_units PUBLIC ${VELQUORAPY_ROOT} ${VELQUORAPY_ROOT}/include
+    ${VELQUORAPY_ROOT}/cpp_api)
   target_link_libraries(velquorapy_units PUBLIC ${library})
   set_target_properties(velquorapy_units PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

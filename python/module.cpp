@@ -11,6 +11,22 @@ PYBIND11_MODULE(velquorapy, m) {
   py::options options;
   options.disable_function_signatures();
 
+  // The registration order: kVelquoraInf, the enumerations, SolveResult,
+  // Constraint, GeneralConstraint, Variable, LinearExpression,
+  // QuadExpression, GeneralExpression, Model, VelquoraException, sum,
+  // MatrixModel, MatrixSolveResult, MathFunc.
   velquorapy::bind_enumerations(m);
+  velquorapy::bind_solve_result(m);
+  velquorapy::bind_constraint(m);
+  velquorapy::bind_general_constraint(m);
+  velquorapy::bind_variable(m);
+  velquorapy::bind_linear_expression(m);
+  velquorapy::bind_quad_expression(m);
+  velquorapy::bind_general_expression(m);
+  velquorapy::bind_model(m);
   velquorapy::bind_exception(m);
+  velquorapy::bind_sum(m);
+  velquorapy::bind_matrix_model(m);
+  velquorapy::bind_matrix_solve_result(m);
+  velquorapy::bind_math_func(m);
 }

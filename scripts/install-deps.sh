@@ -15,7 +15,7 @@ TEST=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
-  python3-numpy python3-scipy python3-pytest
+  python3-numpy python3-scipy python3-pytest python3-pulp
 )
 (($#)) || { echo "usage: $0 build [test]" >&2; exit 2; }
 wanted=()

@@ -351,14 +351,14 @@ void LpLexer::emit_name(LpTokenKind kind, std::uint64_t line, const LpLexeme& na
 }
 
 void LpLexer::resolve_names() {
-  ProcessNameLookup lookups[kNameBatch];
+  ProcessName names[kNameBatch];
   for (std::size_t i = 0; i < pending_count_; ++i) {
-    lookups[i].name = pending_[i].text;
-    lookups[i].hash = pending_[i].hash;
+    names[i].name = pending_[i].text;
+    names[i].hash = pending_[i].hash;
   }
-  find_process_names(lookups, pending_count_);
+  intern_process_names(names, pending_count_);
   for (std::size_t i = 0; i < pending_count_; ++i)
-    tokens_[pending_[i].token].payload.id = names_.intern_looked_up(lookups[i], pending_[i].may_repeat);
+    tokens_[pending_[i].token].payload.id = names_.remember(names[i], pending_[i].may_repeat);
   pending_count_ = 0;
 }
 

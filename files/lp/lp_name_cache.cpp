@@ -2,15 +2,10 @@
 
 namespace velquora::cpp_impl {
 
-std::int32_t LpNameCache::intern_looked_up(const ProcessNameLookup& lookup, bool may_be_cached) {
-  if (may_be_cached) {
-    const std::int32_t cached = ids_.find(lookup.name, lookup.hash);
-    if (cached != NameTable::kAbsent) return cached;
-  }
-  const char* stored = lookup.stored;
-  const std::int32_t id = lookup.id != -1 ? lookup.id : get_or_add_process_name(lookup.name, lookup.hash, stored);
-  ids_.add(std::string_view(stored, lookup.name.size()), lookup.hash, id);
-  return id;
+std::int32_t LpNameCache::remember(const ProcessName& name, bool may_be_cached) {
+  if (may_be_cached && ids_.find(name.name, name.hash) != NameTable::kAbsent) return name.id;
+  ids_.add(std::string_view(name.stored, name.name.size()), name.hash, name.id);
+  return name.id;
 }
 
 }  // namespace velquora::cpp_impl

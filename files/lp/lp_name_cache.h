@@ -17,10 +17,10 @@ class LpNameCache {
  public:
   explicit LpNameCache(std::size_t expected_names = 0) : ids_(expected_names) {}
 
-  // The process names holder's id of a name already looked for there (see
-  // find_process_names), interning it in the holder when it is new there;
-  // unless it may be in this cache, it is known to be absent from it.
-  std::int32_t intern_looked_up(const ProcessNameLookup& lookup, bool may_be_cached);
+  // Remembers a name just interned in the process names holder (see
+  // intern_process_names) and gives its id; unless it may be in this cache,
+  // it is known to be absent from it.
+  std::int32_t remember(const ProcessName& name, bool may_be_cached);
 
   // The id of a name this read has already interned, or NameTable::kAbsent.
   std::int32_t find(std::string_view name, std::uint64_t hash) const { return ids_.find(name, hash); }

@@ -169,26 +169,44 @@ void ColumnBlocks::stage_rows(Span span) {
 
 template <typename Block>
 std::size_t ColumnBlocks::collect_due(const std::vector<Block>& next, std::size_t first, Block block) {
-  const std::size_t rows = next.size();
+  DueScan scan{first, 0};
+  if constexpr (sizeof(Block) == 1) {
+    scan = collect_due_bytes(next.data(), next.size(), first, block, kEveryBlock<Block>, due_.data(), due_.size());
+  } else {
+    const std::size_t rows = next.size();
+    for (; scan.next < rows && scan.count < due_.size(); ++scan.next)
+      if (next[scan.next] == block || next[scan.next] == kEveryBlock<Block>)
+        due_[scan.count++] = static_cast<std::uint32_t>(scan.next);
+  }
+  due_count_ = scan.count;
+  return scan.next;
+}
+
+DueScan collect_due_bytes_plain(const std::uint8_t* next, std::size_t rows, std::size_t first, std::uint8_t block,
+                                std::uint8_t every, std::uint32_t* due, std::size_t capacity) {
+  DueScan scan{first, 0};
+  for (; scan.next < rows && scan.count < capacity; ++scan.next)
+    if (next[scan.next] == block || next[scan.next] == every) due[scan.count++] = static_cast<std::uint32_t>(scan.next);
+  return scan;
+}
+
+DueScan collect_due_bytes(const std::uint8_t* next, std::size_t rows, std::size_t first, std::uint8_t block,
+                          std::uint8_t every, std::uint32_t* due, std::size_t capacity) {
   std::size_t r = first;
   std::size_t count = 0;
 #if defined(__SSE2__)
-  // A byte per row: sixteen rows at a time, most of them not due.
-  if constexpr (sizeof(Block) == 1) {
-    const __m128i due = _mm_set1_epi8(static_cast<char>(block));
-    const __m128i every = _mm_set1_epi8(static_cast<char>(kEveryBlock<Block>));
-    for (; r + 16 <= rows && count + 16 <= due_.size(); r += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.data() + r));
-      auto mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, due), _mm_cmpeq_epi8(bytes, every))));
-      for (; mask != 0; mask &= mask - 1) due_[count++] = static_cast<std::uint32_t>(r + __builtin_ctz(mask));
-    }
+  // Sixteen rows at a time, most of them not due.
+  const __m128i due_block = _mm_set1_epi8(static_cast<char>(block));
+  const __m128i every_block = _mm_set1_epi8(static_cast<char>(every));
+  for (; r + 16 <= rows && count + 16 <= capacity; r += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + r));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, due_block), _mm_cmpeq_epi8(bytes, every_block))));
+    for (; mask != 0; mask &= mask - 1) due[count++] = static_cast<std::uint32_t>(r + __builtin_ctz(mask));
   }
 #endif
-  for (; r < rows && count < due_.size(); ++r)
-    if (next[r] == block || next[r] == kEveryBlock<Block>) due_[count++] = static_cast<std::uint32_t>(r);
-  due_count_ = count;
-  return r;
+  const DueScan rest = collect_due_bytes_plain(next, rows, r, block, every, due + count, capacity - count);
+  return {rest.next, count + rest.count};
 }
 
 // The rows due are far apart, and each visit would wait on the row's

@@ -21,6 +21,22 @@
 
 namespace velquora::cpp_impl {
 
+// Where a scan for due rows stopped (the row to go on from) and how many it
+// found.
+struct DueScan {
+  std::size_t next;
+  std::size_t count;
+};
+
+// The rows from `first` on whose byte in `next` is `block` or `every`, into
+// `due`, until it holds `capacity` or nearly: sixteen rows at a time where
+// the processor allows. The plain twin, a row at a time, is what the fast
+// version is tested against and what runs where there is no fast one.
+DueScan collect_due_bytes(const std::uint8_t* next, std::size_t rows, std::size_t first, std::uint8_t block,
+                          std::uint8_t every, std::uint32_t* due, std::size_t capacity);
+DueScan collect_due_bytes_plain(const std::uint8_t* next, std::size_t rows, std::size_t first, std::uint8_t block,
+                                std::uint8_t every, std::uint32_t* due, std::size_t capacity);
+
 class LegalNames;
 
 // A read-only run of elements of a flat array.

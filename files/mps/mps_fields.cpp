@@ -35,6 +35,22 @@ unsigned blank_bits(const char* p) {
 
 }  // namespace
 
+void split_mps_fields_plain(std::string_view line, MpsFields& out) {
+  out.line = line;
+  out.count = 0;
+  out.starts_with_blank = !line.empty() && is_mps_blank(line.front());
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (;;) {
+    while (p != end && is_mps_blank(*p)) ++p;
+    if (p == end || opens_comment(*p, out)) return;
+    const char* start = p;
+    while (p != end && !is_mps_blank(*p)) ++p;
+    keep_field(start, p, out);
+  }
+}
+
+
 #if defined(__SSE2__)
 
 // Sixteen bytes at a time: the edges of the fields are the bits where
@@ -78,20 +94,7 @@ void split_mps_fields(std::string_view line, MpsFields& out) {
 
 #else
 
-void split_mps_fields(std::string_view line, MpsFields& out) {
-  out.line = line;
-  out.count = 0;
-  out.starts_with_blank = !line.empty() && is_mps_blank(line.front());
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  for (;;) {
-    while (p != end && is_mps_blank(*p)) ++p;
-    if (p == end || opens_comment(*p, out)) return;
-    const char* start = p;
-    while (p != end && !is_mps_blank(*p)) ++p;
-    keep_field(start, p, out);
-  }
-}
+void split_mps_fields(std::string_view line, MpsFields& out) { split_mps_fields_plain(line, out); }
 
 #endif
 

@@ -30,8 +30,12 @@ inline constexpr std::array<bool, 256> kMpsBlanks = [] {
 
 inline bool is_mps_blank(char c) { return kMpsBlanks[static_cast<unsigned char>(c)]; }
 
-// Splits a line into `out`; the views point into the line.
+// Splits a line into `out`; the views point into the line. Sixteen bytes
+// at a time where the processor allows.
 void split_mps_fields(std::string_view line, MpsFields& out);
+// The same a byte at a time: the twin the fast version is tested against,
+// and the version where there is no fast one.
+void split_mps_fields_plain(std::string_view line, MpsFields& out);
 
 // The field at `index` of the first line of `text`, or an empty view when
 // that line has fewer fields. A hint for looking ahead: comments and

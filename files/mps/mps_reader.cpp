@@ -1,17 +1,31 @@
-#include "files/mps/mps_reader.h"
+// Reading an MPS file, on the caller's thread:
+//   read()             the section state machine: each section's function
+//                      reads its lines and returns the keyword that ended it
+//   ROWS               rows and the objective enter this read's row index;
+//                      at its end their names enter the names holder, in one
+//                      batch, and their records are made
+//   COLUMNS            columns enter the column index (their names enter the
+//                      names holder at the end of the section, in one batch);
+//                      entries go through the row entry queue (its own file:
+//                      the look-ahead that hides cache misses of large
+//                      files) and are kept per column until the end
+//   RHS, RANGES,       look rows and columns up in this read's indexes,
+//   BOUNDS, ...        never in the names holder
+//   ENDATA             rows get their bounds from kind, RHS and range, and
+//                      the entries move into their rows
+// Messages are logged here, in file order; any failure returns null.
 
-#include <sys/stat.h>
+#include "files/mps/mps_reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -25,11 +39,9 @@
 #include "files/mps/mps_fields.h"
 #include "files/mps/mps_keywords.h"
 #include "files/mps/mps_reader_messages.h"
-#include "files/mps/mps_section_chunk_ring.h"
 #include "files/mps/mps_sense_words.h"
-#include "files/mps/pending_entries.h"
+#include "files/mps/row_entry_queue.h"
 #include "files/text/buffered_input.h"
-#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -93,13 +105,34 @@ std::uint64_t unordered_pair(std::int32_t a, std::int32_t b) {
   return (static_cast<std::uint64_t>(low) << 32) | high;
 }
 
+// Copies of the names a read defines, in large blocks: the lines they came
+// from are soon gone, and this read's indexes view them to its end.
+class NameCopies {
+ public:
+  std::string_view copy(std::string_view name) {
+    if (name.size() > room_) {
+      const std::size_t size = std::max(kBlockSize, name.size());
+      blocks_.push_back(std::make_unique<char[]>(size));
+      next_ = blocks_.back().get();
+      room_ = size;
+    }
+    char* const start = next_;
+    if (!name.empty()) std::memcpy(start, name.data(), name.size());
+    next_ += name.size();
+    room_ -= name.size();
+    return std::string_view(start, name.size());
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
+};
+
 class MpsReader {
  public:
-  MpsReader(const VelquoraLogOptions& log, const MpsReadThreads& threads)
-      : log_(log), threads_(threads), names_(*get_names_holder()) {}
-  ~MpsReader() {
-    if (constraints_builder_.joinable()) constraints_builder_.join();
-  }
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {}
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
@@ -125,8 +158,6 @@ class MpsReader {
   MpsKey parse_objsense();
   MpsKey parse_rows();
   MpsKey parse_columns();
-  bool read_in_parallel(MpsChunkSection section);
-  bool take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section);
   MpsKey column_line();
   MpsKey parse_rhs();
   MpsKey parse_ranges();
@@ -142,15 +173,18 @@ class MpsReader {
   bool same_column(std::string_view name) const {
     return columns_.current != kNoPosition && name == columns_.current_name;
   }
-  // `known` is the names holder's look-up of the name, when already made.
-  bool switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known = nullptr);
+  bool switch_column(std::string_view name, std::uint64_t hash);
   void mark_integer();
-  std::int32_t enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known);
+  std::int32_t enter_column(std::string_view name, std::uint64_t hash);
   bool queue_entry(std::string_view row_name, std::string_view value_field);
-  void look_up(PendingEntry& entry);
-  bool commit_oldest();
-  bool flush_entries();
+  bool flush_entries() { return entries_queue_.flush(); }
+
+ public:
+  // The sink of entries_queue_.
   bool commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value);
+  void row_found(std::int32_t row) { __builtin_prefetch(&tallies_[row]); }
+
+ private:
   bool add_entry(std::int32_t row, std::int32_t column, double value);
   // Reports a second entry of the column in the row; false.
   bool entry_repeated(std::int32_t column, std::string_view row_name);
@@ -166,12 +200,13 @@ class MpsReader {
   // files often leave the vector name blank, which drops the first field.
   std::size_t first_pair_field() const { return fields_.count % 2; }
   bool add_gencons_item(record::GeneralConstraintItem& item);
-  void build_constraints();
   void add_constraints();
-  void settle_constraints();
   void finish_rows();
 
   bool next_line(bool skip_comments = true);
+  // next_line, which also starts loading the slot of the next line's name
+  // (the field given) in `index`: names are all over their index.
+  bool next_line_ahead(const NameTable& index, std::size_t field);
   MpsKey keyword() const;
   std::string_view rest_of_line(std::size_t first_field) const;
   bool parse_value(std::string_view field, MpsKey section, double& value);
@@ -179,25 +214,20 @@ class MpsReader {
   // Names that define the objective, a row or a column enter the names
   // holder; names that refer to them are only looked up, in this read's own
   // indexes.
-  int enter_name(std::string_view name, NameTable& index, std::int32_t position) {
-    return enter_name(name, NameTable::hash(name), index, position);
+  // Until then the name's place in new_names_ stands for its id, and its
+  // copy in name_copies_ for its text.
+  enum class NameOf : std::uint8_t { objective, new_row, column, nothing };
+  std::int32_t enter_name(std::string_view name, NameTable& index, std::int32_t position, NameOf owner) {
+    return enter_name(name, NameTable::hash(name), index, position, owner);
   }
-  int enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
-                 const ProcessNameLookup* known = nullptr);
+  std::int32_t enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                          NameOf owner);
+  // Enters the names met since the last call in the names holder, under one
+  // hold of its lock, and gives their owners their ids.
+  void enter_new_names();
+  // The text of a column's name, also before it entered the names holder.
+  std::string column_name(std::int32_t column) const { return std::string(column_names_[column]); }
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
-  // Names are all over their index: start loading the name's slot while
-  // this line is read. A name about to be entered is looked for in the names
-  // holder too.
-  static void prefetch_name(const NameTable& index, std::string_view name, bool entering) {
-    if (name.empty()) return;
-    const std::uint64_t hash = NameTable::hash(name);
-    index.prefetch(hash);
-    if (entering) prefetch_process_name(hash);
-  }
-  // The same for the next line's name (the field given).
-  void prefetch_next_name(const NameTable& index, std::size_t field, bool entering = false) const {
-    prefetch_name(index, peek_mps_field(unread_input(input_), field), entering);
-  }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
   MpsKey fail(int type, const char* message) {
@@ -211,8 +241,6 @@ class MpsReader {
   }
 
   const VelquoraLogOptions& log_;
-  const MpsReadThreads& threads_;
-  VelquoraNamesHolder& names_;
   BufferedInput input_;
   MpsFields fields_;
   std::shared_ptr<record::Model> model_;
@@ -220,18 +248,19 @@ class MpsReader {
   NameTable column_index_;
   std::vector<RowKind> row_kinds_;
   std::vector<std::int32_t> new_row_name_ids_;  // rows read but not yet in the record
+  std::vector<ProcessName> new_names_;          // not yet in the names holder
+  struct NameOwner {
+    NameOf of;
+    std::int32_t position;  // in new_row_name_ids_ or the columns
+  };
+  std::vector<NameOwner> new_name_owners_;
+  NameCopies name_copies_;
+  std::vector<std::string_view> column_names_;  // copies of each column's name
   std::vector<RowTally> tallies_;
   ColumnEntries entries_;
-  PendingEntries pending_;
-  std::size_t looked_up_ = 0;  // position of the first pending entry not looked up
+  RowEntryQueue<MpsReader> entries_queue_{row_index_, *this};
   ColumnsState columns_;
-  std::vector<ProcessNameLookup> chunk_names_;  // the names holder's look-ups of a chunk's column names
   BoundsState bounds_;
-  // A large record's constraints are built by a helper thread while COLUMNS
-  // is read: their fresh memory costs page faults. Nothing touches them
-  // until settle_constraints() joins it.
-  std::thread constraints_builder_;
-  std::exception_ptr constraints_error_;
 };
 
 std::shared_ptr<record::Model> MpsReader::read(const char* path) {
@@ -242,7 +271,8 @@ std::shared_ptr<record::Model> MpsReader::read(const char* path) {
 
   MpsKey key = MpsKey::none;
   for (;;) {
-    if (key != MpsKey::columns) settle_constraints();
+    enter_new_names();
+    if (!new_row_name_ids_.empty()) add_constraints();
     switch (key) {
       case MpsKey::fail: return nullptr;
       // The NAME line has no lasting effect (the record is named after the
@@ -295,6 +325,13 @@ bool MpsReader::next_line(bool skip_comments) {
   return false;
 }
 
+bool MpsReader::next_line_ahead(const NameTable& index, std::size_t field) {
+  if (!next_line()) return false;
+  const std::string_view name = peek_mps_field(unread_input(input_), field);
+  if (!name.empty()) index.prefetch(NameTable::hash(name));
+  return true;
+}
+
 MpsKey MpsReader::keyword() const { return mps_keyword_of(fields_[0]); }
 
 // The line from the given field on, without trailing blanks.
@@ -339,22 +376,19 @@ MpsKey MpsReader::parse_objsense() {
 // ---------------------------------------------------------------- ROWS
 
 MpsKey MpsReader::parse_rows() {
-  while (next_line()) {
-    if (const MpsKey key = keyword(); key != MpsKey::none) {
-      build_constraints();
-      return key;
-    }
+  while (next_line_ahead(row_index_, 1)) {
+    if (const MpsKey key = keyword(); key != MpsKey::none) return key;
     if (fields_.count < 2) return MpsKey::fail;
     const std::string_view type = fields_[0];
     const std::string_view name = fields_[1];
-    prefetch_next_name(row_index_, 1, true);
     if (find_row(name) != kNoPosition) {
-      names_.get_or_add_name(name);
+      new_names_.push_back({name_copies_.copy(name), NameTable::hash(name)});
+      new_name_owners_.push_back({NameOf::nothing, 0});
       return fail(kWarning, msg::kDuplicateRowName, text(name).c_str());
     }
     record::LinearTerms& objective = model_->objective;
     if (type == "N" && objective.name_id == -1) {
-      objective.name_id = enter_name(name, row_index_, kObjectiveRow);
+      objective.name_id = enter_name(name, row_index_, kObjectiveRow, NameOf::objective);
       objective.linear.clear();
       objective.quadratic.clear();
       objective.constant = 0.0;
@@ -367,34 +401,10 @@ MpsKey MpsReader::parse_rows() {
 
     const auto position = static_cast<std::int32_t>(row_kinds_.size());
     row_kinds_.push_back(RowKind{kind, false});
-    new_row_name_ids_.push_back(enter_name(name, row_index_, position));
+    new_row_name_ids_.push_back(enter_name(name, row_index_, position, NameOf::new_row));
     tallies_.emplace_back();
   }
   return MpsKey::fail;
-}
-
-void MpsReader::build_constraints() {
-  if (threads_.workers != 0 && new_row_name_ids_.size() * sizeof(record::Constraint) >= threads_.min_section_bytes) {
-    try {
-      constraints_builder_ = std::thread([this] {
-        try {
-          add_constraints();
-        } catch (...) {
-          constraints_error_ = std::current_exception();
-        }
-      });
-      return;
-    } catch (const std::system_error&) {
-      // Built here, then.
-    }
-  }
-  add_constraints();
-}
-
-void MpsReader::settle_constraints() {
-  if (!constraints_builder_.joinable()) return;
-  constraints_builder_.join();
-  if (constraints_error_) std::rethrow_exception(std::exchange(constraints_error_, nullptr));
 }
 
 // The record's constraints for the rows just read, allocated once: growing
@@ -417,11 +427,7 @@ MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
-  if (!read_in_parallel(MpsChunkSection::columns)) return MpsKey::fail;
-  while (next_line()) {
-    // The next line's column, when it is another, is entered next.
-    const std::string_view next_name = peek_mps_field(unread_input(input_), 0);
-    if (next_name != fields_[0]) prefetch_name(column_index_, next_name, true);
+  while (next_line_ahead(column_index_, 0)) {
     if (const MpsKey key = column_line(); key != MpsKey::none) return key;
   }
   flush_entries();
@@ -448,111 +454,22 @@ MpsKey MpsReader::column_line() {
   return MpsKey::none;
 }
 
-// Worker threads split a COLUMNS or BOUNDS section's lines ahead of this
-// thread, which keeps all that must happen in file order. Leaves input_ at
-// the line where this thread reads on alone (the one that ends the section,
-// a line too long for a chunk, or the end of the file); false when the read
-// failed.
-bool MpsReader::read_in_parallel(MpsChunkSection section) {
-  if (threads_.workers == 0) return true;
-  const int descriptor = fileno(input_.file.get());
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
-  const std::uint64_t start = input_offset(input_);
-  const auto size = static_cast<std::uint64_t>(status.st_size);
-  if (size < start || size - start < threads_.min_section_bytes) return true;
-  // Chunks of about a 128th of the rest of the file keep a small file's ring
-  // small beside its record; the first chunks are an eighth of the rest, so
-  // this thread waits less for its first lines.
-  constexpr std::uint64_t kSmallestChunk = 16 * 1024;
-  const std::uint64_t scaled = std::max((size - start) / 128, kSmallestChunk);
-  const auto chunk_size =
-      static_cast<std::size_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(threads_.chunk_size, scaled), 1));
-  // The indexes the workers look names up in are complete and only read
-  // during these sections.
-  MpsSectionChunkRing ring(
-      MpsChunkLayout{descriptor, start, chunk_size, std::max<std::size_t>(chunk_size / 8, 1), section},
-      section == MpsChunkSection::columns ? row_index_ : column_index_, threads_.workers);
-  std::uint64_t resume = start;  // the line after those taken
-  for (;;) {
-    const MpsSectionChunk& chunk = ring.next();
-    if (chunk.read_failed) return seek_input(input_, resume);
-    if (!take_chunk(chunk, section)) return false;
-    const MpsSectionChunk::Item* last = chunk.items.empty() ? nullptr : &chunk.items.back();
-    if (last != nullptr && last->kind == MpsSectionChunk::ItemKind::handover)
-      return seek_input(input_, chunk.origin + last->offset);
-    if (chunk.next_line != MpsSectionChunk::kNoLine) resume = chunk.next_line;
-  }
-}
-
-// A chunk's items in order; false when one fails the read.
-bool MpsReader::take_chunk(const MpsSectionChunk& chunk, MpsChunkSection section) {
-  // Rows are all over the tallies: load an entry's a few entries ahead.
-  constexpr std::size_t kAhead = 8;
-  constexpr std::size_t kRunsAhead = 4;
-  const MpsSectionChunk::Entry* const entries = chunk.entries.data();
-  const std::size_t entry_count = chunk.entries.size();
-  // The columns' names are looked for in the names holder all at once: one
-  // hold of its lock in place of one per column.
-  chunk_names_.clear();
-  for (const MpsSectionChunk::Item& item : chunk.items)
-    if (item.kind == MpsSectionChunk::ItemKind::run)
-      chunk_names_.push_back({chunk.view(item.offset, item.length), item.hash});
-  find_process_names(chunk_names_.data(), chunk_names_.size());
-  std::size_t run = 0;
-  std::size_t entry = 0;
-  for (std::size_t i = 0; i < chunk.items.size(); ++i) {
-    const MpsSectionChunk::Item& item = chunk.items[i];
-    switch (item.kind) {
-      case MpsSectionChunk::ItemKind::run: {
-        const ProcessNameLookup& known = chunk_names_[run++];
-        if (!same_column(known.name) && !switch_column(known.name, item.hash, &known)) return false;
-        // The names of the runs a few ahead are likely new: load their slots.
-        if (i + kRunsAhead < chunk.items.size()) column_index_.prefetch(chunk.items[i + kRunsAhead].hash);
-        mark_integer();
-        for (; entry < item.entries_end; ++entry) {
-          if (entry + kAhead < entry_count && entries[entry + kAhead].position >= 0)
-            __builtin_prefetch(&tallies_[entries[entry + kAhead].position], 1);
-          const MpsSectionChunk::Entry& e = entries[entry];
-          if (!add_entry(e.position, columns_.current, e.value))
-            return entry_repeated(columns_.current, chunk.row_name(e));
-        }
-        break;
-      }
-      case MpsSectionChunk::ItemKind::bound: {
-        const MpsSectionChunk::Entry& e = entries[entry++];
-        apply_bound(kMpsBoundTypes[e.detail], e.position, e.value);
-        break;
-      }
-      case MpsSectionChunk::ItemKind::line:
-        // Not a keyword: the worker handed those over.
-        split_mps_fields(chunk.view(item.offset, item.length), fields_);
-        if (section == MpsChunkSection::columns ? column_line() == MpsKey::fail || !flush_entries()
-                                                : bound_line() == MpsKey::fail)
-          return false;
-        break;
-      case MpsSectionChunk::ItemKind::handover:
-        break;
-    }
-  }
-  return true;
-}
-
 // The position of the named column, which is added (continuous, [0, inf))
 // when the name is new.
-std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
+std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) {
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, known)});
+    model_->variables.push_back(
+        record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
 }
 
 // Makes the named column the current one; false when its lines came before.
-bool MpsReader::switch_column(std::string_view name, std::uint64_t hash, const ProcessNameLookup* known) {
-  const std::int32_t column = enter_column(name, hash, known);
+bool MpsReader::switch_column(std::string_view name, std::uint64_t hash) {
+  const std::int32_t column = enter_column(name, hash);
   if (column != columns_.current) {
     if (columns_.described[column] != 0) {
       fail_after_entries(kError, msg::kColumnRepeated, text(name).c_str());
@@ -573,77 +490,49 @@ void MpsReader::mark_integer() {
   variable.upper = 1.0;
 }
 
-int MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
-                          const ProcessNameLookup* known) {
-  const char* stored = nullptr;
-  int id = 0;
-  if (known != nullptr && known->id != -1) {
-    id = known->id;
-    stored = known->stored;
-  } else {
-    id = get_or_add_process_name(name, hash, stored);
-  }
-  index.add(std::string_view(stored, name.size()), hash, position);
-  return id;
+std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index,
+                                   std::int32_t position, NameOf owner) {
+  const std::string_view copy = name_copies_.copy(name);
+  index.add(copy, hash, position);
+  std::int32_t owner_position = position;
+  if (owner == NameOf::new_row) owner_position = static_cast<std::int32_t>(new_row_name_ids_.size());
+  if (owner == NameOf::column) column_names_.push_back(copy);
+  new_names_.push_back({copy, hash});
+  new_name_owners_.push_back({owner, owner_position});
+  return static_cast<std::int32_t>(new_names_.size() - 1);
 }
 
-// With a large row index, entries wait in the ring while their rows' slots
-// load: the look-up runs when kLookupLag newer entries have come, the use of
-// the row when the ring is full. Entries are committed in file order, so
-// messages come in file order.
-constexpr std::size_t kLookupLag = PendingEntries::kCapacity / 2;
+void MpsReader::enter_new_names() {
+  if (new_names_.empty()) return;
+  intern_process_names(new_names_.data(), new_names_.size());
+  for (std::size_t k = 0; k < new_names_.size(); ++k) {
+    const NameOwner owner = new_name_owners_[k];
+    const std::int32_t id = new_names_[k].id;
+    switch (owner.of) {
+      case NameOf::objective: model_->objective.name_id = id; break;
+      case NameOf::new_row: new_row_name_ids_[owner.position] = id; break;
+      case NameOf::column: model_->variables[owner.position].name_id = id; break;
+      case NameOf::nothing: break;
+    }
+  }
+  new_names_.clear();
+  new_name_owners_.clear();
+}
 
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
   double value = 0.0;
   if (!parse_double(value_field, value)) {
+    // The entries before it come first, with their messages.
     if (!flush_entries()) return false;
     return parse_value(value_field, MpsKey::columns, value);
   }
   if (value == 0.0) return true;
-  const std::uint64_t hash = NameTable::hash(row_name);
-  if (!row_index_.is_large() || !PendingEntry::fits(row_name)) {
-    if (!flush_entries()) return false;
-    return commit_entry(row_name, row_index_.find(row_name, hash), columns_.current, value);
-  }
-  if (pending_.full() && !commit_oldest()) return false;
-  PendingEntry& entry = pending_.push();
-  entry.row_hash = hash;
-  entry.value = value;
-  entry.column = columns_.current;
-  entry.set_name(row_name);
-  row_index_.prefetch(hash);
-  if (pending_.head() - looked_up_ > kLookupLag) look_up(pending_.at(looked_up_++));
-  return true;
-}
-
-void MpsReader::look_up(PendingEntry& entry) {
-  entry.row = row_index_.find(entry.name(), entry.row_hash);
-  if (entry.row >= 0) __builtin_prefetch(&tallies_[entry.row]);
-}
-
-bool MpsReader::commit_oldest() {
-  PendingEntry& entry = pending_.at(pending_.tail());
-  if (looked_up_ == pending_.tail()) look_up(pending_.at(looked_up_++));
-  pending_.pop();
-  return commit_entry(entry.name(), entry.row, entry.column, entry.value);
-}
-
-// Commits every pending entry; false when one fails (the rest are dropped:
-// the read has failed).
-bool MpsReader::flush_entries() {
-  while (!pending_.empty()) {
-    if (!commit_oldest()) {
-      while (!pending_.empty()) pending_.pop();
-      looked_up_ = pending_.head();
-      return false;
-    }
-  }
-  return true;
+  return entries_queue_.push(row_name, columns_.current, value);
 }
 
 bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
   if (row == kNoPosition) {
-    log_message(log_, kWarning, msg::kEntryUnknownRow, names_.get_name(model_->variables[column].name_id),
+    log_message(log_, kWarning, msg::kEntryUnknownRow, column_name(column).c_str(),
                 text(row_name).c_str());
     return true;
   }
@@ -651,7 +540,7 @@ bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::i
 }
 
 bool MpsReader::entry_repeated(std::int32_t column, std::string_view row_name) {
-  fail(kError, msg::kEntryRepeated, names_.get_name(model_->variables[column].name_id), text(row_name).c_str());
+  fail(kError, msg::kEntryRepeated, column_name(column).c_str(), text(row_name).c_str());
   return false;
 }
 
@@ -672,11 +561,10 @@ bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
 // ---------------------------------------------------------------- RHS, RANGES
 
 MpsKey MpsReader::parse_rhs() {
-  while (next_line()) {
+  while (next_line_ahead(row_index_, 1)) {
     // RHS is the usual name of the right-hand-side vector, not a new section.
     if (const MpsKey key = keyword(); key != MpsKey::none && key != MpsKey::rhs) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRhsFormat);
-    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_rhs(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -700,10 +588,9 @@ bool MpsReader::set_rhs(std::string_view row_name, std::string_view value_field)
 }
 
 MpsKey MpsReader::parse_ranges() {
-  while (next_line()) {
+  while (next_line_ahead(row_index_, 1)) {
     if (const MpsKey key = keyword(); key != MpsKey::none) return key;
     if (fields_.count < 2 || fields_.count > 5) return fail(kError, msg::kRangesFormat);
-    prefetch_next_name(row_index_, 1);
     for (std::size_t pair = first_pair_field(); pair < fields_.count; pair += 2)
       if (!set_range(fields_[pair], fields_[pair + 1])) return MpsKey::fail;
   }
@@ -785,13 +672,10 @@ MpsKey MpsReader::parse_bounds() {
   bounds_ = BoundsState();
   bounds_.given.assign(model_->variables.size(), 0);
   MpsKey end = MpsKey::fail;
-  if (read_in_parallel(MpsChunkSection::bounds)) {
-    while (next_line()) {
-      prefetch_next_name(column_index_, 2);
-      if (const MpsKey key = bound_line(); key != MpsKey::none) {
-        end = key;
-        break;
-      }
+  while (next_line_ahead(column_index_, 2)) {
+    if (const MpsKey key = bound_line(); key != MpsKey::none) {
+      end = key;
+      break;
     }
   }
   if (end == MpsKey::fail) return end;
@@ -996,23 +880,8 @@ MpsKey MpsReader::refuse(MpsKey section) {
 
 }  // namespace
 
-MpsReadThreads default_mps_read_threads() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  MpsReadThreads threads;
-  threads.workers = processors > 1 ? std::min(processors - 1, 4u) : 0;
-  threads.chunk_size = 128 * 1024;
-  threads.min_section_bytes = 512 * 1024;
-  return threads;
-}
-
 std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options) {
-  static const MpsReadThreads threads = default_mps_read_threads();
-  return read_mps_file(path, log_options, threads);
-}
-
-std::shared_ptr<record::Model> read_mps_file(const char* path, const VelquoraLogOptions& log_options,
-                                     const MpsReadThreads& threads) {
-  return MpsReader(log_options, threads).read(path);
+  return MpsReader(log_options).read(path);
 }
 
 }  // namespace velquora::cpp_impl

@@ -79,12 +79,9 @@ HolderNames::HolderNames()
     : lock_(names_holder_mutex()),
       holder_(*get_names_holder()),
       // Then no two ids hold one text, and an id stands for its text.
-      all_distinct_(holder_.ids_by_name.size() == holder_.index.size() && !names_hold_inner_nul()) {}
+      all_distinct_(process_names_distinct_locked()) {}
 
-std::int32_t HolderNames::find(std::string_view text) const {
-  const auto found = holder_.ids_by_name.find(text);
-  return found == holder_.ids_by_name.end() ? -1 : found->second;
-}
+std::int32_t HolderNames::find(std::string_view text) const { return find_process_name_locked(text); }
 
 std::size_t HolderNames::id_count() const { return holder_.index.size(); }
 

@@ -6,7 +6,12 @@
 // name, so `get_name` pointers and the map keys stay valid for the process.
 //
 // The member layout below is shared with programs that compile the inline
-// operations themselves; it must not change.
+// operations themselves; it must not change. The process's holder (the one
+// `velquora::get_names_holder()` gives) finds names through a flat table of
+// the library's own and keeps `ids_by_name` empty: its inline
+// `get_or_add_name` then always reaches `add_name_locked`, which looks there
+// first. It lives until the process ends, and freeing it then costs a few
+// large frees whatever the number of names.
 //
 // Thread safety: the holder is used from several threads at once (the Python
 // module reads files without its interpreter lock). Rather than add a member,

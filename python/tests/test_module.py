@@ -102,3 +102,23 @@ def test_exception_type():
     exc = vq.VelquoraException
     assert issubclass(exc, Exception)
     assert f"{exc.__module__}.{exc.__qualname__}" == "velquorapy.VelquoraException"
+
+
+@pytest.mark.skipif(not hasattr(vq, "MatrixModel"), reason="the classes are not bound in this build")
+def test_classes():
+    with pytest.raises(TypeError):
+        vq.Variable()
+    x = vq.Model().add_variable()
+    with pytest.raises(TypeError):
+        hash(x)
+    assert not isinstance(vq.MatrixModel(), vq.Model)
+    assert not issubclass(vq.MatrixSolveResult, vq.SolveResult)
+
+
+@pytest.mark.skipif(not hasattr(vq, "Model"), reason="Model is not bound in this build")
+def test_library_failure_raises_with_the_text_only():
+    with pytest.raises(vq.VelquoraException) as raised:
+        vq.Model().get_variable("missing")
+    assert len(raised.value.args) == 1
+    assert isinstance(raised.value.args[0], str) and raised.value.args[0]
+    assert str(raised.value) == raised.value.args[0]

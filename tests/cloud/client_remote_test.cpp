@@ -124,6 +124,10 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
   const auto post = posts().at(0);
   EXPECT_EQ(journal_header(post, "X-API-KEY"), kApiKey);
   EXPECT_EQ(journal_header(post, "Content-Type"), "application/json");
+  const auto body = nlohmann::json::parse(post["body"].get<std::string>());
+  EXPECT_EQ(body["remote_solver_address"], service_address());
+  EXPECT_EQ(body["http_proxy"], "");
+  EXPECT_EQ(body["remote_timeout"], 10);
   const auto uploads = requests("POST", "/upload/");
   ASSERT_EQ(uploads.size(), 2u);
   EXPECT_FALSE(has_journal_header(uploads[0], "X-API-KEY"));
@@ -177,6 +181,18 @@ TEST_F(ClientRemoteTest, AFailedDownloadAfterDoneLeavesTheResultFailed) {
     EXPECT_ANY_THROW(download_result(data, uid, 10)) << uid;
     EXPECT_EQ(data.state_text, "") << uid;
   }
+}
+
+TEST_F(ClientRemoteTest, AClientForAnIdGoesThroughTheEnvironmentsProxy) {
+  start_stand_in(R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/p1/status", "action": "status",
+                                "status": 200, "body": "{\"status\": \"queued\"}"}]})");
+  start_proxy();
+  setenv("VELQUORA_HTTP_PROXY", proxy_address().c_str(), 1);
+  const Client client(settings_for_calculation_id());
+  unsetenv("VELQUORA_HTTP_PROXY");
+  EXPECT_EQ(get_with_retries("p1", "status", 10), R"({"status": "queued"})");
+  ASSERT_EQ(proxy_journal().size(), 1u);
+  EXPECT_EQ(proxy_journal()[0]["request"], "CONNECT 127.0.0.1:" + std::to_string(port()) + " HTTP/1.1");
 }
 
 TEST_F(ClientRemoteTest, StopsACalculation) {

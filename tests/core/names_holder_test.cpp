@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/default_names.h"
+#include "core/name_table.h"
+#include "core/process_names.h"
 
 namespace {
 
@@ -174,3 +176,34 @@ TEST(NamesHolder, ConcurrentAddsAndLookUpsAgreeOnOneIdPerText) {
 }
 
 }  // namespace
+
+// The process holder keeps its look-ups in its own table, not in
+// `ids_by_name`: the inline operations that programs compile, the exported
+// ones and the readers' batches must still agree on one id per text.
+TEST(NamesHolder, ProcessHolderAgreesWithoutItsMap) {
+  using velquora::cpp_impl::NameTable;
+  using velquora::cpp_impl::ProcessName;
+  VelquoraNamesHolder& holder = *velquora::get_names_holder();
+  const std::string tag = "process_holder_" + std::to_string(holder.index.size()) + "_";
+  const std::string a = tag + "a", b = tag + "b", c = tag + "c", d = "pq";  // long and short texts
+
+  const int first = add(holder, a);
+  EXPECT_EQ(add(holder, a), first + 1);  // stored again under a new id
+  EXPECT_EQ(find(holder, a), first);     // the first id stays
+  EXPECT_EQ(holder.get_or_add_name(std::string_view(a)), first);
+  const int b_id = holder.get_or_add_name(std::string_view(b));
+  EXPECT_EQ(find(holder, b), b_id);
+
+  std::vector<ProcessName> batch = {
+      {b, NameTable::hash(b)}, {c, NameTable::hash(c)}, {d, NameTable::hash(d)}, {c, NameTable::hash(c)}};
+  velquora::cpp_impl::intern_process_names(batch.data(), batch.size());
+  EXPECT_EQ(batch[0].id, b_id);
+  EXPECT_EQ(batch[1].id, batch[3].id);  // a text met twice in one batch
+  EXPECT_EQ(holder.get_or_add_name(std::string_view(c)), batch[1].id);
+  EXPECT_EQ(find(holder, d), batch[2].id);
+  for (const ProcessName& name : batch) {
+    EXPECT_EQ(std::string(holder.get_name(name.id)), name.name);
+    EXPECT_EQ(std::string_view(name.stored, name.name.size()), name.name);
+  }
+  EXPECT_TRUE(holder.ids_by_name.empty());
+}

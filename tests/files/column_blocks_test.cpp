@@ -160,3 +160,28 @@ TEST(ColumnBlocks, NamesEachEntryByItsRowWhenGivenTheNames) {
 
 }  // namespace
 }  // namespace velquora::cpp_impl
+
+namespace velquora::cpp_impl {
+namespace {
+
+// The sixteen-at-a-time scan for due rows stops where its plain twin stops,
+// with the same rows, whatever the density, the start and the room.
+TEST(ColumnBlocks, DueRowScanAgreesWithItsPlainTwin) {
+  std::mt19937 random(5);
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<std::uint8_t> next(random() % 200);
+    const unsigned spread = 1 + random() % 8;  // few or many rows due
+    for (std::uint8_t& block : next) block = static_cast<std::uint8_t>(random() % spread == 0 ? 3 : random() % 6 + 250);
+    const std::size_t first = next.empty() ? 0 : random() % next.size();
+    const std::size_t capacity = 1 + random() % 60;
+    std::vector<std::uint32_t> fast(capacity), plain(capacity);
+    const DueScan a = collect_due_bytes(next.data(), next.size(), first, 3, 255, fast.data(), capacity);
+    const DueScan b = collect_due_bytes_plain(next.data(), next.size(), first, 3, 255, plain.data(), capacity);
+    ASSERT_EQ(a.next, b.next);
+    ASSERT_EQ(a.count, b.count);
+    for (std::size_t i = 0; i < a.count; ++i) ASSERT_EQ(fast[i], plain[i]);
+  }
+}
+
+}  // namespace
+}  // namespace velquora::cpp_impl

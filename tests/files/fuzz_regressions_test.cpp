@@ -44,13 +44,14 @@ std::string contents(const std::string& path) {
 
 const VelquoraLogOptions kQuiet{};
 
-// Read alone and with workers splitting the input, written and read back.
+// Read twice (names new to the holder, then known to it), written and read
+// back.
 TEST(FuzzRegressions, MpsReader) {
   const std::string written = ::testing::TempDir() + "velquora_regression_" + std::to_string(getpid()) + ".mps";
   for (const auto& path : regression_files("mps_reader")) {
     SCOPED_TRACE(path);
-    const auto model = read_mps_file(path.c_str(), kQuiet, MpsReadThreads{});
-    EXPECT_TRUE(velquora_fuzz::same_read(model.get(), read_mps_file(path.c_str(), kQuiet, MpsReadThreads{2, 7, 0}).get()));
+    const auto model = read_mps_file(path.c_str(), kQuiet);
+    EXPECT_TRUE(velquora_fuzz::same_read(model.get(), read_mps_file(path.c_str(), kQuiet).get()));
     if (!model) continue;
     for (const auto& row : model->constraints) EXPECT_LE(row.lower, row.upper);
     EXPECT_TRUE(velquora_fuzz::mps_round_trip_agrees(*model, written));

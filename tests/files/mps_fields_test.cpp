@@ -56,6 +56,13 @@ TEST(MpsFields, SplitAgreesWithAByteByByteReadingOnRandomLines) {
     ASSERT_EQ(fields.count, count) << line;
     for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(fields[i], expected[i]) << line;
     ASSERT_EQ(fields.starts_with_blank, !line.empty() && is_mps_blank(line[0]));
+    // The byte-at-a-time twin gives the very same views.
+    MpsFields plain;
+    split_mps_fields_plain(line, plain);
+    ASSERT_EQ(plain.count, fields.count) << line;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(plain[i].data(), fields[i].data()) << line;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(plain[i].size(), fields[i].size()) << line;
+    ASSERT_EQ(plain.starts_with_blank, fields.starts_with_blank);
   }
 }
 

@@ -36,14 +36,14 @@ inline void collect(int type, const char* text, void* data) {
   static_cast<std::vector<Message>*>(data)->push_back(Message{type, text});
 }
 
-inline ReadResult read_path(const std::string& path, const MpsReadThreads* threads = nullptr) {
+inline ReadResult read_path(const std::string& path) {
   static const bool on = true;
   ReadResult result;
   VelquoraLogOptions log;
   log.output_flag = &on;
   log.log_callback = collect;
   log.log_callback_data = &result.messages;
-  result.model = threads != nullptr ? read_mps_file(path.c_str(), log, *threads) : read_mps_file(path.c_str(), log);
+  result.model = read_mps_file(path.c_str(), log);
   return result;
 }
 

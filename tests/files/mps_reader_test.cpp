@@ -670,5 +670,40 @@ TEST(MpsReaderSharedData, WriteThenReadGivesTheSameModel) {
   EXPECT_GE(compared, 120);
 }
 
+// The names that define rows and columns enter the names holder also when
+// the read fails later, wherever it fails; names that only refer to them
+// never do. Messages name the columns whose names were still on their way.
+TEST(MpsReader, DefinedNamesStayInTheHolderWhenTheReadFails) {
+  struct Case {
+    const char* what;
+    std::string tail;  // after the ROWS section
+    std::vector<std::string> entered;
+    const char* message;  // in the log, or empty
+  };
+  const std::string rows = "NAME failing\nROWS\n N cost_failing\n L first_row_failing\n";
+  const Case cases[] = {
+      {"duplicate row", " G first_row_failing\nENDATA\n", {"cost_failing", "first_row_failing"}, ""},
+      {"bad number in COLUMNS",
+       "COLUMNS\n    column_a_failing first_row_failing 1\n    column_b_failing first_row_failing 1x\nENDATA\n",
+       {"first_row_failing", "column_a_failing", "column_b_failing"}, ""},
+      {"repeated entry",
+       "COLUMNS\n    column_c_failing first_row_failing 1 first_row_failing 2\nENDATA\n",
+       {"column_c_failing"}, "column_c_failing"},
+      {"unknown row in RHS",
+       "COLUMNS\n    column_d_failing first_row_failing 1\nRHS\n    RHS row_nowhere_failing 1\nENDATA\n",
+       {"column_d_failing"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult result = read_path(write_temp(rows + c.tail));
+    EXPECT_EQ(result.model, nullptr);
+    for (const std::string& name : c.entered) EXPECT_GE(get_names_holder()->find_name(name.size(), name.data()), 0) << name;
+    EXPECT_EQ(get_names_holder()->find_name(19, "row_nowhere_failing"), -1);
+    if (*c.message != '\0') {
+      EXPECT_TRUE(result.has_message(LogMessageType::error, c.message));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velquora::cpp_impl

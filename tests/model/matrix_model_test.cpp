@@ -43,10 +43,10 @@ class MatrixModelTest : public ::testing::Test {
 
   record::Model& record() { return *model->builder->model; }
   std::string variable_name(std::int32_t position) {
-    return get_names_holder()->get_name(record().variables[position].name_id);
+    return get_names_holder()->get_name(model->builder->variables.name_id(position));
   }
   std::string row_name(std::int32_t position) {
-    return get_names_holder()->get_name(record().constraints[position].expression.name_id);
+    return get_names_holder()->get_name(model->builder->constraints.name_id(position));
   }
   void expect_error(const std::string& text) {
     EXPECT_EQ(model->GetErrorCode(), -1);

@@ -151,7 +151,7 @@ TEST(ModelBuilder, ConstraintAndObjectiveNames) {
 
   // An unnamed row after named ones: C#n from the count upward.
   const std::int32_t unnamed = builder->add_constraint(nullptr, nullptr, 0, 1);
-  EXPECT_STREQ(get_names_holder()->get_name(builder->get_constraint_record(unnamed).expression.name_id), "C#4");
+  EXPECT_STREQ(get_names_holder()->get_name(builder->constraints.name_id(unnamed)), "C#4");
 
   EXPECT_EQ(failure_text([&] { builder->set_constraint_name(0, "c1"); }),
             "Ограничение с именем [c1] уже есть присутствует");
@@ -259,7 +259,7 @@ TEST(ModelBuilder, UnnamedAddsAfterAReadSkipTheNamesRead) {
 TEST(ModelBuilder, UnnamedRowsPassOverGeneralConstraintNames) {
   auto builder = new_builder();
   const auto row_name = [&](std::int32_t row) {
-    return std::string(get_names_holder()->get_name(builder->get_constraint_record(row).expression.name_id));
+    return std::string(get_names_holder()->get_name(builder->constraints.name_id(row)));
   };
   EXPECT_EQ(row_name(builder->add_constraint(nullptr, nullptr, 0, 1)), "C#0");
   builder->general_constraint_positions_by_name["C#1"] = 0;

@@ -275,6 +275,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         rule = service.take_rule(self.command, self.path)
         action = rule.get("action") if rule else None
         entry["action"] = action
+        if self.command == "POST" and self.path == API_PREFIX:
+            entry["body"] = body.decode("utf-8", "replace")
         if self.path.startswith("/upload/"):
             saved = os.path.join(service.workdir, "body-%s" % uuid.uuid4().hex)
             with open(saved, "wb") as f:

@@ -1,0 +1,68 @@
+#include "python/bindings.h"
+#include "python/text_forms.h"
+#include "velquora/client/client.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+using velquora::Constraint;
+using velquora::GeneralConstraint;
+
+void bind_constraint(py::module_& module) {
+  py::class_<Constraint>(module, "Constraint",
+                         "Работа с линейными ограничениями у модели, \n\n    позволяет работать с "
+                         "выражением и границами, а также удалять его")
+      .def(py::init<const velquora::LinearExpression&, velquora::constraint_sense, double>())
+      .def("__repr__", [](const Constraint& constraint) { return to_string(constraint); })
+      .def("get_name", &Constraint::get_name,
+           "Получает имя ограничения\n\n        :return: имя ограничения")
+      .def("set_name", &Constraint::set_name, py::arg("constr_name"),
+           "Задаёт имя ограничения\n\n        :param constr_name: имя ограничения")
+      .def("get_linear_expression", &Constraint::get_linear_expression,
+           "Линейная часть выражения, связанного с ограничением\n\n        :return: линейная часть "
+           "выражения, связанного с ограничением")
+      .def("get_quad_expression", &Constraint::get_quad_expression,
+           "Квадратичная часть выражения, связанного с ограничением\n\n        :return: "
+           "квадратичная часть выражения, связанного с ограничением")
+      .def("set_upper_bound", &Constraint::set_upper_bound, py::arg("upper_bound"),
+           "Задает верхнюю границу ограничения\n\n        :param upper_bound: новая верхняя "
+           "граница ограничения")
+      .def("get_upper_bound", &Constraint::get_upper_bound,
+           "Получает верхнюю границу ограничения\n\n        :return: верхнюю границу ограничения")
+      .def("set_lower_bound", &Constraint::set_lower_bound, py::arg("lower_bound"),
+           "Задаёт нижнюю границу ограничения\n\n        :param lower_bound: новая нижняя граница "
+           "ограничения")
+      .def("get_lower_bound", &Constraint::get_lower_bound,
+           "Получает нижнюю границу ограничения\n\n        :return: нижнюю границу ограничения")
+      .def("get_range", &Constraint::get_range,
+           "Получает интервал ограничения: upper_bound - lower_bound\n\n        :return: "
+           "upper_bound - lower_bound")
+      .def("set_range", &Constraint::set_range, py::arg("range"),
+           "Задаёт интервал ограничения: lower_bound <= expression <= lower_bound + range\n\n    "
+           "    :param range: интервал для ограничения")
+      .def("remove", &Constraint::remove,
+           "Помечает ограничение как удаленное. Такое ограничение будет исключено из расчетов");
+}
+
+void bind_general_constraint(py::module_& module) {
+  py::class_<GeneralConstraint>(module, "GeneralConstraint",
+                                "Работа с нелинейными ограничениями у модели")
+      .def(py::init<const velquora::GeneralExpression&, const velquora::Variable&, const char*>())
+      .def("__repr__",
+           [](const GeneralConstraint& constraint) { return to_string(constraint); })
+      .def("get_name", &GeneralConstraint::get_name,
+           "Получает имя ограничения\n\n        :return: имя ограничения")
+      .def("set_name", &GeneralConstraint::set_name, py::arg("constr_name"),
+           "Задаёт имя ограничения\n\n        :param constr_name: имя ограничения")
+      .def("get_expression", &GeneralConstraint::get_expression,
+           "Выражение, связанное с ограничением\n\n        :return: выражение, связанное с "
+           "ограничением")
+      .def("get_variable", &GeneralConstraint::get_variable,
+           "Пеерменная, связанная с ограничением\n\n        :return: переменная, связанная с "
+           "ограничением")
+      .def("remove", &GeneralConstraint::remove,
+           "Помечает ограничение как удаленное. Такое ограничение будет исключено из расчетов");
+}
+
+}  // namespace velquorapy

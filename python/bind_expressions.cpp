@@ -1,0 +1,151 @@
+#include "python/bindings.h"
+#include "python/operator_bindings.h"
+#include "python/text_forms.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+namespace {
+
+const char* const kTermsCountDoc =
+    "Возвращает количество элементов в выражении\n\n        :return: количество элементов в "
+    "выражении";
+const char* const kEmptyDoc =
+    "Возвращает истину, если выражение пустое\n        :return: истина, если выражение пустое";
+const char* const kAddExpressionDoc =
+    "Добавляет выражение к выражению\n\n        :param expr: добавляемое выражение\n        "
+    ":param mult: коэффициент к добавляемому выражению";
+const char* const kRemoveTermDoc =
+    "Удаляет элемент выражения по индексу\n\n        :param idx: индекс удаляемого элемента в "
+    "выражении";
+const char* const kCopyDoc =
+    "Создает копию выражения, не привязанную к модели         или другому ограничению\n\n     "
+    "   :return: копия выражения";
+const char* const kGetNameDoc = "Получает имя выражения\n\n        :return: имя выражения";
+const char* const kSetNameDoc = "Задаёт имя выражения\n\n        :param expr_name: имя выражения";
+
+}  // namespace
+
+void bind_linear_expression(py::module_& module) {
+  py::class_<LinearExpression> cls(
+      module, "LinearExpression",
+      "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
+      "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
+  cls.attr("__array_ufunc__") = py::none();
+  cls.def(py::init<double>(), py::arg("value") = 0.0,
+          "Создает пустое выражение с возможностью задать константу\n\n        :param value: "
+          "константа в выражении")
+      .def(py::init<const Variable&, double>())
+      .def("__repr__", [](const LinearExpression& expression) { return to_string(expression); })
+      .def("get_terms_count", &LinearExpression::get_terms_count, kTermsCountDoc)
+      .def("empty", &LinearExpression::empty, kEmptyDoc)
+      .def("get_term_variable", &LinearExpression::get_term_variable, py::arg("ind"),
+           "Возвращает переменную по индексу элемента в выражении\n\n        :param ind: индекс "
+           "элемента в выражении\n        :return: объект переменной")
+      .def("get_term_variable_idx", &LinearExpression::get_term_variable_idx, py::arg("ind"),
+           "Возвращает порядковый индекс переменной в модели по индексу элемента в "
+           "выражении\n\n        :param ind: индекс элемента в выражении\n        :return: индекс "
+           "переменной")
+      .def("get_quad_part", &LinearExpression::get_quad_part,
+           "Возвращает квадратичную часть выражения\n\n        :return: квадратичная часть "
+           "выражения")
+      .def("get_term_coeff", &LinearExpression::get_term_coeff, py::arg("ind"),
+           "Возвращает коэффициент переменной по индексу элемента в выражении\n\n        :param "
+           "ind: индекс элемента в выражении\n        :return: значение коэффициента переменной")
+      .def("get_constant", &LinearExpression::get_constant,
+           "Возвращает константу в выражении\n\n        :return: значение константы")
+      .def("set_term_coeff", &LinearExpression::set_term_coeff, py::arg("ind"), py::arg("value"),
+           "Задает коэффициент переменной по индексу выражения\n\n        :param ind: индекс "
+           "элемента в выражении\n        :param value: значение коэффициента при переменной в "
+           "элементе")
+      .def("set_constant", &LinearExpression::set_constant, py::arg("value"),
+           "Задает константу в выражении\n\n        :param value: значение константы")
+      .def("add_constant", &LinearExpression::add_constant, py::arg("value"),
+           "Добавляет константу к выражению\n\n        :param: value значение константы")
+      .def("add_term", &LinearExpression::add_term, py::arg("var"), py::arg("coeff") = 1.0,
+           "Добавляет элемент к выражению\n\n        :param var: переменная\n        :param "
+           "coeff: коэффициент к переменной")
+      .def("add_expression", &LinearExpression::add_expression, py::arg("expr"),
+           py::arg("mult"), kAddExpressionDoc)
+      .def("remove_term", &LinearExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
+      .def("remove_variable", &LinearExpression::remove_variable, py::arg("var"),
+           "Удаляет переменную из выражения\n\n        :param var: удаляемая переменная")
+      .def("copy", &LinearExpression::copy, kCopyDoc)
+      .def("get_name", &LinearExpression::get_name, kGetNameDoc)
+      .def("set_name", &LinearExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+  bind_linear_operators(cls);
+}
+
+void bind_quad_expression(py::module_& module) {
+  py::class_<QuadExpression> cls(
+      module, "QuadExpression",
+      "Обеспечивает работу с нелинейными выражениями -     добавление/удаление элементов и "
+      "изменение коэффициентов.    Элемент выражения - переменная * переменная * коэффициент.");
+  cls.attr("__array_ufunc__") = py::none();
+  cls.def(py::init<>(), "Создает пустое выражение")
+      .def("__repr__", [](const QuadExpression& expression) { return to_string(expression); })
+      .def("get_terms_count", &QuadExpression::get_terms_count, kTermsCountDoc)
+      .def("empty", &QuadExpression::empty, kEmptyDoc)
+      .def("get_term_variable1", &QuadExpression::get_term_variable1, py::arg("ind"),
+           "Возвращает первую переменную по индексу элемента в выражении\n\n        :param ind: "
+           "индекс элемента в выражении\n        :return: объект переменной")
+      .def("get_term_variable2", &QuadExpression::get_term_variable2, py::arg("ind"),
+           "Возвращает вторую переменную по индексу элемента в выражении\n\n        :param ind: "
+           "индекс элемента в выражении\n        :return: объект переменной")
+      .def("get_term_coeff", &QuadExpression::get_term_coeff, py::arg("ind"),
+           "Возвращает коэффициент по индексу элемента в выражении\n\n        :param ind: индекс "
+           "элемента в выражении\n        :return: значение коэффициента")
+      .def("set_term_coeff", &QuadExpression::set_term_coeff, py::arg("ind"), py::arg("value"),
+           "Задает коэффициент по индексу выражения\n\n        :param ind: индекс элемента в "
+           "выражении\n        :param value: значение коэффициента в элементе")
+      .def("add_term", &QuadExpression::add_term, py::arg("var1"), py::arg("var2"),
+           py::arg("coeff") = 1.0,
+           "Добавляет элемент к выражению\n\n        :param var1: переменная 1\n        :param "
+           "var2: переменная 2\n        :param coeff: коэффициент")
+      .def("add_expression",
+           py::overload_cast<const QuadExpression&, double>(&QuadExpression::add_expression),
+           py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
+      .def("add_expression",
+           py::overload_cast<const LinearExpression&, double>(&QuadExpression::add_expression),
+           py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
+      .def("remove_term", &QuadExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
+      .def("get_linear_part", &QuadExpression::get_linear_part,
+           "Получает линейную часть выражения\n        :return: линейная часть выражения")
+      .def("copy", &QuadExpression::copy, kCopyDoc)
+      .def("get_name", &QuadExpression::get_name, kGetNameDoc)
+      .def("set_name", &QuadExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+  bind_quad_operators(cls);
+}
+
+void bind_general_expression(py::module_& module) {
+  py::class_<GeneralExpression> cls(module, "GeneralExpression", "Выражение общего вида");
+  cls.attr("__array_ufunc__") = py::none();
+  cls.def(py::init<>(), "Создает пустое выражение")
+      .def("__repr__",
+           [](const GeneralExpression& expression) { return to_string(expression); })
+      .def("get_expr_count", &GeneralExpression::get_expr_count, kTermsCountDoc)
+      .def("get_variable", &GeneralExpression::get_variable,
+           "Возвращает переменную для выражения с типом variable\n\n        :return: объект "
+           "переменной")
+      .def("get_type", &GeneralExpression::get_type,
+           "Возвращает тип выражения\n\n        :return: тип выражения")
+      .def("get_constant", &GeneralExpression::get_constant,
+           "Возвращает значение константы для выражения с типом constant\n\n        :return: "
+           "значение константы")
+      .def("get_arity", &GeneralExpression::get_arity,
+           "Возвращает арность выражения\n\n        :return: арность выражения")
+      .def("get_expr", &GeneralExpression::get_expr, py::arg("idx"),
+           "Возвращает по индексу содержащееся выражение\n\n        :param idx : индекс "
+           "получаемого выражения\n        :return: выражение")
+      .def("set_expr", &GeneralExpression::set_expr, py::arg("idx"), py::arg("expr"),
+           "Задает выражение по индексу\n\n        :param idx : индекс выражения\n        :param "
+           "expr : выражение")
+      .def("add_expr", &GeneralExpression::add_expr, py::arg("expr"),
+           "Добавляет выражение, для типов plus и multiply\n\n        :param expr : добавляемое "
+           "выражение")
+      .def("copy", &GeneralExpression::copy, kCopyDoc);
+  bind_general_operators(cls);
+}
+
+}  // namespace velquorapy

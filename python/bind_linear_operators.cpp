@@ -1,0 +1,57 @@
+#include <pybind11/stl.h>
+
+#include "python/operator_bindings.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+namespace {
+
+PowerResult power_of(const LinearExpression& e, int n) { return power(e, e.get_quad_part(), n); }
+
+}  // namespace
+
+void bind_linear_operators(py::class_<LinearExpression>& cls) {
+  const py::is_operator op;
+  cls.def("__pow__", &power_of, op);
+  def_in_place_with_number(cls);
+  cls.def("__iadd__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
+      .def("__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
+      .def("__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; },
+           op)
+      .def("__isub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op)
+      .def("__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
+      .def("__isub__",
+           [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
+      .def("__sub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
+      .def("__sub__", [](const LinearExpression& e, const GeneralExpression& g) { return e - g; },
+           op);
+  def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");
+  cls.def("__mul__", [](const LinearExpression& e, const LinearExpression& f) { return e * f; }, op)
+      .def("__mul__", [](const LinearExpression& e, const GeneralExpression& g) { return e * g; },
+           op);
+  def_lifted<std::divides<>, QuadExpression, LinearExpression, Variable>(cls, "__truediv__");
+  cls.def(py::self += py::self)
+      .def(py::self -= py::self)
+      .def(py::self + double())
+      .def(double() + py::self)
+      .def(double() / py::self)
+      .def("__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
+      .def("__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
+      .def("__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; },
+           op)
+      .def(py::self + py::self);
+  def_differences(cls);
+  cls.def("__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
+      .def("__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
+  def_scaling(cls);
+  cls.def(py::self >= py::self)
+      .def("__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
+      .def("__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
+      .def("__eq__", [](const LinearExpression& e, const LinearExpression& f) { return e == f; }, op)
+      .def("__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
+  def_number_comparisons(cls);
+}
+
+}  // namespace velquorapy

@@ -1,0 +1,57 @@
+#include <pybind11/stl.h>
+
+#include "python/operator_bindings.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+namespace {
+
+// q ** 1 is the linear-part view, as the power rule works on that view.
+PowerResult power_of(const QuadExpression& q, int n) { return power(q.get_linear_part(), q, n); }
+
+}  // namespace
+
+void bind_quad_operators(py::class_<QuadExpression>& cls) {
+  const py::is_operator op;
+  cls.def("__pow__", &power_of, op);
+  def_in_place_with_number(cls);
+  cls.def("__iadd__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
+      .def("__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
+      .def("__iadd__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; },
+           op);
+  def_lifted<std::multiplies<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
+      cls, "__mul__");
+  def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
+      cls, "__truediv__");
+  cls.def("__isub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
+      .def("__isub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
+      .def("__isub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; },
+           op)
+      .def(py::self += py::self)
+      .def(py::self -= py::self)
+      .def(py::self + double())
+      .def(double() + py::self)
+      .def("__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
+      .def("__add__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
+      .def("__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)
+      .def(py::self + py::self);
+  def_differences(cls);
+  cls.def("__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
+      .def("__sub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
+      .def("__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op);
+  def_scaling(cls);
+  cls.def(py::self >= py::self)
+      .def("__le__", [](const QuadExpression& q, const Variable& v) { return q <= v; }, op)
+      .def("__le__", [](const QuadExpression& q, const LinearExpression& e) { return q <= e; }, op)
+      .def("__ge__", [](const QuadExpression& q, const Variable& v) { return q >= v; }, op)
+      .def("__ge__", [](const QuadExpression& q, const LinearExpression& e) { return q >= e; }, op)
+      .def("__eq__", [](const QuadExpression& q, const Variable& v) { return q == v; }, op)
+      .def("__eq__", [](const QuadExpression& q, const LinearExpression& e) { return q == e; }, op)
+      .def("__eq__", [](const QuadExpression& q, const QuadExpression& r) { return q == r; }, op)
+      .def("__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op);
+  def_number_comparisons(cls);
+}
+
+}  // namespace velquorapy

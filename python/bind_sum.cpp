@@ -1,0 +1,56 @@
+#include <optional>
+
+#include "python/argument_conversion.h"
+#include "python/bindings.h"
+#include "velquora/client/client.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+using velquora::GeneralExpression;
+using velquora::LinearExpression;
+using velquora::QuadExpression;
+using velquora::Variable;
+
+namespace {
+
+// Linear items and numbers go into one linear accumulator, quadratic ones
+// into one quadratic, general ones into one plus node; the result is the
+// narrowest class that holds them all. Items of other kinds are skipped.
+// The quadratic and general accumulators are made only when needed: most
+// sums are linear, and every library object costs a call.
+py::object sum(const py::iterable& items) {
+  LinearExpression linear(0.0);
+  std::optional<QuadExpression> quad;
+  std::optional<GeneralExpression> general;
+  for (py::handle item : items) {
+    if (py::isinstance<Variable>(item)) {
+      linear += item.cast<const Variable&>();
+    } else if (py::isinstance<LinearExpression>(item)) {
+      linear += item.cast<const LinearExpression&>();
+    } else if (std::optional<double> number = number_as_double(item)) {
+      linear += *number;
+    } else if (py::isinstance<QuadExpression>(item)) {
+      if (!quad) quad.emplace();
+      *quad += item.cast<const QuadExpression&>();
+    } else if (py::isinstance<GeneralExpression>(item)) {
+      if (!general) general.emplace();
+      *general += item.cast<const GeneralExpression&>();
+    }
+  }
+  if (general) return py::cast((*general + quad.value_or(QuadExpression())) + linear);
+  if (!quad) return py::cast(std::move(linear));
+  if (quad->get_terms_count() == 0) return py::cast(linear + quad->get_linear_part());
+  return py::cast(*quad + linear);
+}
+
+}  // namespace
+
+void bind_sum(py::module_& module) {
+  module.def("sum", &sum, py::arg("iterable"),
+             "Суммирует переменные и/или линейные выражения\n                   :return: объект "
+             "выражения");
+}
+
+}  // namespace velquorapy

@@ -1,0 +1,41 @@
+#include "python/bindings.h"
+#include "python/operator_bindings.h"
+#include "python/text_forms.h"
+
+namespace py = pybind11;
+
+namespace velquorapy {
+
+using velquora::Variable;
+
+// A Variable comes only from a model or an expression: no constructor.
+void bind_variable(py::module_& module) {
+  py::class_<Variable> cls(module, "Variable",
+                           "Работа с переменной - чтение/изменение имени,     верхней и нижней "
+                           "границы, типа, а также удаление");
+  cls.attr("__array_ufunc__") = py::none();
+  cls.def("__repr__", [](const Variable& variable) { return to_string(variable); })
+      .def("get_name", &Variable::get_name,
+           "Получает имя переменной в модели\n\n        :return: имя переменной")
+      .def("set_name", &Variable::set_name, py::arg("var_name"),
+           "Задаёт имя переменной в модели\n\n        :param var_name: имя переменной")
+      .def("get_type", &Variable::get_type,
+           "Получает тип переменной\n\n        :return: тип переменной")
+      .def("set_type", &Variable::set_type, py::arg("type"),
+           "Задает новый тип переменной в модели\n\n        :param type: новый тип переменной")
+      .def("set_upper_bound", &Variable::set_upper_bound, py::arg("upper_bound"),
+           "Задаёт верхнюю границу для переменной\n\n        :param upper_bound: новая верхняя "
+           "граница переменной")
+      .def("get_upper_bound", &Variable::get_upper_bound,
+           "Получает верхнюю границу переменной\n\n        :return: верхнюю границу переменной")
+      .def("set_lower_bound", &Variable::set_lower_bound, py::arg("lower_bound"),
+           "Задаёт нижнюю границу для переменной\n\n        :param lower_bound: новая нижняя "
+           "граница переменной")
+      .def("get_lower_bound", &Variable::get_lower_bound,
+           "Получает нижнюю границу переменной\n\n        :return: нижнюю границу переменной")
+      .def("remove", &Variable::remove,
+           "Помечает переменную как удаленную. Переменная не будет участвовать в расчетах");
+  bind_variable_operators(cls);
+}
+
+}  // namespace velquorapy

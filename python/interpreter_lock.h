@@ -1,0 +1,19 @@
+#pragma once
+
+// Library calls that may take long (files, solves, the remote service) run
+// without the interpreter lock, so other Python threads go on meanwhile.
+
+#include <pybind11/pybind11.h>
+
+namespace velquorapy {
+
+// Runs op with the lock released; the lock is back before the result is
+// converted or an exception propagates. Log messages of the call reach
+// Python through the log bridge, which takes the lock for each one.
+template <class Op>
+auto released(Op op) {
+  pybind11::gil_scoped_release unlocked;
+  return op();
+}
+
+}  // namespace velquorapy

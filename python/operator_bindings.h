@@ -1,0 +1,69 @@
+#pragma once
+
+// Python operators of the four operand classes. Every registration carries
+// the operator flag, so an operand of no registered kind gives NotImplemented
+// and Python tries the reflected method of the other operand. The operand
+// classes also set __array_ufunc__ to None: a NumPy array or scalar on the
+// left then defers to these operators instead of broadcasting over them.
+
+#include <pybind11/operators.h>
+#include <pybind11/pybind11.h>
+
+#include <functional>
+
+#include "python/math_functions.h"
+
+namespace velquorapy {
+
+// The operand classes, named as the operator tables name them.
+using velquora::GeneralExpression;
+using velquora::LinearExpression;
+using velquora::QuadExpression;
+using velquora::Variable;
+
+// Row groups that the expression classes share, each in table order.
+
+// e += x, e -= x, e *= x, e /= x in place.
+template <typename Expression>
+void def_in_place_with_number(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self += double()).def(py::self -= double()).def(py::self *= double()).def(py::self /= double());
+}
+
+// e - f, e - x, x - e, -e.
+template <typename Expression>
+void def_differences(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self - py::self).def(py::self - double()).def(double() - py::self).def(-py::self);
+}
+
+// e * x, x * e, e / x.
+template <typename Expression>
+void def_scaling(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self * double()).def(double() * py::self).def(py::self / double());
+}
+
+// e <= x, e >= x, e == x.
+template <typename Expression>
+void def_number_comparisons(pybind11::class_<Expression>& cls) {
+  namespace py = pybind11;
+  cls.def(py::self <= double()).def(py::self >= double()).def(py::self == double());
+}
+
+// Registers name for each of Others, in order, as GE(self) op other, GE
+// being lift.
+template <typename Op, typename... Others, typename Self>
+void def_lifted(pybind11::class_<Self>& cls, const char* name) {
+  (cls.def(name,
+           [](const Self& self, const Others& other) { return Op()(lift(self), other); },
+           pybind11::is_operator()),
+   ...);
+}
+
+void bind_variable_operators(pybind11::class_<velquora::Variable>& cls);
+void bind_linear_operators(pybind11::class_<velquora::LinearExpression>& cls);
+void bind_quad_operators(pybind11::class_<velquora::QuadExpression>& cls);
+void bind_general_operators(pybind11::class_<velquora::GeneralExpression>& cls);
+
+}  // namespace velquorapy
