@@ -27,9 +27,9 @@ def test_version_check_refuses_another_interpreter():
     code = (
         "import importlib.machinery as m, importlib.util as u, sys\n"
         "loader = m.ExtensionFileLoader('velquorapy', sys.argv[1])\n"
-        "spec = u.spec_from_file_location('velquorapy', sys.argv[1], loader=loader)\n"
+        "found = u.spec_from_file_location('velquorapy', sys.argv[1], loader=loader)\n"
         "try:\n"
-        "    loader.create_module(spec)\n"
+        "    loader.create_module(found)\n"
         "except ImportError as e:\n"
         "    print(e)\n"
     )
