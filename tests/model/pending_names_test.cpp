@@ -88,7 +88,9 @@ TEST(PendingNames, UnnamedElementsBehaveAsNamedAndEnterTheHolderOnlyWhenUsed) {
     auto lazy = own(CreateModel());
     const std::size_t before = holder.index.size();
     build(lazy.get(), bulk, [](IModel*) {});
-    if (!bulk) EXPECT_EQ(holder.index.size(), before);  // nothing entered yet (bulk runs second)
+    if (!bulk) {
+      EXPECT_EQ(holder.index.size(), before);  // nothing entered yet (bulk runs second)
+    }
 
     // Look-ups by a pending name find the element without entering it.
     EXPECT_EQ(found_variable(lazy.get(), "x#7"), "x#7");
