@@ -31,6 +31,7 @@ inline constexpr int kRangeWithoutBoundsMessage = 112;
 inline constexpr int kNonIntegralLowerMessage = 113;
 inline constexpr int kNonIntegralUpperMessage = 114;
 inline constexpr int kBadVariableBoundsMessage = 115;
+inline constexpr int kRemovedExpressionVariableMessage = 116;
 inline constexpr int kUnreadableFileMessage = 117;
 inline constexpr int kUnwritableFileMessage = 118;
 inline constexpr int kUpperBelowLowerMessage = 119;
@@ -72,6 +73,8 @@ inline constexpr int kPrepareStartFileMessage = 173;
 inline constexpr int kSendStartFileMessage = 174;
 inline constexpr int kPrepareModelMessage = 175;
 inline constexpr int kSendModelMessage = 176;
+inline constexpr int kNotFinishedMessage = 179;
+inline constexpr int kCurrentStatusMessage = 180;
 inline constexpr int kCannotStartCalculationMessage = 364;
 inline constexpr int kServerAccessMessage = 365;
 inline constexpr int kUploadSourceOpenMessage = 366;
@@ -79,13 +82,19 @@ inline constexpr int kFileSizeOpenMessage = 388;
 
 // Solving, handles and expressions.
 inline constexpr int kLocalSolvingMessage = 367;
+inline constexpr int kIisWriteMessage = 378;
+inline constexpr int kNoDualValuesMessage = 389;
+inline constexpr int kNoReducedCostsMessage = 390;
 inline constexpr int kInvalidExpressionMessage = 391;
+inline constexpr int kSolutionWriteMessage = 392;
 inline constexpr int kImporterMessage = 393;
 inline constexpr int kForeignVariableMessage = 394;
 inline constexpr int kInvalidRemovedVariableMessage = 396;
 inline constexpr int kForeignConstraintMessage = 397;
 inline constexpr int kInvalidRemovedConstraintMessage = 398;
 inline constexpr int kRemoteLogMessage = 399;
+inline constexpr int kSolveStartMessage = 400;
+inline constexpr int kIisStartMessage = 401;
 inline constexpr int kInvalidConstraintMessage = 402;
 inline constexpr int kAddConstraintMessage = 403;
 inline constexpr int kBadTermIndexMessage = 404;
@@ -128,5 +137,8 @@ inline constexpr int kMipHeuristicSubproblemNodeLimitDescription = 510;
 inline constexpr int kMipStartCompletionNodeLimitDescription = 511;
 inline constexpr int kMipStartCompletionTimeLimitDescription = 512;
 inline constexpr int kMipStartCompletionWorkLimitDescription = 513;
+
+// Results.
+inline constexpr int kImpreciseSolutionMessage = 518;
 
 }  // namespace velquora::cpp_impl

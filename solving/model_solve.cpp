@@ -1,12 +1,17 @@
 // The model's solving operations. They sit above the model: solving needs
 // the model's builder and, remotely, the calculation-service client.
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/format.h"
 #include "model/model_impl.h"
+#include "solving/compute_iis_result_local.h"
+#include "solving/local_engine.h"
+#include "solving/solve_result_local.h"
 
 namespace velquora::cpp_impl {
 
@@ -19,17 +24,28 @@ std::string unavailable_text(const char* operation) {
 
 [[noreturn]] void fail_unavailable(const char* operation) { throw_error("%s", unavailable_text(operation).c_str()); }
 
-// There is no local solver engine in this library.
-[[noreturn]] void fail_local_solving() { throw_catalog_error(kLocalSolvingMessage); }
-
 }  // namespace
 
 ISolveResult* ModelImpl::Solve() {
-  return guarded(this, nullptr, []() -> ISolveResult* { fail_local_solving(); });
+  return guarded(this, nullptr, [&]() -> ISolveResult* {
+    LocalEngineHandle engine = fail_local_solving(*this);
+    if (!engine->run()) fail_engine_run(*engine, kSolveStartMessage);
+    return new SolveResultLocal(builder, *engine);
+  });
 }
 
 IComputeIisResult* ModelImpl::ComputeIis() {
-  return guarded(this, nullptr, []() -> IComputeIisResult* { fail_local_solving(); });
+  return guarded(this, nullptr, [&]() -> IComputeIisResult* {
+    LocalEngineHandle engine = fail_local_solving(*this);
+    if (!engine->run_iis()) fail_engine_run(*engine, kIisStartMessage);
+    std::vector<std::string> names;
+    {
+      EngineNameStorage& storage = engine->name_storage();
+      std::lock_guard<std::mutex> lock(storage.mutex);
+      names = std::move(storage.names);
+    }
+    return new ComputeIisResultLocal(engine->run_info(), engine->take_iis_model(), names);
+  });
 }
 
 // Remote calculations come with the cloud client.

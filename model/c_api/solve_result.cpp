@@ -1,14 +1,17 @@
 #include "core/error_info.h"
 #include "velquora/c/solve_result.h"
+#include "velquora/factories.h"
 #include "velquora/solve_result.h"
 
 using velquora::cpp_impl::c_boundary;
+using velquora::cpp_impl::c_boundary_free;
 using velquora::cpp_impl::c_error_code;
 using velquora::cpp_impl::c_error_text;
 
 namespace {
 
 using Result = VelquoraSolveResult;
+using Iis = VelquoraComputeIisResult;
 using ArrayOperation = const double* (velquora::ISolveResultEx::*)(std::size_t*);
 
 // Only results with whole arrays have them; any other result, or none,
@@ -24,6 +27,9 @@ const double* result_array(Result* r, std::size_t* count, ArrayOperation operati
 
 extern "C" {
 
+Result* SolveResult_Create(const char* calc_uid, const char* names_mapping_file) {
+  return c_boundary_free(nullptr, [&] { return CreateSolveResult(calc_uid, names_mapping_file); });
+}
 int SolveResult_GetSolveResult(Result* r) { return c_boundary(r, 1, [&] { return int(r->GetSolveResult()); }); }
 int SolveResult_GetSolutionStatus(Result* r) {
   return c_boundary(r, 0, [&] { return int(r->GetSolutionStatus()); });
@@ -78,6 +84,17 @@ const double* SolveResult_GetReducedCostsArray(Result* r, size_t* count) {
   return result_array(r, count, &velquora::ISolveResultEx::GetReducedCostsArray);
 }
 
-void ComputeIisResult_Release(VelquoraComputeIisResult* r) { c_boundary(r, [&] { r->Release(); }); }
+void ComputeIisResult_Release(Iis* r) { c_boundary(r, [&] { r->Release(); }); }
+int ComputeIisResult_GetErrorCode(Iis* r) { return c_error_code(r); }
+const char* ComputeIisResult_GetErrorText(Iis* r) { return c_error_text(r); }
+int ComputeIisResult_GetComputeIisResult(Iis* r) { return c_boundary(r, 1, [&] { return r->GetComputeIisResult(); }); }
+int ComputeIisResult_GetModelStatus(Iis* r) { return c_boundary(r, 0, [&] { return r->GetModelStatus(); }); }
+bool ComputeIisResult_GetMinimal(Iis* r) { return c_boundary(r, false, [&] { return r->GetMinimal(); }); }
+int ComputeIisResult_GetNumConstraints(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumConstraints(); }); }
+int ComputeIisResult_GetNumBounds(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumBounds(); }); }
+double ComputeIisResult_GetComputeIisTime(Iis* r) {
+  return c_boundary(r, 0.0, [&] { return r->GetComputeIisTime(); });
+}
+void ComputeIisResult_WriteIis(Iis* r, const char* file_name) { c_boundary(r, [&] { r->WriteIis(file_name); }); }
 
 }  // extern "C"

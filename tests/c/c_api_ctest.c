@@ -122,6 +122,10 @@ static void read_errors(VelquoraModel* model) {
   CHECK(strlen(Model_GetErrorText(model)) > 0);
   CHECK(SolveResult_GetValuesArray(NULL, &count) == NULL);
   CHECK(count == 0);
+  CHECK(Model_ComputeIis(model) == NULL);
+  CHECK(Model_GetErrorCode(model) == -1);
+  CHECK(ComputeIisResult_GetComputeIisResult(NULL) == 1);
+  CHECK(!ComputeIisResult_GetMinimal(NULL));
 
   /* A null handle is a failure to read, never a crash. */
   CHECK(Model_GetErrorCode(NULL) == -1);

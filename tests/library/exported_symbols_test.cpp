@@ -76,10 +76,12 @@ const std::vector<std::string_view> kCppEntryPoints = {
     "VelquoraNamesHolder::",
 };
 
-// Every C function of the families (the cloud functions that rebuild a
-// result come later).
+// Every C function of the families.
 const std::vector<std::string_view> kCFunctions = {
-    "ComputeIisResult_Release",
+    "ComputeIisResult_GetComputeIisResult", "ComputeIisResult_GetComputeIisTime", "ComputeIisResult_GetErrorCode",
+    "ComputeIisResult_GetErrorText", "ComputeIisResult_GetMinimal", "ComputeIisResult_GetModelStatus",
+    "ComputeIisResult_GetNumBounds", "ComputeIisResult_GetNumConstraints", "ComputeIisResult_Release",
+    "ComputeIisResult_WriteIis",
     "Constraint_CreateFromLinear", "Constraint_CreateFromQuad", "Constraint_GetErrorCode",
     "Constraint_GetErrorText", "Constraint_GetLinearExpression", "Constraint_GetLowerBound", "Constraint_GetName",
     "Constraint_GetQuadExpression", "Constraint_GetRange", "Constraint_GetUpperBound", "Constraint_Release",
@@ -127,7 +129,7 @@ const std::vector<std::string_view> kCFunctions = {
     "QuadExpression_GetTermVariable1Index", "QuadExpression_GetTermVariable2",
     "QuadExpression_GetTermVariable2Index", "QuadExpression_GetTermsCount", "QuadExpression_Release",
     "QuadExpression_RemoveTerm", "QuadExpression_SetTermCoeff",
-    "SolveResult_GetBestBoundValue", "SolveResult_GetDualValue", "SolveResult_GetDualValueByName",
+    "SolveResult_Create", "SolveResult_GetBestBoundValue", "SolveResult_GetDualValue", "SolveResult_GetDualValueByName",
     "SolveResult_GetDualValuesArray", "SolveResult_GetErrorCode", "SolveResult_GetErrorText",
     "SolveResult_GetExpressionValueLinear", "SolveResult_GetExpressionValueQuad", "SolveResult_GetIterationsCount",
     "SolveResult_GetObjectiveFunctionValue", "SolveResult_GetProcessedNodesCount", "SolveResult_GetReducedCost",

@@ -17,6 +17,10 @@ extern "C" {
 
 /* Solve results: VELQUORA_SUCCESS ... VELQUORA_REMOTE_FAIL and solution
    statuses VELQUORA_INVALID_SOLUTION ... VELQUORA_IMPRECISE. */
+/* The result of a calculation on the service, fetched by its id (an empty id
+   asks nothing; names_mapping_file, empty for none, gives the model's names
+   back). Release it with SolveResult_Release. */
+VELQUORA_API VelquoraSolveResult* SolveResult_Create(const char* calc_uid, const char* names_mapping_file);
 VELQUORA_API int SolveResult_GetSolveResult(VelquoraSolveResult* result);
 VELQUORA_API int SolveResult_GetSolutionStatus(VelquoraSolveResult* result);
 VELQUORA_API double SolveResult_GetRelativeGap(VelquoraSolveResult* result);
@@ -46,7 +50,20 @@ VELQUORA_API const double* SolveResult_GetValuesArray(VelquoraSolveResult* resul
 VELQUORA_API const double* SolveResult_GetDualValuesArray(VelquoraSolveResult* result, size_t* count);
 VELQUORA_API const double* SolveResult_GetReducedCostsArray(VelquoraSolveResult* result, size_t* count);
 
+/* Results of an irreducible infeasible subsystem computation:
+   GetComputeIisResult 0 computed, 1 failed; GetModelStatus 0 unknown,
+   1 feasible, 2 infeasible. A NULL result gives 0 (1 for
+   GetComputeIisResult) and does nothing. */
 VELQUORA_API void ComputeIisResult_Release(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetErrorCode(VelquoraComputeIisResult* result);
+VELQUORA_API const char* ComputeIisResult_GetErrorText(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetComputeIisResult(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetModelStatus(VelquoraComputeIisResult* result);
+VELQUORA_API bool ComputeIisResult_GetMinimal(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetNumConstraints(VelquoraComputeIisResult* result);
+VELQUORA_API int ComputeIisResult_GetNumBounds(VelquoraComputeIisResult* result);
+VELQUORA_API double ComputeIisResult_GetComputeIisTime(VelquoraComputeIisResult* result);
+VELQUORA_API void ComputeIisResult_WriteIis(VelquoraComputeIisResult* result, const char* file_name);
 
 #ifdef __cplusplus
 }
