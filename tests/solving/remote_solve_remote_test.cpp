@@ -246,6 +246,17 @@ TEST_F(RemoteSolveTest, StartFileOnlyWithStartValues) {
   EXPECT_NE(file_text((service_calculation() / "start.sol").string()).find("x"), std::string::npos);
 }
 
+// The objective sense travels with the request.
+TEST_F(RemoteSolveTest, MaximisesWhenAsked) {
+  start_stand_in();
+  Owned<IModel> model = plan();
+  model->SetObjectiveSense(maximize);
+  Solved solved = solve(*model);
+  ASSERT_EQ(solved.result->GetSolveResult(), success) << solved.printed;
+  EXPECT_DOUBLE_EQ(solved.result->GetObjectiveFunctionValue(), 20.0);
+  EXPECT_DOUBLE_EQ(solved.result->GetVariableValueByName("y"), 10.0);
+}
+
 // A model name never places a file outside the start's private folder.
 TEST_F(RemoteSolveTest, ModelNamesStayInsideThePrivateFolder) {
   start_stand_in();
