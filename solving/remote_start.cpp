@@ -61,7 +61,7 @@ PrivateFolder::PrivateFolder(const std::string& parent) {
   std::error_code error;
   const std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(error) : std::filesystem::path(parent);
   std::string pattern = (base / "velquora-XXXXXX").string();
-  if (error || mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error(cannot_write_text(pattern));
+  if (error || mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error(cannot_write_text(base.string()));
   path_ = pattern;
 }
 

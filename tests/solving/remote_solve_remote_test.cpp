@@ -246,6 +246,22 @@ TEST_F(RemoteSolveTest, StartFileOnlyWithStartValues) {
   EXPECT_NE(file_text((service_calculation() / "start.sol").string()).find("x"), std::string::npos);
 }
 
+// While queued a dot per poll; the log is printed as it comes, once, and
+// ends the output.
+TEST_F(RemoteSolveTest, PrintsTheWaitAndTheLogOnce) {
+  start_stand_in(R"({"solve_delay": 7})");
+  Owned<IModel> model = plan();
+  Solved solved = solve(*model);
+  ASSERT_EQ(solved.result->GetSolveResult(), success) << solved.printed;
+  const std::string uid = model->GetCalcUID();
+  ::testing::internal::CaptureStdout();
+  const std::string log = model->GetRemoteSolveLog(uid.c_str());
+  ::testing::internal::GetCapturedStdout();
+  const std::string ending = catalog(167) + " ." + log;
+  ASSERT_GE(solved.printed.size(), ending.size());
+  EXPECT_EQ(solved.printed.substr(solved.printed.size() - ending.size()), ending) << solved.printed;
+}
+
 // The objective sense travels with the request.
 TEST_F(RemoteSolveTest, MaximisesWhenAsked) {
   start_stand_in();
