@@ -322,6 +322,8 @@ TEST_F(RemoteSolveTest, PrintsTheStartAndSendsTheSettings) {
   const auto changed_body = nlohmann::json::parse(requests("POST").at(2)["body"].get<std::string>());
   EXPECT_EQ(changed_body["time_limit"], 1000000);
   EXPECT_EQ(changed_body["log_file"], log_file);
+  EXPECT_EQ(changed_body["http_proxy"], proxy_address());
+  EXPECT_FALSE(proxy_journal().empty());
   EXPECT_EQ(file_text(log_file).find("secret"), std::string::npos);
   EXPECT_NE(file_text(log_file).find("Запуск Nimbarest"), std::string::npos);
 }
@@ -416,6 +418,12 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "status",
                         "status": 500}]})",
                     "test-key", 170, fail},
+        FailureCase{"ConnectionDropped",
+                    R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "drop"}]})",
+                    "test-key", 178, fail},
+        FailureCase{"MalformedReply",
+                    R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "malformed_json"}]})",
+                    "test-key", 178, fail},
         FailureCase{"StatusTimesOut",
                     R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/", "action": "status",
                         "status": 500}]})",
