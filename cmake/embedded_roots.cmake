@@ -7,7 +7,7 @@ set(VELQUORA_ROOTS_DIR "/usr/share/ca-certificates/mozilla" CACHE PATH
 set(VELQUORA_ROOTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/generate_embedded_roots.cmake")
 
 file(GLOB velquora_root_files CONFIGURE_DEPENDS "${VELQUORA_ROOTS_DIR}/*.crt")
-set(velquora_roots_source "${CMAKE_BINARY_DIR}/generated/embedded_roots.cpp")
+set(velquora_roots_source "${PROJECT_BINARY_DIR}/generated/embedded_roots.cpp")
 set(velquora_extra_root)
 if(VELQUORA_TEST_CA)
   set(velquora_extra_root "${VELQUORA_TEST_CA_DIR}/ca.crt")

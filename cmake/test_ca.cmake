@@ -12,7 +12,7 @@
 
 option(VELQUORA_TEST_CA "Trust a test certification authority made in the build tree (tests only)" OFF)
 
-set(VELQUORA_TEST_CA_DIR "${CMAKE_BINARY_DIR}/test-ca")
+set(VELQUORA_TEST_CA_DIR "${PROJECT_BINARY_DIR}/test-ca")
 
 function(velquora_openssl)
   execute_process(COMMAND "${VELQUORA_OPENSSL}" ${ARGN}

@@ -165,11 +165,6 @@ void intern_process_names(ProcessName* names, std::size_t count) {
   }
 }
 
-void reserve_process_names(std::size_t more) {
-  std::unique_lock<std::shared_mutex> lock(names_holder_mutex());
-  process_ids().reserve(more);
-}
-
 std::int32_t find_process_name_locked(std::string_view name) { return find_id(*get_names_holder(), name); }
 
 bool process_names_distinct_locked() {

@@ -28,12 +28,9 @@ struct ProcessName {
 };
 
 // Enters many names under one hold of the holder's lock, in order: a text
-// met twice gets one id.
+// met twice gets one id. The holder's table makes room for all of them at
+// once, so a batch grows it at most once.
 void intern_process_names(ProcessName* names, std::size_t count);
-
-// Makes room for `more` names in the holder's look-up table at once, so that
-// entering them grows it at most once.
-void reserve_process_names(std::size_t more);
 
 // For a caller that holds the holder's lock: the id of the text, or -1.
 std::int32_t find_process_name_locked(std::string_view name);

@@ -12,6 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF -DVELQ
 cmake --build build -j"$jobs"
 cmake --install build
 ldconfig
+/usr/bin/python3 -c "import velquorapy; print('velquorapy imports from', velquorapy.__file__)"
 
 # The example in a tree of its own that trusts the test CA of the stand-in;
 # the stand-in is stopped whatever the example does.
@@ -26,4 +27,3 @@ trap 'rm -rf "$work"' EXIT
 printf 'Maximize\n profit: 30 chairs + 50 tables\nSubject To\n wood: 2 chairs + 4 tables <= 40\nEnd\n' >"$work/plan.lp"
 ./build/velquora_obfuscator "$work/plan.lp"
 cat "$work/plan_obfuscated.lp"
-/usr/bin/python3 -c "import velquorapy; print('velquorapy imports from', velquorapy.__file__)"

@@ -20,13 +20,17 @@ run_tests() {
 }
 
 # Both trees trust the test CA, so the remote tests run against the stand-in.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUORA_TEST_CA=ON
+# Line tables are debug information enough for the test trees' stack traces,
+# and keep each tree a few GB smaller.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUORA_TEST_CA=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build-test -j"$jobs"
 (cd build-test && run_tests)
 # The Python module once more for each other interpreter found.
 bash scripts/python-versions.sh build-test
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUORA_SANITIZE=ON -DVELQUORA_BUILD_BENCH=OFF -DVELQUORA_TEST_CA=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUORA_SANITIZE=ON -DVELQUORA_BUILD_BENCH=OFF -DVELQUORA_TEST_CA=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 cmake --build build-asan -j"$jobs"
 (cd build-asan && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 && run_tests)
 

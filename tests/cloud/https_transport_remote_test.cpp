@@ -153,6 +153,10 @@ TEST_F(HttpsTransport, VerifiesAHostNameAgainstTheNamesOfTheCertificate) {
   const std::string address = "https://localhost:" + std::to_string(port()) + "/x";
   EXPECT_EQ(https_request(sent, address, "").result_int(), 200u);
   EXPECT_EQ(journal_header(journal().back(), "Host"), "localhost");
+  EXPECT_EQ(journal().back()["server_name"], "localhost");
+  // An IP literal is no server name.
+  EXPECT_EQ(https_request(sent, base_address() + "/x", "").result_int(), 200u);
+  EXPECT_TRUE(journal().back()["server_name"].is_null());
 }
 
 TEST_F(HttpsTransport, SpeaksTls12Only) {
@@ -172,6 +176,15 @@ TEST_F(HttpsTransport, TakesABodyUpToTheLimit) {
 
 TEST_F(HttpsTransport, BoundsEveryStepByTheTimeOut) {
   start_stand_in(R"({"rules": [{"action": "silent"}]})");
+  HttpsRequest sent = request(http::verb::get);
+  sent.timeout = 1;
+  const auto started = std::chrono::steady_clock::now();
+  expect_system_error(sent, base_address() + "/x", "");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST_F(HttpsTransport, BoundsTheHandshakeByTheTimeOut) {
+  start_stand_in(R"({"handshake": "silent"})");
   HttpsRequest sent = request(http::verb::get);
   sent.timeout = 1;
   const auto started = std::chrono::steady_clock::now();
@@ -229,6 +242,10 @@ TEST_F(HttpsTransport, TunnelsThroughAProxyWithoutTheKey) {
     EXPECT_FALSE(has_journal_header(entry, "Proxy-Authorization"));
   }
   EXPECT_EQ(proxy_journal().size(), 2u);
+  // The server's name goes through the tunnel too.
+  HttpsRequest named = request(http::verb::get);
+  https_request(named, "https://localhost:" + std::to_string(port()) + "/x", proxy_address());
+  EXPECT_EQ(journal().back()["server_name"], "localhost");
 }
 
 TEST_F(HttpsTransport, VerifiesThePeerThroughAProxy) {

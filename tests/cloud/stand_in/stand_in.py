@@ -23,6 +23,7 @@ killed. The scenario is a JSON object:
               "count" bytes).
   "solve_delay": seconds a calculation stays queued (default 0)
   "tls_minimum": "1.3" to refuse TLS 1.2
+  "handshake":  "silent" to accept connections and never answer a handshake
 """
 
 import argparse
@@ -276,7 +277,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         entry = {"method": self.command, "target": self.path,
                  "headers": [[k, v] for k, v in self.headers.items()],
-                 "body_length": len(body)}
+                 "body_length": len(body), "server_name": getattr(self.request, "sni", None)}
         rule = service.take_rule(self.command, self.path)
         action = rule.get("action") if rule else None
         entry["action"] = action
@@ -448,6 +449,8 @@ class Server(http.server.ThreadingHTTPServer):
                                         do_handshake_on_connect=False), address
 
     def finish_request(self, request, address):
+        if self.service.scenario.get("handshake") == "silent":
+            time.sleep(3600)
         request.settimeout(30)
         try:
             request.do_handshake()
@@ -471,6 +474,10 @@ class Server(http.server.ThreadingHTTPServer):
         request.close()
 
 
+def remember_server_name(connection, name, context):
+    connection.sni = name
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
@@ -485,6 +492,7 @@ def main():
         args.workdir = tempfile.mkdtemp(prefix="stand-in-")
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
+    context.sni_callback = remember_server_name
     service = Service(args)
     if service.scenario.get("tls_minimum") == "1.3":
         context.minimum_version = ssl.TLSVersion.TLSv1_3
