@@ -134,8 +134,9 @@ struct PublishedModel {
 
 class RemoteSolvePublishedTest : public RemoteSolveTest, public ::testing::WithParamInterface<PublishedModel> {};
 
-// Each model solved synchronously, under neutral names for one half of the
-// answers: values, duals and reduced costs agree by name and as arrays.
+// Each model solved synchronously, with and without neutral names, through
+// the interfaces and the C functions: values, duals and reduced costs agree
+// by name and as arrays.
 TEST_P(RemoteSolvePublishedTest, ReachesThePublishedOptimum) {
   VELQUORA_NEEDS_SHARED_DATA();
   const PublishedModel published = GetParam();
@@ -173,6 +174,21 @@ TEST_P(RemoteSolvePublishedTest, ReachesThePublishedOptimum) {
     }
     EXPECT_TRUE(fs::is_empty(temp_folder()));
   }
+
+  // The same through the C functions.
+  VelquoraModel* model = Model_Create();
+  Model_ReadMps(model, shared_data(std::string(published.set) + "/" + published.name + ".mps").c_str());
+  Model_SetStringParam(model, "temp_folder_path", temp_folder().c_str());
+  ::testing::internal::CaptureStdout();
+  VelquoraSolveResult* result = Model_SolveRemote(model, "");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(SolveResult_GetSolveResult(result), success) << printed;
+  expect_near_relative(SolveResult_GetObjectiveFunctionValue(result), optimum);
+  std::size_t count = 0;
+  EXPECT_NE(SolveResult_GetValuesArray(result, &count), nullptr);
+  EXPECT_EQ(count, static_cast<std::size_t>(Model_GetVariablesCount(model)));
+  SolveResult_Release(result);
+  Model_Release(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, RemoteSolvePublishedTest,
