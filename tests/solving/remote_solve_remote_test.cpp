@@ -446,6 +446,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "test-key", 170, fail}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The asynchronous start prints every failure with its text and keeps no id.
+TEST_F(RemoteSolveTest, AsyncStartWithoutKeyKeepsNoId) {
+  start_stand_in();
+  unsetenv("X_API_KEY");
+  Owned<IModel> model = plan();
+  ::testing::internal::CaptureStdout();
+  model->SolveRemoteAsync("");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(model->GetErrorCode(), 0);
+  EXPECT_NE(printed.find(catalog(170) + "api_key_not_set\n"), std::string::npos) << printed;
+  EXPECT_STREQ(model->GetCalcUID(), "");
+  EXPECT_TRUE(fs::is_empty(temp_folder()));
+}
+
 // A model that cannot be written sends nothing.
 TEST_F(RemoteSolveTest, UnwritableMappingSendsNothing) {
   start_stand_in();
