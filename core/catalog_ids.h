@@ -64,6 +64,8 @@ inline constexpr int kLinearCoefficientsMessage = 163;
 
 // The remote client.
 inline constexpr int kCancelCalculationMessage = 165;
+inline constexpr int kWaitTimedOutMessage = 166;
+inline constexpr int kWaitingStartMessage = 167;
 inline constexpr int kInvalidApiKeyMessage = 168;
 inline constexpr int kApiKeyNotSetMessage = 169;
 inline constexpr int kRemoteErrorPrefixMessage = 170;
@@ -73,6 +75,8 @@ inline constexpr int kPrepareStartFileMessage = 173;
 inline constexpr int kSendStartFileMessage = 174;
 inline constexpr int kPrepareModelMessage = 175;
 inline constexpr int kSendModelMessage = 176;
+inline constexpr int kSendingRequestMessage = 177;
+inline constexpr int kNetworkErrorMessage = 178;
 inline constexpr int kNotFinishedMessage = 179;
 inline constexpr int kCurrentStatusMessage = 180;
 inline constexpr int kCannotStartCalculationMessage = 364;

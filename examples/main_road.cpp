@@ -1,5 +1,7 @@
 // The main road of the library: build a model, write it as MPS and LP, read
-// it back into a fresh model and check that nothing was lost.
+// it back into a fresh model and check that nothing was lost, then solve it
+// on the calculation service (the address and X_API_KEY come from the build
+// and the environment) under neutral names and print the result.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +68,21 @@ int main() {
     std::fclose(f);
   }
 
+  // The service sees neutral names only; the result maps them back.
+  const std::string mapping = folder + "/velquora_example_names.txt";
+  ISolveResult* result = model->SolveRemote(mapping.c_str());
+  check(model, "SolveRemote");
+  const bool solved = result->GetSolveResult() == success;
+  if (solved) {
+    std::printf("\nRemote solve %s: objective %g, chairs %g, tables %g\n", model->GetCalcUID(),
+                result->GetObjectiveFunctionValue(), result->GetVariableValue(chairs),
+                result->GetVariableValue(tables));
+  } else {
+    std::fprintf(stderr, "\nRemote solve failed (result code %d)\n", static_cast<int>(result->GetSolveResult()));
+  }
+  result->Release();
+  std::remove(mapping.c_str());
+
   for (IReleasable* object : {static_cast<IReleasable*>(wood), static_cast<IReleasable*>(labour),
                               static_cast<IReleasable*>(chairs), static_cast<IReleasable*>(tables)})
     object->Release();
@@ -73,5 +90,5 @@ int main() {
   copy->Release();
   std::remove(mps.c_str());
   std::remove(lp.c_str());
-  return 0;
+  return solved ? 0 : 1;
 }

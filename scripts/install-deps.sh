@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs the Debian 12 packages of the named sets, if missing:
 #   build  compiler, CMake, pkg-config and the -dev packages the library, the
-#          Python module and the obfuscator link
+#          Python module and the obfuscator link; openssl and the solvers the
+#          stand-in of the calculation service runs for the example
 #   test   GoogleTest, Google Benchmark, clang and libFuzzer, the peer programs
 #          and libraries of the fidelity tests and benchmarks, NumPy, SciPy, pytest
 # Usage: install-deps.sh build [test]
@@ -9,12 +10,12 @@ set -euo pipefail
 BUILD=(
   build-essential cmake g++ pkg-config ca-certificates openssl
   libboost-dev libboost-iostreams-dev nlohmann-json3-dev libssl-dev zlib1g-dev
-  pybind11-dev python3-dev libcxxopts-dev
+  pybind11-dev python3-dev libcxxopts-dev coinor-clp coinor-cbc
 )
 TEST=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  coinor-clp coinor-cbc glpk-utils coinor-libcoinutils-dev
+  glpk-utils coinor-libcoinutils-dev
   python3-numpy python3-scipy python3-pytest python3-pulp
 )
 (($#)) || { echo "usage: $0 build [test]" >&2; exit 2; }

@@ -1,28 +1,63 @@
 // The model's solving operations. They sit above the model: solving needs
 // the model's builder and, remotely, the calculation-service client.
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <boost/system/system_error.hpp>
+
+#include "cloud/calculation_log.h"
+#include "cloud/client_state.h"
+#include "cloud/launch_parameters.h"
+#include "cloud/remote_error.h"
+#include "cloud/session_log.h"
 #include "core/catalog_ids.h"
 #include "core/error_info.h"
-#include "core/format.h"
+#include "core/message_catalog.h"
+#include "files/names/names_mapping.h"
 #include "model/model_impl.h"
 #include "solving/compute_iis_result_local.h"
 #include "solving/local_engine.h"
+#include "solving/remote_start.h"
+#include "solving/remote_wait.h"
 #include "solving/solve_result_local.h"
+#include "solving/solve_result_remote.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
 
-// Operations whose machinery this build does not contain yet.
-std::string unavailable_text(const char* operation) {
-  return format_string("Операция %s недоступна в данной версии", operation);
+// Seconds the log request of GetRemoteSolveLog may take.
+constexpr std::int32_t kRemoteLogTimeout = 60;
+
+std::string text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+
+// What a remote start shows before its request goes out.
+void print_remote_start() {
+  MessageCatalog::apply_locale();
+  print_start_banner();
+  print_launch_parameters();
+  session_log_catalog_message(kSendingRequestMessage);
 }
 
-[[noreturn]] void fail_unavailable(const char* operation) { throw_error("%s", unavailable_text(operation).c_str()); }
+// The failure of a remote request: a network failure, or the failure's text
+// (the key failures also becoming `state_text` when it is given).
+template <class Body>
+void report_remote_failures(Body&& body, std::string* state_text) {
+  try {
+    body();
+  } catch (const boost::system::system_error&) {
+    session_log_catalog_message(kNetworkErrorMessage);
+  } catch (const std::exception& failure) {
+    if (state_text != nullptr) {
+      report_remote_error(failure.what(), *state_text);
+    } else {
+      session_log_write(std::string(MessageCatalog::get_message(kRemoteErrorPrefixMessage)) + failure.what() + "\n");
+    }
+  }
+}
 
 }  // namespace
 
@@ -48,18 +83,54 @@ IComputeIisResult* ModelImpl::ComputeIis() {
   });
 }
 
-// Remote calculations come with the cloud client.
-ISolveResult* ModelImpl::SolveRemote(const char*) {
-  return guarded(this, nullptr, []() -> ISolveResult* { fail_unavailable("SolveRemote"); });
+// Failures of a remote start are printed and end up in the result's state
+// text; only a failed model write also stays on the model as its error.
+ISolveResult* ModelImpl::SolveRemote(const char* name_mapping_file) {
+  return guarded(this, nullptr, [&]() -> ISolveResult* {
+    const std::string mapping = text_or_empty(name_mapping_file);
+    RemoteResultData final_data;
+    final_data.solution.write_zeroes = true;
+    {
+      RemoteStart start(*this, mapping);
+      print_remote_start();
+      report_remote_failures(
+          [&] {
+            start.check_files();
+            start.client().init_calculation();
+            final_data = wait_for_calculation();
+          },
+          &final_data.state_text);
+      calc_uid = nimbarest::client_state().calc_uid;
+    }
+    auto result = std::make_unique<SolveResultRemote>(builder, final_data);
+    apply_names_mapping(mapping, result->data.solution);
+    return result.release();
+  });
 }
 
-void ModelImpl::SolveRemoteAsync(const char*) {
-  guarded(this, [] { fail_unavailable("SolveRemoteAsync"); });
+void ModelImpl::SolveRemoteAsync(const char* name_mapping_file) {
+  guarded(this, [&] {
+    RemoteStart start(*this, text_or_empty(name_mapping_file));
+    print_remote_start();
+    report_remote_failures(
+        [&] {
+          start.check_files();
+          start.client().init_calculation();
+        },
+        nullptr);
+    calc_uid = nimbarest::client_state().calc_uid;
+  });
 }
 
-const char* ModelImpl::GetRemoteSolveLog(const char*) {
-  return guarded(this, nullptr, []() -> const char* {
-    throw_catalog_error(kRemoteLogMessage, unavailable_text("GetRemoteSolveLog").c_str());
+const char* ModelImpl::GetRemoteSolveLog(const char* id) {
+  return guarded(this, nullptr, [&]() -> const char* {
+    try {
+      nimbarest::Client client(remote_settings);
+      remote_log = nimbarest::get_calculation_log(text_or_empty(id), 0, kRemoteLogTimeout);
+    } catch (const std::exception& failure) {
+      throw_catalog_error(kRemoteLogMessage, failure.what());
+    }
+    return remote_log.c_str();
   });
 }
 

@@ -80,6 +80,21 @@ inline std::string test_ca_file(const std::string& name) {
   return std::string(VELQUORA_TEST_CA_DIR) + "/" + name;
 }
 
+// min x + 2y  s.t.  c1: x + y <= 10,  c2: x + 2y >= 3: x = 0, y = 1.5,
+// objective 3; c2's dual 1.
+inline constexpr const char* kSmallModel =
+    "NAME          T\nROWS\n N  obj\n L  c1\n G  c2\nCOLUMNS\n"
+    "    x         obj       1.0          c1        1.0\n    x         c2        1.0\n"
+    "    y         obj       2.0          c1        1.0\n    y         c2        2.0\n"
+    "RHS\n    rhs       c1        10.0         c2        3.0\nENDATA\n";
+
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Every line of a JSON-lines journal.
 inline std::vector<nlohmann::json> read_journal(const std::string& path) {
   std::vector<nlohmann::json> entries;

@@ -1,7 +1,9 @@
 # Run by ctest: installs the library's build tree BUILD_DIR into a scratch
-# prefix under WORK_DIR, then builds and runs the consumer of SOURCE_DIR twice:
-# the C++ program through find_package, the C program (C99, pedantic) through
+# prefix under WORK_DIR, checks what was installed, then builds and runs the
+# consumer of SOURCE_DIR: the C++ programs (the interfaces, the client API)
+# through find_package, the C program (C99, pedantic) through
 # `pkg-config --cflags --libs velquora`. Each writes a model and reads it back.
+cmake_minimum_required(VERSION 3.21)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
@@ -21,9 +23,24 @@ if(NOT soname_link)
   message(FATAL_ERROR "No libvelquora_cpp.so.1 under ${prefix}")
 endif()
 
+# Public headers only: the library's and the client API's, all under
+# include/velquora; then the program, which must find the installed library.
+file(GLOB_RECURSE headers RELATIVE ${prefix}/include ${prefix}/include/*)
+foreach(header velquora/velquora.h velquora/velquora_c.h velquora/client/client.h)
+  if(NOT header IN_LIST headers)
+    message(FATAL_ERROR "${header} is not installed")
+  endif()
+endforeach()
+list(FILTER headers EXCLUDE REGEX "^velquora/")
+if(headers)
+  message(FATAL_ERROR "Installed outside include/velquora: ${headers}")
+endif()
+run(${prefix}/bin/velquora_obfuscator --help)
+
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/cmake-build -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
 run(${WORK_DIR}/cmake-build/consumer ${WORK_DIR}/model.mps)
+run(${WORK_DIR}/cmake-build/consumer_client ${WORK_DIR}/client.lp)
 
 find_program(PKG_CONFIG pkg-config REQUIRED)
 file(GLOB pc_folder ${prefix}/lib*/pkgconfig)

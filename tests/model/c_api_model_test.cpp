@@ -183,9 +183,7 @@ TEST(CApiModel, ReportsThroughTheModelsErrorInformation) {
   EXPECT_EQ(Model_ComputeIis(m), nullptr);
   EXPECT_EQ(Model_GetErrorCode(m), -1);
 
-  // Remote solving is not part of this build yet: clean failures.
-  EXPECT_EQ(Model_SolveRemote(m, ""), nullptr);
-  EXPECT_EQ(Model_GetErrorCode(m), -1);
+  // An id the service could not have given asks nothing.
   EXPECT_EQ(Model_GetRemoteSolveLog(m, "id"), nullptr);
   EXPECT_EQ(Model_GetErrorCode(m), -1);
 

@@ -187,12 +187,10 @@ TEST(ClearFirst, ModelOperations) {
 }
 
 TEST(ClearFirst, ModelOperationsThatCannotSucceedHereReportTheirOwnFailure) {
-  // No local engine and no calculation service in this build: these fail,
-  // but with their own text, not the planted one.
+  // No local engine in this build, and no calculation id: these fail, but
+  // with their own text, not the planted one.
   const Case<ModelObjects> cases[] = {
       {"Solve", [](ModelObjects& o) { EXPECT_EQ(o.model->Solve(), nullptr); }},
-      {"SolveRemote", [](ModelObjects& o) { EXPECT_EQ(o.model->SolveRemote(nullptr), nullptr); }},
-      {"SolveRemoteAsync", [](ModelObjects& o) { o.model->SolveRemoteAsync(nullptr); }},
       {"GetRemoteSolveLog", [](ModelObjects& o) { EXPECT_EQ(o.model->GetRemoteSolveLog("calc"), nullptr); }},
       {"ComputeIis", [](ModelObjects& o) { EXPECT_EQ(o.model->ComputeIis(), nullptr); }},
   };

@@ -383,8 +383,6 @@ TEST_F(ModelTest, SlotsWithoutMachineryFailCleanly) {
   const std::vector<Case> cases = {
       {"Solve", [](IMatrixModel& m) { return m.Solve() == nullptr; }, local},
       {"ComputeIis", [](IMatrixModel& m) { return m.ComputeIis() == nullptr; }, local},
-      {"SolveRemote", [](IMatrixModel& m) { return m.SolveRemote("") == nullptr; }, ""},
-      {"SolveRemoteAsync", [](IMatrixModel& m) { m.SolveRemoteAsync(""); return true; }, ""},
       {"GetRemoteSolveLog", [](IMatrixModel& m) { return m.GetRemoteSolveLog("id") == nullptr; }, ""},
   };
   auto& matrix = dynamic_cast<IMatrixModel&>(*model);

@@ -13,6 +13,7 @@
 #include "tests/name_text.h"
 #include "tests/obfuscator/model_files.h"
 #include "tests/obfuscator/program_run.h"
+#include "tests/shared_data.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ std::vector<fs::path> model_files(const fs::path& folder) {
 }
 
 TEST_P(ObfuscatorModels, ReadBackAsTheSameModelUnderNewNames) {
-  const fs::path folder = fs::path(VELQUORA_SHARED_DATA) / GetParam().folder;
-  if (!fs::is_directory(folder)) GTEST_SKIP() << folder << " is absent: no real models to obfuscate";
+  VELQUORA_NEEDS_SHARED_DATA();
+  const fs::path folder = velquora::test::shared_data(GetParam().folder);
   const std::string target = GetParam().target;
   // The LP writer keeps 15 significant digits; the MPS writer all of them.
   const double precision = fs::path(target).extension() == ".lp" ? 1e-14 : 0.0;

@@ -30,21 +30,9 @@
 namespace velquora::test {
 namespace {
 
+using velquora_test::file_text;
 using velquora_test::has_journal_header;
-
-// min x + 2y  s.t.  c1: x + y <= 10,  c2: x + 2y >= 3: x = 0, y = 1.5.
-constexpr const char* kModel =
-    "NAME          T\nROWS\n N  obj\n L  c1\n G  c2\nCOLUMNS\n"
-    "    x         obj       1.0          c1        1.0\n    x         c2        1.0\n"
-    "    y         obj       2.0          c1        1.0\n    y         c2        2.0\n"
-    "RHS\n    rhs       c1        10.0         c2        3.0\nENDATA\n";
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr const char* kModel = velquora_test::kSmallModel;
 
 struct Rebuilt {
   std::unique_ptr<ISolveResult, void (*)(ISolveResult*)> result;

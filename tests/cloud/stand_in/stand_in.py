@@ -57,6 +57,7 @@ class Calculation:
         self.result = b""
         self.details = None
         self.process = None
+        self.maximize = False
         self.lock = threading.Lock()
 
 
@@ -163,6 +164,10 @@ def solve(service, calculation):
     solution = os.path.join(calculation.folder, "solution.txt")
     mip = has_integers(model)
     command = [shutil.which("cbc" if mip else "clp") or ("cbc" if mip else "clp"), model]
+    # The sense comes with the request, as for the service (the solvers
+    # ignore an OBJSENSE section).
+    if calculation.maximize:
+        command += ["-maximize"]
     command += ["-solve"] if mip else ["-presolve", "off", "-solve"]
     command += ["-printingOptions", "all", "-solution", solution]
     started = time.time()
@@ -321,8 +326,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.command == "POST" and path == API_PREFIX:
             if not self.authorised(service):
                 return
-            json.loads(body)
+            request = json.loads(body)
             calculation = service.create()
+            calculation.maximize = request.get("problem_type") == "max"
             self.send_json(200, {
                 "calc_uid": calculation.uid,
                 "url": "https://127.0.0.1:%d/upload/%s" % (service.port, calculation.uid),
