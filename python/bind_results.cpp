@@ -1,8 +1,10 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
+#include <string>
 
 #include "python/bindings.h"
+#include "python/interpreter_lock.h"
 #include "python/text_forms.h"
 #include "velquora/client/client.h"
 
@@ -26,10 +28,18 @@ py::array_t<double> vector_copy(const MatrixSolveResult& result, Getter getter) 
   return array;
 }
 
+// The result of an earlier remote calculation; the service is asked without
+// the interpreter lock.
+template <typename Result>
+Result from_calculation(const std::string& calc_uid, const std::string& name_mapping_file) {
+  return released([&] { return Result(calc_uid.c_str(), name_mapping_file.c_str()); });
+}
+
 }  // namespace
 
 void bind_solve_result(py::module_& module) {
   py::class_<SolveResult>(module, "SolveResult", "Результат расчета")
+      .def(py::init(&from_calculation<SolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
       .def("__repr__", [](const SolveResult& result) { return to_string(result); })
       .def("get_solve_result", &SolveResult::get_solve_result,
            "Получает статус процесса расчетов\n\n        :return: значение статуса")
@@ -100,6 +110,7 @@ void bind_solve_result(py::module_& module) {
 
 void bind_matrix_solve_result(py::module_& module) {
   py::class_<MatrixSolveResult>(module, "MatrixSolveResult", "Результат расчета матричной модели")
+      .def(py::init(&from_calculation<MatrixSolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
       .def("__repr__", [](const MatrixSolveResult& result) { return to_string(result); })
       .def("get_solve_result", &MatrixSolveResult::get_solve_result,
            "Получает статус процесса расчетов\n\n                :return: значение статуса")
