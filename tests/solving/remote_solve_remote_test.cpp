@@ -143,7 +143,7 @@ TEST_P(RemoteSolvePublishedTest, ReachesThePublishedOptimum) {
   start_stand_in();
   const double optimum = published_optimum(published.set, published.name);
   ASSERT_FALSE(std::isnan(optimum));
-  for (const std::string mapping : {std::string(), folder() + "/names.txt"}) {
+  for (const std::string& mapping : {std::string(), folder() + "/names.txt"}) {
     SCOPED_TRACE(mapping);
     Owned<IModel> model = own(CreateModel());
     model->ReadMps(shared_data(std::string(published.set) + "/" + published.name + ".mps").c_str());
@@ -162,7 +162,9 @@ TEST_P(RemoteSolvePublishedTest, ReachesThePublishedOptimum) {
     for (int i = 0; i < model->GetVariablesCount(); i += 7) {
       const std::string name = own(model->GetVariable(i))->GetName();
       EXPECT_EQ(values[i], solved.result->GetVariableValueByName(name.c_str())) << name;
-      if (!published.mip) EXPECT_EQ(reduced[i], solved.result->GetReducedCostByName(name.c_str())) << name;
+      if (!published.mip) {
+        EXPECT_EQ(reduced[i], solved.result->GetReducedCostByName(name.c_str())) << name;
+      }
     }
     if (!published.mip) {
       const double* duals = arrays.GetDualValuesArray(&count);
@@ -281,7 +283,7 @@ TEST_F(RemoteSolveTest, MaximisesWhenAsked) {
 // A model name never places a file outside the start's private folder.
 TEST_F(RemoteSolveTest, ModelNamesStayInsideThePrivateFolder) {
   start_stand_in();
-  for (const std::string name : {std::string("../x"), folder() + "/abs", std::string(".."), std::string()}) {
+  for (const std::string& name : {std::string("../x"), folder() + "/abs", std::string(".."), std::string()}) {
     SCOPED_TRACE(name);
     Owned<IModel> model = plan(name.c_str());
     Solved solved = solve(*model);
@@ -422,7 +424,9 @@ TEST_P(RemoteSolveFailureTest, PrintsAndKeepsTheStateText) {
     EXPECT_NE(solved.printed.find(catalog(166) + catalog(170) + "Http result : 500"), std::string::npos)
         << solved.printed;
   }
-  if (failure.key == nullptr) EXPECT_STREQ(model->GetCalcUID(), "");
+  if (failure.key == nullptr) {
+    EXPECT_STREQ(model->GetCalcUID(), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
