@@ -11,8 +11,10 @@ import pytest
 
 import velquorapy as vq
 
-AFIRO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "data", "netlib",
-                     "afiro.mps")
+# The tree's data folder setting, else the folder beside the checkout.
+SHARED_DATA = os.environ.get("VELQUORA_SHARED_DATA") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "data")
+AFIRO = os.path.join(SHARED_DATA, "netlib", "afiro.mps")
 AFIRO_OPTIMUM = -464.7531428571  # published; the service sends eight digits
 
 
