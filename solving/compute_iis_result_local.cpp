@@ -9,10 +9,6 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-// The engine's model status codes of a decided model.
-constexpr std::int32_t kEngineInfeasible = 8;
-constexpr std::int32_t kEngineFeasible = 18;
-
 // The result's own model status codes.
 constexpr int kStatusUnknown = 0;
 constexpr int kStatusFeasible = 1;

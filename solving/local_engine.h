@@ -18,6 +18,20 @@ namespace velquora::cpp_impl {
 
 class ModelImpl;
 
+// The engine's model status codes that the results know; any other code is
+// the engine's own.
+enum EngineStatus : std::int32_t {
+  kEngineOptimal = 6,
+  kEngineOptimalWithinGap = 7,
+  kEngineInfeasible = 8,
+  kEngineInfeasibleOrUnbounded = 9,
+  kEngineUnbounded = 10,
+  kEngineFirstStopped = 11,
+  kEngineLastStopped = 16,
+  kEngineFeasible = 18,
+  kEngineImprecise = 19,
+};
+
 // What an engine reports of its last run. The meaning of model_status is the
 // engine's; the results map the codes they know.
 struct LocalRunInfo {

@@ -1,24 +1,9 @@
 #include "solving/solve_result_local.h"
 
+#include <cmath>
 #include <limits>
 
 namespace velquora::cpp_impl {
-
-namespace {
-
-// The engine's model status codes that the result knows.
-enum EngineStatus : std::int32_t {
-  kStatusOptimal = 6,
-  kStatusOptimalWithinGap = 7,
-  kStatusInfeasible = 8,
-  kStatusInfeasibleOrUnbounded = 9,
-  kStatusUnbounded = 10,
-  kStatusFirstStopped = 11,
-  kStatusLastStopped = 16,
-  kStatusImprecise = 19,
-};
-
-}  // namespace
 
 SolveResultLocal::SolveResultLocal(std::shared_ptr<ModelBuilder> model, LocalEngine& engine)
     : SolutionResult(std::move(model)) {
@@ -27,8 +12,8 @@ SolveResultLocal::SolveResultLocal(std::shared_ptr<ModelBuilder> model, LocalEng
   complete = true;
   // A proven optimum has no gap, whatever the engine left in it.
   const double largest = std::numeric_limits<double>::max();
-  if (run_info.model_status == kStatusOptimal ||
-      (run_info.model_status == kStatusOptimalWithinGap && run_info.relative_gap > largest &&
+  if (run_info.model_status == kEngineOptimal ||
+      (run_info.model_status == kEngineOptimalWithinGap && run_info.relative_gap > largest &&
        std::abs(run_info.objective_value) <= largest && run_info.objective_value == run_info.best_bound)) {
     run_info.relative_gap = 0.0;
   }
@@ -39,21 +24,21 @@ void SolveResultLocal::Release() { delete this; }
 solution_status SolveResultLocal::GetSolutionStatus() {
   clear_error();
   switch (run_info.model_status) {
-    case kStatusOptimal:
-    case kStatusOptimalWithinGap:
+    case kEngineOptimal:
+    case kEngineOptimalWithinGap:
       return optimal;
-    case kStatusInfeasible:
+    case kEngineInfeasible:
       return infeasible;
-    case kStatusInfeasibleOrUnbounded:
+    case kEngineInfeasibleOrUnbounded:
       return infeasible_or_unbounded;
-    case kStatusUnbounded:
+    case kEngineUnbounded:
       return unbounded;
-    case kStatusImprecise:
+    case kEngineImprecise:
       return imprecise;
     default:
       break;
   }
-  const bool stopped = run_info.model_status >= kStatusFirstStopped && run_info.model_status <= kStatusLastStopped;
+  const bool stopped = run_info.model_status >= kEngineFirstStopped && run_info.model_status <= kEngineLastStopped;
   return stopped && !std::isinf(run_info.objective_value) ? feasible : invalid_solution;
 }
 
