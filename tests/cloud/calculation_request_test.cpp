@@ -14,7 +14,7 @@
 #include "cloud/settings_filling.h"
 #include "cloud/user_info.h"
 #include "core/options/parameter_access.h"
-#include "tests/comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 namespace velquora::cpp_impl {
 namespace {

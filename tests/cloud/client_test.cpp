@@ -12,30 +12,25 @@
 
 #include "cloud/client_state.h"
 #include "cloud/session_log.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace nimbarest {
 namespace {
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using velquora::test::read_text;
 
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
     unsetenv("VELQUORA_HTTP_PROXY");
-    log_ = ::testing::TempDir() + "client_test_" + std::to_string(::getpid()) + ".log";
   }
   void TearDown() override {
     unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
     unsetenv("VELQUORA_HTTP_PROXY");
     client_state().log_stream.close();
     client_state().console_output = true;
-    std::remove(log_.c_str());
   }
 
   CalculationSettings quiet_settings() const {
@@ -46,7 +41,8 @@ class ClientTest : public ::testing::Test {
     return settings;
   }
 
-  std::string log_;
+  velquora::test::ScratchFolder scratch_;
+  std::string log_ = scratch_.file("client.log");
 };
 
 TEST_F(ClientTest, SetsUpTheStateAndAppendsToTheLogFile) {
@@ -63,7 +59,7 @@ TEST_F(ClientTest, SetsUpTheStateAndAppendsToTheLogFile) {
     EXPECT_EQ(client_state().settings.string_settings["remote_solver_address"], "https://127.0.0.1:1/api/");
     velquora::cpp_impl::session_log_write("more\n");
   }
-  EXPECT_EQ(file_text(log_), "the model's own lines\nSet test server address to https://127.0.0.1:1/api/\nmore\n");
+  EXPECT_EQ(read_text(log_), "the model's own lines\nSet test server address to https://127.0.0.1:1/api/\nmore\n");
 
   // A later client that names no log file closes the stream.
   unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "cloud/client_state.h"
-#include "tests/catalog_text.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
-#include "tests/shared_data.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/shared_data.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
 #include "velquora/factories.h"
