@@ -1,12 +1,15 @@
 #include "cloud/client.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -93,20 +96,34 @@ TEST_F(ClientTest, SettingsForAnIdTakeTheEnvironmentsProxy) {
   EXPECT_EQ(settings.string_settings.at("remote_solver_address"), velquora::cpp_impl::default_service_address());
 }
 
+// True once the thread sleeps, e.g. waiting for a lock.
+bool thread_sleeps(pid_t thread_id) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread_id) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');  // the state follows the name
+  return name_end != std::string::npos && text.compare(name_end, 3, ") S") == 0;
+}
+
 TEST_F(ClientTest, RemoteOperationsRunOneAfterTheOther) {
-  std::atomic<bool> second_started{false};
+  std::atomic<pid_t> second_id{0};
+  std::atomic<bool> second_done{false};
   std::atomic<bool> first_done{false};
   std::atomic<bool> overlapped{false};
   std::thread second;
   {
     const Client first(quiet_settings());
     second = std::thread([&] {
-      second_started = true;
+      second_id = static_cast<pid_t>(syscall(SYS_gettid));
       const Client client(quiet_settings());
       overlapped = !first_done;
+      second_done = true;
     });
-    while (!second_started) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The first is held until the second waits (or, without the lock, is through).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!second_done && !(second_id != 0 && thread_sleeps(second_id)) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     first_done = true;
   }
   second.join();
