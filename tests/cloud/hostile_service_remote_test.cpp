@@ -121,12 +121,12 @@ TEST_F(HostileServiceTest, DeepRepliesAreMalformedNotFatal) {
 }
 
 // A JSON reply over its own bound is refused while it is read: a flat
-// 5 MB reply costs the reader next to nothing, whichever reply it is.
+// 10 MB reply costs the reader next to nothing, whichever reply it is.
 TEST_F(HostileServiceTest, JsonRepliesOverTheirBoundTakeNoMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the AddressSanitizer runtime keeps freed memory resident, so the peak says nothing";
 #endif
-  const json wide = {{"action", "wide_json"}, {"members", 450000}};
+  const json wide = {{"action", "wide_json"}, {"members", 900000}};
   json post = wide;
   post["method"] = "POST";
   start_stand_in(json{{"rules", {get_rule("w1/", wide), post}}}.dump());
@@ -157,7 +157,7 @@ TEST_F(HostileServiceTest, JsonRepliesOverTheirBoundTakeNoMemory) {
       return 1;
     });
     EXPECT_TRUE(end.exited && end.code == 0) << "reader " << reader << ": " << end.describe();
-    EXPECT_LT(end.peak_growth_kb, 100 * 1024) << "reader " << reader;
+    EXPECT_LT(end.peak_growth_kb, 50 * 1024) << "reader " << reader;
   }
 }
 
