@@ -35,21 +35,20 @@ std::uint64_t log_reply_start(const HttpsResponse& reply, std::uint64_t offset) 
   return 0;
 }
 
-std::string take_new_log_part(std::string& log_so_far, const std::string& text, std::uint64_t start) {
-  const std::uint64_t held = log_so_far.size();
-  if (start > held || start + text.size() < held) {
+std::string take_new_log_part(std::uint64_t& log_length, const std::string& text, std::uint64_t start) {
+  if (start > log_length || start + text.size() < log_length) {
     throw std::out_of_range("the log reply does not continue the log held");
   }
-  std::string part = text.substr(static_cast<std::size_t>(held - start));
-  log_so_far += part;
+  std::string part = text.substr(static_cast<std::size_t>(log_length - start));
+  log_length += part.size();
   return part;
 }
 
-std::string read_new_log_part(std::string& log_so_far) {
-  const std::uint64_t offset = log_so_far.size();
+std::string read_new_log_part(std::uint64_t& log_length) {
+  const std::uint64_t offset = log_length;
   const HttpsResponse reply =
       get_calculation_log_response(client_state().calc_uid, offset, remote_timeout_setting());
-  return take_new_log_part(log_so_far, reply.body(), log_reply_start(reply, offset));
+  return take_new_log_part(log_length, reply.body(), log_reply_start(reply, offset));
 }
 
 }  // namespace nimbarest

@@ -26,14 +26,16 @@ inline std::string get_calculation_log(const std::string& calc_uid, std::uint64_
 // without one.
 std::uint64_t log_reply_start(const HttpsResponse& reply, std::uint64_t offset);
 
-// Appends what `text` (starting at byte `start` of the log) holds beyond the
-// log so far and returns it, possibly empty. A text that ends before the
-// log so far (an empty reply to a range, say) throws std::out_of_range, as
-// does one that starts beyond it.
-std::string take_new_log_part(std::string& log_so_far, const std::string& text, std::uint64_t start);
+// Returns what `text` (starting at byte `start` of the log) holds beyond
+// the first `log_length` bytes, possibly empty, and adds its length. Only
+// the length is kept: a long calculation's log is printed, not held. A text
+// that ends before that length (an empty reply to a range, say) throws
+// std::out_of_range, as does one that starts beyond it.
+std::string take_new_log_part(std::uint64_t& log_length, const std::string& text, std::uint64_t start);
 
-// Fetches the client's calculation's log beyond `log_so_far` (time-out: the
-// client's "remote_timeout") and returns the new part, appended to it.
-std::string read_new_log_part(std::string& log_so_far);
+// Fetches the client's calculation's log beyond its first `log_length`
+// bytes (time-out: the client's "remote_timeout") and returns the new part,
+// its length added.
+std::string read_new_log_part(std::uint64_t& log_length);
 
 }  // namespace nimbarest

@@ -17,9 +17,8 @@ struct CalculationReply {
 // Reads every member of the reply object and of the objects nested in it,
 // in document order (array elements are not visited): string "calc_uid" and
 // "url", and the form fields "key", "policy" and "x-amz-*", a name met twice
-// keeping its first value. An empty or malformed reply, a top level that is
-// not an object and a form field that is not a string throw
-// boost::system::system_error (ReplyError).
+// keeping its first value. A reply that JsonReply refuses and a form field
+// that is not a string throw boost::system::system_error (ReplyError).
 CalculationReply parse_calculation_reply(const std::string& body);
 
 }  // namespace nimbarest

@@ -1,9 +1,6 @@
 #include "cloud/calculation_status.h"
 
-#include <sstream>
-
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
+#include "cloud/json_reply.h"
 
 namespace nimbarest {
 
@@ -19,8 +16,8 @@ void fill_state_table(CalculationStatus::StateTable& table) {
 }
 
 // A number 0 or 1, else the words true and false (JSON true reads as "true").
-bool log_full_from(const boost::optional<std::string>& text) {
-  return text && (*text == "1" || *text == "true");
+bool log_full_from(const JsonMember* member) {
+  return member != nullptr && (member->text == "1" || member->text == "true");
 }
 
 }  // namespace
@@ -28,12 +25,10 @@ bool log_full_from(const boost::optional<std::string>& text) {
 void CalculationStatus::parse(const std::string& text) {
   fill_state_table(state_table);
   minor.reset();
-  boost::property_tree::ptree tree;
-  std::istringstream in(text);
-  boost::property_tree::read_json(in, tree);
-  code = state_table.left.at(tree.get<std::string>("status"));
-  log_full = log_full_from(tree.get_optional<std::string>("log_full"));
-  if (code == kStateError) minor = tree.get<std::string>("minor");
+  const JsonReply reply(text, "status");
+  code = state_table.left.at(reply.text("status"));
+  log_full = log_full_from(reply.find("log_full"));
+  if (code == kStateError) minor = reply.text("minor");
 }
 
 std::string CalculationStatus::state_text() const {

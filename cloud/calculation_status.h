@@ -27,8 +27,9 @@ struct CalculationStatus {
   // "status" is required and one of the four words (else the property
   // tree's "No such node" error or std::out_of_range); "log_full" is true
   // for 1 or true, false when absent or anything else; "minor" is read, and
-  // required, only in the "error" state. A reply that is not JSON throws the
-  // property tree's parse error.
+  // required, only in the "error" state (a member missing: the property
+  // tree's ptree_bad_path). A reply that JsonReply refuses throws
+  // boost::system::system_error (ReplyError).
   void parse(const std::string& text);
 
   // The state word, then ": " and the minor text when there is one.

@@ -8,6 +8,7 @@
 #include "cloud/calculation_request.h"
 #include "cloud/client_state.h"
 #include "cloud/https_transport.h"
+#include "cloud/json_reply.h"
 #include "cloud/multipart_upload.h"
 #include "cloud/service_requests.h"
 #include "cloud/session_log.h"
@@ -67,6 +68,7 @@ std::string post_calculation_request() {
   HttpsRequest request;
   request.timeout = remote_timeout_setting();
   request.proxy = http_proxy_setting();
+  request.body_limit = kJsonReplyBodyLimit;
   request.message.method(http::verb::post);
   request.message.version(11);
   set_api_key_header(request.message);
@@ -75,15 +77,13 @@ std::string post_calculation_request() {
   return https_request(request, state.settings.string_settings["remote_solver_address"], request.proxy).body();
 }
 
-// A request that may have reached the service is never sent again: a
-// second calculation could be charged. An empty reply is asked again, as
-// the service may answer so while it starts.
+// A request that may have reached the service is never sent again, not
+// even after an empty reply: a second calculation could be charged.
 std::string send_calculation_request() {
   long pause_ms = 100;
   for (int attempt = 1;; ++attempt) {
     try {
-      std::string body = post_calculation_request();
-      if (!body.empty() || attempt == 3) return body;
+      return post_calculation_request();
     } catch (const RequestNotSent& failure) {
       if (attempt == 3) throw std::runtime_error(cannot_start_text(failure));
       velquora::cpp_impl::sleep_milliseconds(pause_ms);

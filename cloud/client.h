@@ -52,10 +52,9 @@ class Client {
   Client& operator=(const Client&) = delete;
 
   // Sends the calculation request (retried only while it cannot have
-  // reached the service, and after an empty reply), stores the calculation
-  // id, upload address and form fields of the reply, then uploads the start
-  // file and the model file (gzip-compressed), each removed when its upload
-  // ends. Failures: std::logic_error "api_key_not_set"; std::runtime_error
+  // reached the service), stores the calculation id, upload address and
+  // form fields of the reply, then uploads the start file and the model
+  // file (gzip-compressed), each removed when its upload ends. Failures: std::logic_error "api_key_not_set"; std::runtime_error
   // "invalid_api_key", "Http result : <status>", the cannot-start text after
   // three failed connections, an invalid calculation id, and the upload's
   // failures; boost::system::system_error for a failure once the request

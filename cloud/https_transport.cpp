@@ -35,10 +35,15 @@ using tcp = asio::ip::tcp;
 using boost::system::error_code;
 using boost::system::system_error;
 
-constexpr std::uint64_t kBodyLimit = 100000000;
+// Interim responses a peer may send before its final one.
+constexpr int kInterimResponseLimit = 32;
 // A peer that never answers the closing handshake must not hold the
 // response that was already read.
 constexpr std::chrono::seconds kShutdownBound{2};
+
+// 100 Continue, 103 Early Hints and the like precede the response; 101
+// is the response of a protocol switch.
+bool is_interim(unsigned status) { return status >= 100 && status <= 199 && status != 101; }
 
 bool is_ip_literal(const std::string& host) {
   error_code error;
@@ -133,14 +138,19 @@ class Connection {
     }
   }
 
-  HttpsResponse read() {
+  HttpsResponse read(std::uint64_t body_limit) {
     beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
-    parser.body_limit(kBodyLimit);
-    Outcome outcome = run([&](auto handler) { http::async_read(stream_, buffer, parser, handler); });
-    // A close without close_notify after a complete response loses nothing.
-    if (!(outcome.error == ssl::error::stream_truncated && parser.is_done())) check(outcome);
-    return parser.release();
+    for (int interims = 0;;) {
+      http::response_parser<http::string_body> parser;
+      parser.body_limit(body_limit);
+      Outcome outcome = run([&](auto handler) { http::async_read(stream_, buffer, parser, handler); });
+      // A close without close_notify after a complete response loses nothing.
+      if (!(outcome.error == ssl::error::stream_truncated && parser.is_done())) check(outcome);
+      if (!is_interim(parser.get().result_int())) return parser.release();
+      if (++interims > kInterimResponseLimit) {
+        throw system_error(http::error::header_limit, "interim responses without end");
+      }
+    }
   }
 
   void shutdown() {
@@ -228,7 +238,7 @@ void check_status(const HttpsResponse& response, bool key_sent) {
 
 template <class Message, class Write>
 HttpsResponse send(Message& message, const std::string& address, std::int32_t timeout,
-                   const std::string& proxy, Write write) {
+                   const std::string& proxy, std::uint64_t body_limit, Write write) {
   refuse_control_characters(address);
   Connection connection(split_url(address), timeout);
   try {
@@ -238,7 +248,7 @@ HttpsResponse send(Message& message, const std::string& address, std::int32_t ti
   }
   connection.complete_fields(message);
   write(connection);
-  HttpsResponse response = connection.read();
+  HttpsResponse response = connection.read(body_limit);
   connection.shutdown();
   check_status(response, carries_key(message));
   return response;
@@ -248,13 +258,13 @@ HttpsResponse send(Message& message, const std::string& address, std::int32_t ti
 
 HttpsResponse https_request(HttpsRequest& request, const std::string& address,
                             const std::string& proxy) {
-  return send(request.message, address, request.timeout, proxy,
+  return send(request.message, address, request.timeout, proxy, request.body_limit,
               [&](Connection& connection) { connection.write(request.message); });
 }
 
 HttpsResponse https_request_file(HttpsFileRequest& request, const std::string& proxy,
                                  velquora::IProgressReporter& reporter) {
-  return send(request.message, client_state().upload_url, request.timeout, proxy,
+  return send(request.message, client_state().upload_url, request.timeout, proxy, kResponseBodyLimit,
               [&](Connection& connection) { connection.write(request.message, reporter); });
 }
 

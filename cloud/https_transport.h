@@ -44,11 +44,16 @@ class RequestNotSent : public boost::system::system_error {
   explicit RequestNotSent(const boost::system::system_error& cause) : boost::system::system_error(cause) {}
 };
 
+// The largest response body read by default (a result or a log).
+inline constexpr std::uint64_t kResponseBodyLimit = 100000000;
+
 struct HttpsRequest {
   http::request<http::string_body> message;
   std::string body_text;  // https_get sends it as the body
   std::int32_t timeout = 0;
   std::string proxy;
+  // A longer response body fails the read (boost::system::system_error).
+  std::uint64_t body_limit = kResponseBodyLimit;
 };
 
 struct HttpsFileRequest {
@@ -58,7 +63,8 @@ struct HttpsFileRequest {
 };
 
 // Sends the request to `address`; "Connection", "Host", the target and the
-// length fields are set here, replacing the caller's.
+// length fields are set here, replacing the caller's. Interim responses
+// (1xx but 101) are read past: the final one is returned.
 HttpsResponse https_request(HttpsRequest& request, const std::string& address,
                             const std::string& proxy);
 

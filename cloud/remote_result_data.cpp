@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include <boost/algorithm/string/case_conv.hpp>
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/exceptions.hpp>
+
+#include "cloud/json_reply.h"
 
 namespace velquora::cpp_impl {
 
@@ -65,18 +66,16 @@ double number_from(const std::string& text) {
 
 }  // namespace
 
-void read_details_value(const pt::ptree& tree, const std::string& key, RemoteResultData& data) {
-  data.details[key] = number_from(tree.get_child(key).data());
+void read_details_value(const JsonReply& reply, const std::string& key, RemoteResultData& data) {
+  data.details[key] = number_from(reply.text(key));
 }
 
 void read_details(RemoteResultData& data, const std::string& text) {
-  pt::ptree tree;
-  std::istringstream in(text);
-  pt::read_json(in, tree);
+  const JsonReply reply(text, "details");
   for (const char* key : {"relative_gap", "objective", "best_bound", "processed_nodes", "iterations", "solve_time"}) {
-    read_details_value(tree, key, data);
+    read_details_value(reply, key, data);
   }
-  data.solution_status_word = tree.get<std::string>("solution_status_v2");
+  data.solution_status_word = reply.text("solution_status_v2");
 }
 
 }  // namespace nimbarest

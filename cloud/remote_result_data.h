@@ -7,8 +7,6 @@
 #include <string>
 #include <unordered_map>
 
-#include <boost/property_tree/ptree_fwd.hpp>
-
 #include "files/solution_file.h"
 
 namespace velquora::cpp_impl {
@@ -36,16 +34,18 @@ namespace nimbarest {
 
 using velquora::cpp_impl::RemoteResultData;
 
+class JsonReply;
+
 // Reads a details reply: the six numbers, then the text
-// "solution_status_v2", each required. Throws the property tree's errors (a
-// reply that is not JSON, a missing member, a value that is no number);
-// what was stored before the failing member stays.
+// "solution_status_v2", each required. A reply that JsonReply refuses
+// throws boost::system::system_error (ReplyError); a missing member or a
+// value that is no number the property tree's errors. What was stored
+// before the failing member stays.
 void read_details(RemoteResultData& data, const std::string& text);
 
 // Stores the number under `key` in data.details: "null" and "nan" give NaN,
 // "infinity" and "-infinity" the infinities (in any case), any other text is
 // read as a double in the classic locale, blanks around it allowed.
-void read_details_value(const boost::property_tree::ptree& tree, const std::string& key,
-                        RemoteResultData& data);
+void read_details_value(const JsonReply& reply, const std::string& key, RemoteResultData& data);
 
 }  // namespace nimbarest

@@ -20,6 +20,10 @@ class ReplyErrorCategory final : public boost::system::error_category {
         return "the service's reply is not a JSON object";
       case ReplyError::not_a_string:
         return "a member of the service's reply is not a string";
+      case ReplyError::too_large:
+        return "the service's reply is larger than a reply of its kind can be";
+      case ReplyError::too_deep:
+        return "the service's reply is nested deeper than a reply of its kind can be";
     }
     return "unknown reply error";
   }

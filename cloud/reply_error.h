@@ -14,6 +14,8 @@ enum class ReplyError {
   malformed,
   not_an_object,
   not_a_string,
+  too_large,
+  too_deep,
 };
 
 const boost::system::error_category& reply_error_category();

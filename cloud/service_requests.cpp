@@ -6,6 +6,7 @@
 
 #include "cloud/calculation_id.h"
 #include "cloud/client_state.h"
+#include "cloud/json_reply.h"
 #include "cloud/redirect_location.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
@@ -19,13 +20,24 @@ volatile std::sig_atomic_t stop_signals = 0;
 
 std::string service_address() { return client_state().settings.string_settings["remote_solver_address"]; }
 
-HttpsRequest get_request(std::int32_t timeout, const HeaderFields& extra) {
+// The status and the details are JSON replies; the result and the log may
+// be large.
+HttpsRequest get_request(const std::string& suffix, std::int32_t timeout, const HeaderFields& extra) {
   HttpsRequest request;
   request.message.version(11);
   for (const auto& [name, value] : extra) request.message.set(name, value);
   request.timeout = timeout;
   request.proxy = http_proxy_setting();
+  if (suffix == "status" || suffix == "details") request.body_limit = kJsonReplyBodyLimit;
   return request;
+}
+
+// A key read with its line end, say, would add header lines of its own.
+bool holds_control_characters(const std::string& key) {
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  }
+  return false;
 }
 
 [[noreturn]] void throw_status(unsigned status) {
@@ -38,21 +50,22 @@ bool is_redirect(unsigned status) { return status >= 300 && status <= 399; }
 
 void set_api_key_header(http::request<http::string_body>& message) {
   const char* key = std::getenv("X_API_KEY");
-  if (key == nullptr) throw std::logic_error("api_key_not_set");
+  if (key == nullptr || *key == '\0') throw std::logic_error("api_key_not_set");
+  if (holds_control_characters(key)) throw std::runtime_error("invalid_api_key");
   message.set("X-API-KEY", key);
 }
 
 HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix,
                                      std::int32_t timeout, const HeaderFields& extra) {
   check_calculation_id(calc_uid);
-  HttpsRequest request = get_request(timeout, extra);
+  HttpsRequest request = get_request(suffix, timeout, extra);
   set_api_key_header(request.message);
   const std::string address = service_address() + calc_uid + "/" + suffix;
   HttpsResponse response = https_get(request, address);
   if (response.result_int() == 302) {
     const auto location = response.find(http::field::location);
     if (location == response.end()) throw_status(302);
-    HttpsRequest redirected = get_request(timeout, extra);
+    HttpsRequest redirected = get_request(suffix, timeout, extra);
     response = https_get(redirected, resolve_location(address, std::string(location->value())));
   }
   if (is_redirect(response.result_int())) throw_status(response.result_int());

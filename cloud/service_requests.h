@@ -16,7 +16,9 @@ namespace nimbarest {
 using HeaderFields = std::vector<std::pair<std::string, std::string>>;
 
 // Adds "X-API-KEY" from the environment variable X_API_KEY, read at every
-// request and never stored; std::logic_error "api_key_not_set" without it.
+// request and never stored; std::logic_error "api_key_not_set" when it is
+// unset or empty, std::runtime_error "invalid_api_key" when it holds a
+// control character.
 void set_api_key_header(http::request<http::string_body>& message);
 
 // GET of address + id + "/" + suffix with the key and `extra` fields, the
@@ -24,7 +26,8 @@ void set_api_key_header(http::request<http::string_body>& message);
 // (absolute or relative to the request's address), without the key; any
 // other redirect, or a second one, is a failure ("Http result : " and the
 // status), never a body taken as the answer. An id that is not valid fails
-// before anything is sent.
+// before anything is sent. The replies to "status" and "details" may take
+// kJsonReplyBodyLimit bytes.
 HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix,
                                      std::int32_t timeout, const HeaderFields& extra = {});
 

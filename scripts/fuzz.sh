@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the libFuzzer targets of the file readers (and of the MPS writer,
-# read back) in build-fuzz and runs each for the given number of seconds
+# read back) and of the service's JSON reply readers in build-fuzz and runs each for the given number of seconds
 # (default 60). Seeds: the public models (VELQUORA_SHARED_DATA, else
 # ../shared/data; left out when absent), the seeds in fuzz/seeds and the
 # regression files in tests/data/fuzz-regressions, copied into
@@ -30,7 +30,7 @@ seed() {
 }
 
 status=0
-for target in mps_reader mps_round_trip lp_reader solution_reader names_mapping_reader; do
+for target in mps_reader mps_round_trip lp_reader solution_reader names_mapping_reader json_replies; do
   corpus=$build/corpus-$target
   artifacts=$build/artifacts/$target
   mkdir -p "$artifacts"

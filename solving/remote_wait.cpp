@@ -82,8 +82,8 @@ class CalculationWait {
     const bool ended =
         status.code == nimbarest::kStateError || (status.code == nimbarest::kStateDone && status.log_full);
     if (ended) {
-      session_log_write(nimbarest::read_new_log_part(log_so_far_));
-      if (status.code == nimbarest::kStateError) session_log_write(data.state_text);
+      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      if (status.code == nimbarest::kStateError) session_log_write_service_text(data.state_text);
       return true;
     }
     failing_ = false;
@@ -118,11 +118,11 @@ class CalculationWait {
       session_log_write(" .");
     } else if (state == nimbarest::kStateCalculating) {
       if (previous_state_ == nimbarest::kStateQueued) session_log_write("\n\n");
-      session_log_write(nimbarest::read_new_log_part(log_so_far_));
+      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
     }
   }
 
-  std::string log_so_far_;
+  std::uint64_t log_length_ = 0;
   int previous_state_ = 0;
   bool started_ = false;
   bool failing_ = false;

@@ -45,7 +45,7 @@ void SolveResultRemote::download(const std::string& calc_uid) {
     if (status.code != nimbarest::kStateDone) {
       session_log_catalog_message(kNotFinishedMessage);
       session_log_catalog_message(kCurrentStatusMessage);
-      session_log_write(data.state_text + "\n");
+      session_log_write_service_text(data.state_text + "\n");
       return;
     }
     nimbarest::download_result(data, calc_uid, kRequestTimeout);

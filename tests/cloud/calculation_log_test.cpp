@@ -41,17 +41,17 @@ TEST(CalculationLogTest, TakesWhatLiesBeyondTheLogHeld) {
       {"abc", "bcdefg", 1, "defg"},
   };
   for (const auto& c : cases) {
-    std::string log = c.held;
-    EXPECT_EQ(take_new_log_part(log, c.text, c.start), c.part) << c.held << " + " << c.text;
-    EXPECT_EQ(log, std::string(c.held) + c.part);
+    std::uint64_t length = std::string(c.held).size();
+    EXPECT_EQ(take_new_log_part(length, c.text, c.start), c.part) << c.held << " + " << c.text;
+    EXPECT_EQ(length, std::string(c.held).size() + std::string(c.part).size());
   }
 }
 
 TEST(CalculationLogTest, AReplyThatDoesNotContinueTheLogFails) {
   for (const auto& [text, start] : {std::pair<const char*, std::uint64_t>{"", 2}, {"ab", 0}, {"x", 4}}) {
-    std::string log = "abc";
-    EXPECT_THROW(take_new_log_part(log, text, start), std::out_of_range) << text;
-    EXPECT_EQ(log, "abc");
+    std::uint64_t length = 3;
+    EXPECT_THROW(take_new_log_part(length, text, start), std::out_of_range) << text;
+    EXPECT_EQ(length, 3u);
   }
 }
 

@@ -54,15 +54,6 @@ TEST(CalculationReplyTest, BadRepliesAreSystemErrorsOfTheReplyCategory) {
   }
 }
 
-TEST(CalculationReplyTest, DeepNestingDoesNotExhaustTheStack) {
-  const int depth = 100000;
-  std::string body;
-  for (int i = 0; i < depth; ++i) body += "{\"a\":";
-  body += "{\"key\": \"deep\"}";
-  body += std::string(depth, '}');
-  EXPECT_EQ(parse_calculation_reply("{\"n\":" + body + "}").upload_fields.at("key"), "deep");
-}
-
 TEST(CalculationIdTest, OnlyShortIdsOfSafeCharactersAreUsed) {
   EXPECT_TRUE(is_valid_calculation_id("a"));
   EXPECT_TRUE(is_valid_calculation_id("AZaz09-_"));

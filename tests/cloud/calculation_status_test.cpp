@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <boost/property_tree/exceptions.hpp>
+#include <boost/system/system_error.hpp>
 
 namespace nimbarest {
 namespace {
@@ -48,7 +49,8 @@ TEST(CalculationStatusTest, RefusesRepliesItCannotRead) {
   EXPECT_THROW(status.parse(R"({"status": "paused"})"), std::out_of_range);
   EXPECT_THROW(status.parse(R"({"status": "error"})"), boost::property_tree::ptree_bad_path);
   EXPECT_THROW(status.parse(R"({"log_full": true})"), boost::property_tree::ptree_bad_path);
-  EXPECT_THROW(status.parse(R"({"status": )"), boost::property_tree::ptree_error);
+  EXPECT_THROW(status.parse(R"({"status": )"), boost::system::system_error);
+  EXPECT_THROW(status.parse(R"({"status": {"done": 1}})"), std::out_of_range);
 }
 
 }  // namespace

@@ -81,13 +81,14 @@ class ClientRemoteTest : public velquora_test::StandInTest {
 
   CalculationStatus wait_for_end(const std::string& uid, std::string& log) {
     CalculationStatus status;
+    std::uint64_t length = 0;
     for (int i = 0; i < 600; ++i) {
       status.parse(get_with_retries(uid, "status", 10));
-      read_new_log_part(log);
+      log += read_new_log_part(length);
       if (status.code == kStateError || (status.code == kStateDone && status.log_full)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    read_new_log_part(log);
+    log += read_new_log_part(length);
     return status;
   }
 
@@ -239,9 +240,8 @@ TEST_P(CalculationRequestRetries, OnlyWhatCannotHaveReachedTheServiceIsSentAgain
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculationRequestRetries,
     ::testing::Values(
-        RetryCase{"EmptyTwiceThenAnswered",
-                  R"([{"method": "POST", "path": "/api/v1/", "times": 2, "action": "status", "status": 200}])", 3,
-                  true},
+        RetryCase{"EmptyReply", R"([{"method": "POST", "path": "/api/v1/", "action": "status", "status": 200}])", 1,
+                  false},
         RetryCase{"DroppedAfterTheRequest", R"([{"method": "POST", "path": "/api/v1/", "action": "drop"}])", 1,
                   false},
         RetryCase{"NeverAnswered", R"([{"method": "POST", "path": "/api/v1/", "action": "silent"}])", 1, false},
@@ -282,29 +282,29 @@ std::string text_of(const std::exception_ptr& failure) {
 }
 
 TEST_F(ClientRemoteTest, FailuresOfTheCalculationRequest) {
-  start_stand_in(R"({"rules": [{"method": "POST", "path": "/api/v1/", "times": 3, "action": "status", "status": 200},
+  start_stand_in(R"({"rules": [{"method": "POST", "path": "/api/v1/", "times": 1, "action": "status", "status": 200},
                                {"method": "POST", "path": "/api/v1/", "times": 1, "action": "malformed_json"},
                                {"method": "POST", "path": "/api/v1/", "times": 1, "action": "status", "status": 200,
                                 "body": "{\"calc_uid\": \"a/../b\", \"url\": \"https://127.0.0.1:1/\"}"},
                                {"method": "POST", "path": "/api/v1/", "times": 1, "action": "status", "status": 200,
                                 "body": "{\"calc_uid\": \"ab\", \"key\": 7}"}]})");
   EXPECT_EQ(reply_error_of(init_failure()), make_error_code(ReplyError::empty));
-  EXPECT_EQ(posts().size(), 3u);
+  EXPECT_EQ(posts().size(), 1u);
   EXPECT_EQ(reply_error_of(init_failure()), make_error_code(ReplyError::malformed));
   EXPECT_NE(text_of(init_failure()).find("invalid calculation id"), std::string::npos);
   EXPECT_EQ(client_state().calc_uid, "");
   EXPECT_EQ(reply_error_of(init_failure()), make_error_code(ReplyError::not_a_string));
   EXPECT_EQ(requests("POST", "/upload/").size(), 0u);
-  EXPECT_EQ(posts().size(), 6u);
+  EXPECT_EQ(posts().size(), 4u);
 
   unsetenv("X_API_KEY");
   std::string text;
   EXPECT_TRUE(failure_is<std::logic_error>(init_failure(), text));
   EXPECT_EQ(text, "api_key_not_set");
-  EXPECT_EQ(posts().size(), 6u);
+  EXPECT_EQ(posts().size(), 4u);
   setenv("X_API_KEY", "wrong", 1);
   EXPECT_EQ(text_of(init_failure()), "invalid_api_key");
-  EXPECT_EQ(posts().size(), 7u);
+  EXPECT_EQ(posts().size(), 5u);
 }
 
 TEST_F(ClientRemoteTest, ThreeConnectionsThatFailEndInTheCannotStartText) {
@@ -387,12 +387,12 @@ TEST_F(ClientRemoteTest, ALogServerThatIgnoresRangesGivesNoDuplicates) {
        "body": ""}]})");
   Client client(settings());
   client_state().calc_uid = "l1";
-  std::string log;
-  EXPECT_EQ(read_new_log_part(log), "abc");
-  EXPECT_EQ(read_new_log_part(log), "def");
-  EXPECT_EQ(read_new_log_part(log), "g");
-  EXPECT_THROW(read_new_log_part(log), std::out_of_range);
-  EXPECT_EQ(log, "abcdefg");
+  std::uint64_t length = 0;
+  EXPECT_EQ(read_new_log_part(length), "abc");
+  EXPECT_EQ(read_new_log_part(length), "def");
+  EXPECT_EQ(read_new_log_part(length), "g");
+  EXPECT_THROW(read_new_log_part(length), std::out_of_range);
+  EXPECT_EQ(length, 7u);
   const auto reads = requests("GET", "/api/v1/calculations/l1/log");
   ASSERT_EQ(reads.size(), 4u);
   EXPECT_FALSE(has_journal_header(reads[0], "Range"));

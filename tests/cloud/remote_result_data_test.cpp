@@ -8,6 +8,7 @@
 #include <locale>
 
 #include <boost/property_tree/exceptions.hpp>
+#include <boost/system/system_error.hpp>
 
 #include "cloud/remote_status_words.h"
 #include "velquora/base.h"
@@ -83,7 +84,7 @@ TEST(RemoteResultDataTest, AFailingMemberKeepsThoseBeforeIt) {
   } catch (const boost::property_tree::ptree_bad_data& error) {
     EXPECT_STREQ(error.what(), "conversion of data to type \"double\" failed");
   }
-  EXPECT_THROW(nimbarest::read_details(bad_number, "{"), boost::property_tree::ptree_error);
+  EXPECT_THROW(nimbarest::read_details(bad_number, "{"), boost::system::system_error);
 }
 
 TEST(RemoteResultDataTest, CountsStayDefinedForAnyDetail) {

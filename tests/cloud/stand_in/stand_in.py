@@ -20,7 +20,11 @@ killed. The scenario is a JSON object:
               "malformed_json" (200 with a broken JSON body),
               "no_close_notify" (serve, then close without close_notify),
               "echo" (200 with the request's body), "bytes" (200 with
-              "count" bytes).
+              "count" bytes). Hostile replies: "nested_json" (200 with
+              objects nested "depth" deep), "wide_json" (200 with an object
+              of "members" members), "interim" (the 1xx "statuses", then
+              served as usual), "growing_log" (a log of "x" that grows by
+              "count" bytes at every request, served by its byte ranges).
   "solve_delay": seconds a calculation stays queued (default 0)
   "queued_polls": a calculation stays queued for its first N status polls
               (until stopped, for a large N), then solves before the next
@@ -28,6 +32,7 @@ killed. The scenario is a JSON object:
   "reply_delay": seconds every reply waits after the request is journalled
               (default: the environment's STAND_IN_REPLY_DELAY, else 0), to
               run tests against a slow service
+  "log_text": text every calculation's log starts with
   "tls_minimum": "1.3" to refuse TLS 1.2
   "handshake":  "silent" to accept connections and never answer a handshake
 """
@@ -111,6 +116,7 @@ class Service:
         folder = os.path.join(self.workdir, uid)
         os.makedirs(folder)
         calculation = Calculation(uid, folder)
+        calculation.log = self.scenario.get("log_text", "").encode()
         with self.lock:
             self.calculations[uid] = calculation
         return calculation
@@ -327,6 +333,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if action == "no_close_notify":
             self.close_quietly = True
+        if action in HOSTILE_ACTIONS:
+            if HOSTILE_ACTIONS[action](self, rule):
+                return
         self.serve(service, body)
 
     def authorised(self, service):
@@ -457,6 +466,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_body(200)
 
     do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = handle_any
+
+
+# Replies of a hostile service; each returns True once it has answered.
+def send_nested_json(handler, rule):
+    depth = rule["depth"]
+    handler.send_body(200, '{"n":' * depth + "{}" + "}" * depth, [("Content-Type", "application/json")])
+    return True
+
+
+def send_wide_json(handler, rule):
+    members = ",".join('"m%d":0' % i for i in range(rule["members"]))
+    handler.send_body(200, "{" + members + "}", [("Content-Type", "application/json")])
+    return True
+
+
+def send_interim(handler, rule):
+    for status in rule.get("statuses", [103]):
+        handler.wfile.write(b"HTTP/1.1 %d Interim\r\nLink: </style.css>; rel=preload\r\n\r\n" % status)
+    return False
+
+
+def send_growing_log(handler, rule):
+    rule["length"] = rule.get("length", 0) + rule["count"]
+    ranged = re.fullmatch(r"bytes=(\d+)-", handler.headers.get("Range", ""))
+    start = min(int(ranged.group(1)), rule["length"]) if ranged else 0
+    headers = [("Content-Range", "bytes %d-%d/%d" % (start, rule["length"] - 1, rule["length"]))]
+    handler.send_body(206 if ranged else 200, b"x" * (rule["length"] - start), headers)
+    return True
+
+
+HOSTILE_ACTIONS = {"nested_json": send_nested_json, "wide_json": send_wide_json,
+                   "interim": send_interim, "growing_log": send_growing_log}
 
 
 class Server(http.server.ThreadingHTTPServer):
