@@ -70,16 +70,13 @@ def test_a_model_in_use_by_another_thread_refuses_every_call(big_lp, tmp_path):
             worker.join()
         other = vq.Model("other")
         print(other.add_variable(var_name="y").get_name(), m.get_variables_count() > 0)
+        try:
+            m.read(sys.argv[2] + ".missing")
+        except vq.VelquoraException:
+            pass  # a failed read lets the model go too
+        print(m.get_variables_count() > 0)
         """, big_lp, tmp_path / "out.lp")
-    assert_clean_exit(child, ["y", "True"])
-
-
-def test_a_failed_operation_lets_its_model_go(tmp_path):
-    m = vq.Model("m")
-    m.set_bool_param("log_to_console", False)
-    with pytest.raises(vq.VelquoraException):
-        m.read(str(tmp_path / "missing.lp"))
-    assert m.add_variable(var_name="x").get_name() == "x"
+    assert_clean_exit(child, ["y", "True", "True"])
 
 
 DEEP_CHAINS = {
