@@ -7,7 +7,7 @@
 // the text to the Python callable set with set_log_callback, or prints it to
 // sys.stdout while the cached option "log_to_console" is on. Reading,
 // writing, solving and the calls to the remote service run with the lock
-// released. An exception raised by the
+// released and the model held (model_use.h). An exception raised by the
 // callable (or by printing) never reaches the library: it goes to
 // sys.unraisablehook and logging goes on.
 
