@@ -7,9 +7,10 @@ namespace {
 ClientState& state_at_load = client_state();
 }  // namespace
 
+// Never freed: a remote solve may still run while the process exits.
 ClientState& client_state() {
-  static ClientState state;
-  return state;
+  static ClientState* const state = new ClientState();
+  return *state;
 }
 
 std::int32_t remote_timeout_setting() {

@@ -276,7 +276,8 @@ HttpsResponse https_get(HttpsRequest& request, const std::string& address) {
 
 std::vector<tcp::endpoint> proxy_endpoint(const std::string& proxy) {
   static std::mutex mutex;
-  static std::unordered_map<std::string, std::vector<tcp::endpoint>> cache;
+  // Never freed: a request may still run while the process exits.
+  static auto& cache = *new std::unordered_map<std::string, std::vector<tcp::endpoint>>();
   {
     std::lock_guard<std::mutex> lock(mutex);
     const auto cached = cache.find(proxy);

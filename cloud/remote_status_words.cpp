@@ -4,8 +4,10 @@
 
 namespace velquora::cpp_impl {
 
+// The tables are never freed: a remote solve may still read them while the
+// process exits.
 const WordCodes& solution_status_words() {
-  static const WordCodes words{
+  static const WordCodes& words = *new WordCodes{
       {"invalid_solution", invalid_solution},
       {"optimal", optimal},
       {"feasible", feasible},
@@ -18,7 +20,7 @@ const WordCodes& solution_status_words() {
 }
 
 const WordCodes& remote_state_words() {
-  static const WordCodes words{
+  static const WordCodes& words = *new WordCodes{
       {"done", success},
       {"invalid_api_key", remote_invalid_api_key},
       {"api_key_not_set", remote_api_key_not_set},

@@ -32,7 +32,8 @@ class ReplyErrorCategory final : public boost::system::error_category {
 }  // namespace
 
 const boost::system::error_category& reply_error_category() {
-  static const ReplyErrorCategory category;
+  // Never freed: a request may still fail while the process exits.
+  static const ReplyErrorCategory& category = *new ReplyErrorCategory();
   return category;
 }
 

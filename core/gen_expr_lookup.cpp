@@ -23,13 +23,14 @@ const char* gen_expr_type_name(gen_expr_type type) { return info_of(type).file_n
 
 bool gen_expr_type_from_name(std::string_view name, gen_expr_type& type) {
   // Built once, on first use; the static's initialisation is thread-safe.
-  static const std::map<std::string_view, gen_expr_type> by_name = [] {
-    std::map<std::string_view, gen_expr_type> words;
-    for (int t = 0; t < kGenExprTypeCount; ++t) words.emplace(kGenExprTypes[t].file_name, gen_expr_type(t));
+  // Never freed: a reader may still use it while the process exits.
+  static const auto* const by_name = [] {
+    auto* words = new std::map<std::string_view, gen_expr_type>();
+    for (int t = 0; t < kGenExprTypeCount; ++t) words->emplace(kGenExprTypes[t].file_name, gen_expr_type(t));
     return words;
   }();
-  const auto found = by_name.find(name);
-  if (found == by_name.end()) return false;
+  const auto found = by_name->find(name);
+  if (found == by_name->end()) return false;
   type = found->second;
   return true;
 }

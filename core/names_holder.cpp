@@ -25,10 +25,11 @@ constexpr std::size_t kInitialNameCapacity = 524288;
 // node per name to free; its `ids_by_name` stays empty, and the inline
 // `get_or_add_name` that programs compile finds nothing there and falls to
 // `add_name_locked`, which looks here. Other holders keep their map. Guarded
-// by the holder's lock like the holder's own members.
+// by the holder's lock like the holder's own members; never freed, as the
+// holder is not.
 NameTable& process_ids() {
-  static NameTable table;
-  return table;
+  static NameTable* const table = new NameTable();
+  return *table;
 }
 
 std::atomic<bool> inner_nul_stored{false};
@@ -125,20 +126,18 @@ const bool names_fork_safe =
 
 namespace velquora {
 
-// The holder lives until the process ends (or the library is unloaded).
-// Its names sit in large blocks and its look-ups in one flat table, so
-// freeing even millions of them is a few large frees, not one per name.
+// The holder and its lock are never freed: a thread still reading a file
+// when the process exits (a daemon thread of a Python program) goes on using
+// them while exit handlers run. They stay reachable from the library, which
+// is never unloaded, so a leak checker reports nothing.
 VelquoraNamesHolder* get_names_holder() {
-  // The table first, so that it is destroyed after the holder.
-  static NameTable& table = process_ids();
-  static VelquoraNamesHolder holder;
-  (void)table;
-  return &holder;
+  static VelquoraNamesHolder* const holder = new VelquoraNamesHolder();
+  return holder;
 }
 
 std::shared_mutex& names_holder_mutex() {
-  static std::shared_mutex mutex;
-  return mutex;
+  static std::shared_mutex* const mutex = new std::shared_mutex();
+  return *mutex;
 }
 
 }  // namespace velquora

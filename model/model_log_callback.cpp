@@ -33,9 +33,10 @@ struct LogAdapterMap {
   std::unordered_map<const IModel*, std::unique_ptr<FnLogCallbackAdapter>> adapters;
 };
 
+// Never freed: a model operation may still log while the process exits.
 LogAdapterMap& log_adapter_map() {
-  static LogAdapterMap map;
-  return map;
+  static LogAdapterMap* const map = new LogAdapterMap();
+  return *map;
 }
 
 // The logger's callback while an ILogCallback is installed: passes the

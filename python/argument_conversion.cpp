@@ -86,6 +86,14 @@ std::optional<double> widen(T value) {
   return static_cast<double>(value);
 }
 
+// The list readers hold each item while they convert it and read the size
+// again for the next one: a conversion may run Python code (an isinstance
+// test against NumPy's scalar types, the str() of a refused item), and that
+// code may change the list.
+py::object list_item(py::handle list, Py_ssize_t i) {
+  return py::reinterpret_borrow<py::object>(PyList_GET_ITEM(list.ptr(), i));
+}
+
 std::string text_of(py::handle item) { return py::str(item).cast<std::string>(); }
 
 template <typename Enum>
@@ -113,28 +121,27 @@ bool to_enum_vector(py::handle object, std::vector<Enum>& out) {
   }
   if (!PyList_Check(object.ptr())) return false;
   struct Cached {
-    PyObject* item;
+    py::object item;
     Enum value;
   };
   Cached cache[5];
   std::size_t cached = 0;
-  const Py_ssize_t size = PyList_GET_SIZE(object.ptr());
   std::vector<Enum> values;
-  values.reserve(static_cast<std::size_t>(size));
-  for (Py_ssize_t i = 0; i < size; ++i) {
-    PyObject* item = PyList_GET_ITEM(object.ptr(), i);
+  values.reserve(static_cast<std::size_t>(PyList_GET_SIZE(object.ptr())));
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object.ptr()); ++i) {
+    const py::object item = list_item(object, i);
     std::optional<Enum> value;
     for (std::size_t c = 0; c < cached && !value; ++c) {
-      if (cache[c].item == item) value = cache[c].value;
+      if (cache[c].item.is(item)) value = cache[c].value;
     }
     if (!value) {
-      if (std::optional<long long> number = integer_value(item)) {
+      if (std::optional<long long> number = integer_value(item.ptr())) {
         value = enum_from_int<Enum>(*number);
       } else if (py::isinstance<Enum>(item)) {
-        value = py::handle(item).cast<Enum>();
+        value = item.cast<Enum>();
       }
       if (!value) throw_element_conversion_error(static_cast<std::size_t>(i), text_of(item));
-      // The list holds the item, so its address stays its identity here.
+      // Held by the cache, so its address stays its identity here.
       if (cached < 5) cache[cached++] = {item, *value};
     }
     values.push_back(*value);
@@ -258,11 +265,10 @@ bool to_double_vector(py::handle object, std::vector<double>& out) {
     return true;
   }
   if (!PyList_Check(object.ptr())) return false;
-  const Py_ssize_t size = PyList_GET_SIZE(object.ptr());
   std::vector<double> values;
-  values.reserve(static_cast<std::size_t>(size));
-  for (Py_ssize_t i = 0; i < size; ++i) {
-    py::handle item = PyList_GET_ITEM(object.ptr(), i);
+  values.reserve(static_cast<std::size_t>(PyList_GET_SIZE(object.ptr())));
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object.ptr()); ++i) {
+    const py::object item = list_item(object, i);
     std::optional<double> value = number_as_double(item);
     if (!value) throw_element_conversion_error(static_cast<std::size_t>(i), text_of(item));
     values.push_back(*value);

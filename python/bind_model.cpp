@@ -2,6 +2,7 @@
 
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
+#include "python/model_use.h"
 #include "python/python_model.h"
 #include "python/variable_lists.h"
 
@@ -92,9 +93,15 @@ void def_var_lists(py::class_<PyModel>& cls, const char* name, const char* kind,
           var_list_doc(kind, kBoundList[0], kBoundValue[1]).c_str());
 }
 
+// The dictionary readers hold each key and value while they use it: Python
+// code run meanwhile (a log callback, a number's conversion) may change the
+// dictionary.
 void add_constraints(PyModel& model, const py::dict& constraints) {
   for (auto item : constraints) {
-    model.add_constraint(item.second.cast<Constraint>(), item.first.cast<std::string>().c_str());
+    const auto name = py::reinterpret_borrow<py::object>(item.first);
+    const auto constraint = py::reinterpret_borrow<py::object>(item.second);
+    note_use(constraint);
+    model.add_constraint(constraint.cast<Constraint>(), name.cast<std::string>().c_str());
   }
 }
 
@@ -107,12 +114,15 @@ std::optional<double> start_value(py::handle value) {
 // An empty dictionary changes nothing.
 void add_mip_start_values(PyModel& model, const py::dict& start_values) {
   for (auto item : start_values) {
-    std::optional<double> value = start_value(item.second);
+    const auto key = py::reinterpret_borrow<py::object>(item.first);
+    const auto held_value = py::reinterpret_borrow<py::object>(item.second);
+    std::optional<double> value = start_value(held_value);
     if (!value) continue;
-    if (py::isinstance<py::str>(item.first)) {
-      model.add_mip_start_value(item.first.cast<std::string>().c_str(), *value);
-    } else if (py::isinstance<Variable>(item.first)) {
-      model.add_mip_start_value(item.first.cast<const Variable&>(), *value);
+    if (py::isinstance<py::str>(key)) {
+      model.add_mip_start_value(key.cast<std::string>().c_str(), *value);
+    } else if (py::isinstance<Variable>(key)) {
+      note_use(key);
+      model.add_mip_start_value(key.cast<const Variable&>(), *value);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
+#include "python/model_use.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -25,6 +26,7 @@ py::object sum(const py::iterable& items) {
   std::optional<QuadExpression> quad;
   std::optional<GeneralExpression> general;
   for (py::handle item : items) {
+    note_use(item);
     if (py::isinstance<Variable>(item)) {
       linear += item.cast<const Variable&>();
     } else if (py::isinstance<LinearExpression>(item)) {

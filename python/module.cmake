@@ -41,6 +41,7 @@ set(VELQUORAPY_BINDING_SOURCES
   ${VELQUORAPY_ROOT}/python/bind_variable_operators.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
+  ${VELQUORAPY_ROOT}/python/model_use.cpp
   ${VELQUORAPY_ROOT}/python/module.cpp
   ${VELQUORAPY_ROOT}/python/variable_lists.cpp)
 

@@ -3,6 +3,7 @@
 // of the body into ImportError.
 
 #include "python/bindings.h"
+#include "python/model_use.h"
 
 namespace py = pybind11;
 
@@ -29,4 +30,5 @@ PYBIND11_MODULE(velquorapy, m) {
   velquorapy::bind_matrix_model(m);
   velquorapy::bind_matrix_solve_result(m);
   velquorapy::bind_math_func(m);
+  velquorapy::guard_model_use(m);
 }

@@ -7,16 +7,18 @@
 // the text to the Python callable set with set_log_callback, or prints it to
 // sys.stdout while the cached option "log_to_console" is on. Reading,
 // writing, solving and the calls to the remote service run with the lock
-// released. An exception raised by the
+// released and the model held (model_use.h). An exception raised by the
 // callable (or by printing) never reaches the library: it goes to
 // sys.unraisablehook and logging goes on.
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <pybind11/pybind11.h>
 
 #include "python/interpreter_lock.h"
+#include "python/model_use.h"
 #include "python/utf8_text.h"
 #include "velquora/client/client.h"
 #include "velquora/log_callback.h"
@@ -35,34 +37,34 @@ class PythonModel : public T, private velquora::ILogCallback {
   PythonModel& operator=(const PythonModel&) = delete;
 
   void read(const char* file_name) {
-    released([&] { T::read(file_name); });
+    exclusive([&] { T::read(file_name); });
   }
   void read_mps(const char* file_name) {
-    released([&] { T::read_mps(file_name); });
+    exclusive([&] { T::read_mps(file_name); });
   }
   void read_lp(const char* file_name) {
-    released([&] { T::read_lp(file_name); });
+    exclusive([&] { T::read_lp(file_name); });
   }
   void write(const char* file_name, const char* name_mapping_file) {
-    released([&] { T::write(file_name, name_mapping_file); });
+    exclusive([&] { T::write(file_name, name_mapping_file); });
   }
   void write_mps(const char* file_name, const char* name_mapping_file) {
-    released([&] { T::write_mps(file_name, name_mapping_file); });
+    exclusive([&] { T::write_mps(file_name, name_mapping_file); });
   }
   void write_lp(const char* file_name, const char* name_mapping_file) {
-    released([&] { T::write_lp(file_name, name_mapping_file); });
+    exclusive([&] { T::write_lp(file_name, name_mapping_file); });
   }
   velquora::SolveResult solve() {
-    return released([&] { return T::solve(); });
+    return exclusive([&] { return T::solve(); });
   }
   velquora::SolveResult solve_remote(const char* name_mapping_file) {
-    return released([&] { return T::solve_remote(name_mapping_file); });
+    return exclusive([&] { return T::solve_remote(name_mapping_file); });
   }
   void solve_remote_async(const char* name_mapping_file) {
-    released([&] { T::solve_remote_async(name_mapping_file); });
+    exclusive([&] { T::solve_remote_async(name_mapping_file); });
   }
   const char* get_remote_solve_log(const char* calc_uid) {
-    return released([&] { return T::get_remote_solve_log(calc_uid); });
+    return exclusive([&] { return T::get_remote_solve_log(calc_uid); });
   }
 
   // A refused name or value throws before the cached switch is read again.
@@ -91,6 +93,17 @@ class PythonModel : public T, private velquora::ILogCallback {
   }
   void clear_log_callback() { log_callback = pybind11::object(); }
 
+  const std::shared_ptr<ModelUse>& model_use() const { return use_; }
+
+ protected:
+  // Runs op without the interpreter lock while the model is held, so that
+  // no other call reaches it meanwhile.
+  template <class Op>
+  auto exclusive(Op op) {
+    ExclusiveUse hold(*use_);
+    return released(std::move(op));
+  }
+
  private:
   void Log(const char* text) override {
     pybind11::gil_scoped_acquire lock;
@@ -116,6 +129,7 @@ class PythonModel : public T, private velquora::ILogCallback {
 
   bool log_to_console = false;
   pybind11::object log_callback;
+  std::shared_ptr<ModelUse> use_ = std::make_shared<ModelUse>();
 };
 
 class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
@@ -128,10 +142,10 @@ class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
   void write_lp(const char* file_name) { PythonModel::write_lp(file_name, ""); }
 
   velquora::MatrixSolveResult solve() {
-    return released([&] { return checked(get_matrix_interface()->Solve()); });
+    return exclusive([&] { return checked(get_matrix_interface()->Solve()); });
   }
   velquora::MatrixSolveResult solve_remote() {
-    return released([&] { return checked(get_matrix_interface()->SolveRemote("")); });
+    return exclusive([&] { return checked(get_matrix_interface()->SolveRemote("")); });
   }
 
  private:

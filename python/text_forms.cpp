@@ -3,6 +3,9 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "python/string_utilities.h"
 
@@ -58,29 +61,136 @@ std::string expression_text(const velquora::LinearExpression& linear, const velq
   return quad_text + " " + linear_text;
 }
 
-// An operand inside an operator node: sums and differences in parentheses.
-std::string operand_text(const velquora::GeneralExpression& operand) {
-  const velquora::gen_expr_type type = operand.get_type();
-  const std::string text = to_string(operand);
-  return type == velquora::minus || type == velquora::plus ? "(" + text + ")" : text;
-}
+// The text of a general expression tree, written without recursion: trees
+// read from files can be far deeper than the C stack. Each node still
+// reads as it would written alone, as below:
+// - a function node: its name, "(", operand 0, ", " and operand 1 when the
+//   node has two, ")";
+// - a sum or product: its operands joined by "+" or "*", where an operand
+//   whose text begins with "-" drops the "+" (a-b) or is put in parentheses
+//   after the "*" (a*(-b));
+// - a difference or quotient: operand 0, "-" or "/", operand 1;
+// - an operand of these four that is a sum or difference: in parentheses.
+// The separator before an operand thus waits until the operand's first
+// character is known.
+class GeneralExpressionText {
+ public:
+  std::string write(const velquora::GeneralExpression& root) {
+    start(root, false);
+    while (!frames_.empty()) {
+      const std::size_t top = frames_.size() - 1;
+      if (frames_[top].in_operand) end_operand(top);
+      Frame& frame = frames_[top];
+      if (frame.next == frame.count) {
+        close(frame);
+        frames_.pop_back();
+        continue;
+      }
+      const int i = frame.next++;
+      frame.in_operand = true;
+      begin_operand(top, i);
+      velquora::GeneralExpression operand = frames_[top].node.get_expr(i);
+      start(std::move(operand), is_operator(frames_[top].type));
+    }
+    return std::move(out_);
+  }
 
-std::string nary_text(const velquora::GeneralExpression& node, char op) {
-  const int count = node.get_expr_count();
-  if (count == 0) return std::string();
-  std::string text = operand_text(node.get_expr(0));
-  for (int i = 1; i < count; ++i) {
-    const std::string operand = operand_text(node.get_expr(i));
-    if (!operand.empty() && operand[0] == '-') {
-      // a + (-b) reads a-b; a * (-b) reads a*(-b)
-      text += op == '+' ? operand : "*(" + operand + ")";
-    } else {
-      text += op;
-      text += operand;
+ private:
+  struct Frame {
+    velquora::GeneralExpression node;
+    velquora::gen_expr_type type;
+    int count;
+    bool wrapped;
+    int next = 0;
+    bool in_operand = false;
+    // A sum's or product's separator before operand next - 1, not yet written.
+    bool separator_pending = false;
+    // That operand of a product began with "-" and closes with ")".
+    bool close_operand = false;
+  };
+
+  static bool is_operator(velquora::gen_expr_type type) {
+    return type == velquora::plus || type == velquora::multiply || type == velquora::minus ||
+           type == velquora::divide;
+  }
+  static char separator(const Frame& frame) { return frame.type == velquora::plus ? '+' : '*'; }
+
+  // Writes a constant or a variable at once; opens a frame for the others.
+  void start(velquora::GeneralExpression node, bool operand_of_operator) {
+    const velquora::gen_expr_type type = node.get_type();
+    switch (type) {
+      case velquora::constant: emit(format_string("%.15g", node.get_constant())); return;
+      case velquora::variable: emit(text_or_empty(node.get_variable().get_name())); return;
+      default: break;
+    }
+    const bool wrapped = operand_of_operator && (type == velquora::plus || type == velquora::minus);
+    if (wrapped) emit("(");
+    int count = 2;
+    if (type == velquora::plus || type == velquora::multiply) {
+      count = node.get_expr_count();
+    } else if (!is_operator(type)) {
+      emit(std::string(function_name(type)) + "(");
+      count = node.get_arity() == 2 ? 2 : 1;
+    }
+    frames_.push_back(Frame{std::move(node), type, count, wrapped});
+  }
+
+  void begin_operand(std::size_t index, int i) {
+    Frame& frame = frames_[index];
+    if (i == 0) return;
+    switch (frame.type) {
+      case velquora::plus:
+      case velquora::multiply:
+        frame.separator_pending = true;
+        pending_.push_back(index);
+        break;
+      case velquora::minus: emit("-"); break;
+      case velquora::divide: emit("/"); break;
+      default: emit(", "); break;
     }
   }
-  return text;
-}
+
+  void end_operand(std::size_t index) {
+    Frame& frame = frames_[index];
+    frame.in_operand = false;
+    if (frame.separator_pending) {
+      // An empty operand: the separator stands alone.
+      frame.separator_pending = false;
+      pending_.pop_back();
+      emit(std::string(1, separator(frame)));
+    } else if (frame.close_operand) {
+      frame.close_operand = false;
+      out_ += ')';
+    }
+  }
+
+  void close(const Frame& frame) {
+    if (!is_operator(frame.type)) emit(")");
+    if (frame.wrapped) emit(")");
+  }
+
+  // Appends text, first writing the separators that waited for it.
+  void emit(const std::string& text) {
+    if (text.empty()) return;
+    for (std::size_t k = 0; k < pending_.size(); ++k) {
+      Frame& frame = frames_[pending_[k]];
+      frame.separator_pending = false;
+      // An outer separator is followed by the inner one, never by "-".
+      if (k + 1 < pending_.size() || text[0] != '-') {
+        out_ += separator(frame);
+      } else if (frame.type == velquora::multiply) {
+        out_ += "*(";
+        frame.close_operand = true;
+      }
+    }
+    pending_.clear();
+    out_ += text;
+  }
+
+  std::string out_;
+  std::vector<Frame> frames_;
+  std::vector<std::size_t> pending_;
+};
 
 // Reason of a failed solve by its solve_result code; "" for a code without one.
 const char* solve_failure_reason(int code) {
@@ -146,21 +256,7 @@ std::string to_string(const velquora::Constraint& constraint) {
 }
 
 std::string to_string(const velquora::GeneralExpression& expression) {
-  const velquora::gen_expr_type type = expression.get_type();
-  switch (type) {
-    case velquora::constant: return format_string("%.15g", expression.get_constant());
-    case velquora::variable: return text_or_empty(expression.get_variable().get_name());
-    case velquora::plus: return nary_text(expression, '+');
-    case velquora::multiply: return nary_text(expression, '*');
-    case velquora::minus:
-    case velquora::divide:
-      return operand_text(expression.get_expr(0)) + (type == velquora::minus ? "-" : "/") +
-             operand_text(expression.get_expr(1));
-    default: break;
-  }
-  std::string text = std::string(function_name(type)) + "(" + to_string(expression.get_expr(0));
-  if (expression.get_arity() == 2) text += ", " + to_string(expression.get_expr(1));
-  return text + ")";
+  return GeneralExpressionText().write(expression);
 }
 
 std::string to_string(const velquora::GeneralConstraint& constraint) {

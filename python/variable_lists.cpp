@@ -32,7 +32,8 @@ py::list add_variables(velquora::Model& model, const py::list& indices, Lower lo
   py::list variables;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     std::string name = prefix;
-    py::handle item = indices[i];
+    // Held: converting an index may run Python code that changes the list.
+    const py::object item = indices[i];
     if (py::isinstance<py::tuple>(item)) {
       for (py::handle element : item) append_index(name, element);
     } else {

@@ -21,9 +21,10 @@ OptionIndex build_option_index(const OptionRecords& records) {
 
 const OptionIndex& process_option_index(const OptionRecords& records) {
   // A function-local static is initialised once, safely under concurrent
-  // first use, and lives until the process ends.
-  static const OptionIndex index = build_option_index(records);
-  return index;
+  // first use; never freed, as a thread may still use it while the process
+  // exits.
+  static const OptionIndex* const index = new OptionIndex(build_option_index(records));
+  return *index;
 }
 
 }  // namespace velquora::cpp_impl

@@ -10,8 +10,8 @@
 // `velquora::get_names_holder()` gives) finds names through a flat table of
 // the library's own and keeps `ids_by_name` empty: its inline
 // `get_or_add_name` then always reaches `add_name_locked`, which looks there
-// first. It lives until the process ends, and freeing it then costs a few
-// large frees whatever the number of names.
+// first. It lives until the process ends and is never freed, so that a
+// thread still inside the library at exit can go on using it.
 //
 // Thread safety: the holder is used from several threads at once (the Python
 // module reads files without its interpreter lock). Rather than add a member,

@@ -1,0 +1,45 @@
+#pragma once
+
+// Which model a Python object reaches, so that no call touches a model while
+// another thread runs one of its operations without the interpreter lock.
+//
+// A model's file, solve and remote operations release the lock and hold the
+// model's ModelUse meanwhile. Every function of the module's classes first
+// checks the objects it is given (the receiver included): an object that
+// was never initialised raises TypeError, an object that reaches a held
+// model raises RuntimeError. Afterwards the value objects it returned or
+// was given reach the first model met among its arguments, so a variable,
+// an expression built from one, a constraint or a result of a model all
+// answer for that model. Everything here runs with the interpreter lock held.
+
+#include <pybind11/pybind11.h>
+
+namespace velquorapy {
+
+// Shared by one Python model and every value object that reaches it.
+struct ModelUse {
+  bool held = false;
+};
+
+// Held by a model operation for as long as it runs without the lock; a
+// model already held raises RuntimeError.
+class ExclusiveUse {
+ public:
+  explicit ExclusiveUse(ModelUse& use);
+  ~ExclusiveUse() { use_.held = false; }
+  ExclusiveUse(const ExclusiveUse&) = delete;
+  ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+ private:
+  ModelUse& use_;
+};
+
+// For an object a binding takes out of a container itself: the checks and
+// the model noted for the call's results, as for the call's own arguments.
+void note_use(pybind11::handle object);
+
+// Puts the checks in front of every function of the module's classes and of
+// the module's own functions; run once, after the module body.
+void guard_model_use(pybind11::module_& module);
+
+}  // namespace velquorapy

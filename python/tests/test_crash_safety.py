@@ -1,0 +1,220 @@
+"""Pure Python code never takes the interpreter down: one model used from two
+threads, deep general expressions shown as text, a daemon thread inside the
+library at exit, lists and dictionaries changed while they are read, and
+objects that were never initialised. Each case that used to crash runs in a
+child process and checks how it ended."""
+
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+import velquorapy as vq
+
+
+def run_child(code, *args, env=None):
+    """Runs code in a fresh interpreter; the finished process."""
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(code), *map(str, args)],
+                          capture_output=True, text=True, timeout=600, env=env)
+
+
+def assert_clean_exit(child, expected_output=None):
+    assert child.returncode == 0, child.stderr
+    if expected_output is not None:
+        assert child.stdout.split() == expected_output
+
+
+@pytest.fixture(scope="module")
+def big_lp(tmp_path_factory):
+    """An LP file whose reading takes a while: 20,000 named variables and rows."""
+    path = tmp_path_factory.mktemp("big") / "big.lp"
+    n = 20000
+    rows = "".join(" r%d: v%d + v%d <= 1\n" % (i, i, (i + 1) % n) for i in range(n))
+    path.write_text("Minimize\n obj: v0\nSubject To\n" + rows + "End\n")
+    return path
+
+
+def test_a_model_in_use_by_another_thread_refuses_every_call(big_lp, tmp_path):
+    child = run_child("""
+        import sys, threading, velquorapy as vq
+        m = vq.Model("m")
+        m.set_bool_param("log_to_console", False)
+        x = m.add_variable(var_name="x")
+        e = 2 * x + 1
+        stop = threading.Event()
+
+        def read_and_write():
+            while not stop.is_set():
+                m.read(sys.argv[1])
+                m.write(sys.argv[2])
+
+        worker = threading.Thread(target=read_and_write)
+        worker.start()
+        calls = [m.add_variable, m.get_variables_count, lambda: repr(x), lambda: repr(e),
+                 lambda: x.set_upper_bound(4.0), lambda: vq.sum([x, e]), lambda: m.get_objective()]
+        refused = 0
+        try:
+            while refused < 200:
+                for call in calls:
+                    try:
+                        call()
+                    except RuntimeError as error:
+                        assert str(error) == "the model is in use by another thread", error
+                        refused += 1
+                    except vq.VelquoraException:
+                        pass  # x and the old rows are gone once a read replaced them
+        finally:
+            stop.set()
+            worker.join()
+        other = vq.Model("other")
+        print(other.add_variable(var_name="y").get_name(), m.get_variables_count() > 0)
+        try:
+            m.read(sys.argv[2] + ".missing")
+        except vq.VelquoraException:
+            pass  # a failed read lets the model go too
+        print(m.get_variables_count() > 0)
+        """, big_lp, tmp_path / "out.lp")
+    assert_clean_exit(child, ["y", "True", "True"])
+
+
+DEEP_CHAINS = {
+    "read from an LP file": """
+        n = 200000
+        nodes = "( EXP , -1 , -1 ) " + "".join("( EXP , -1 , %d ) " % i for i in range(n - 1))
+        with open(sys.argv[1], "w") as f:
+            f.write("Minimize\\n obj: \\nSubject To\\nBounds\\n x free\\ngencons\\n"
+                    " g : y = NL : %s( VARIABLE , x , %d )\\nEnd\\n" % (nodes, n - 1))
+        m.read(sys.argv[1])
+        shown = m.get_general_constraint(0)
+        expected = "g: y == " + "exp(" * n + "x" + ")" * n
+        """,
+    "built with MathFunc.exp": """
+        n = 50000
+        x = m.add_variable(var_name="x")
+        shown = vq.MathFunc.exp(x)
+        node = shown
+        for _ in range(n - 1):  # each step replaces the innermost x: linear time
+            node.set_expr(0, vq.MathFunc.exp(x))
+            node = node.get_expr(0)
+        expected = "exp(" * n + "x" + ")" * n
+        """,
+}
+
+
+@pytest.mark.parametrize("build", DEEP_CHAINS.values(), ids=list(DEEP_CHAINS))
+def test_deep_general_expressions_show_as_text(build, tmp_path):
+    child = run_child("import sys, velquorapy as vq\n"
+                      "m = vq.Model('m')\nm.set_bool_param('log_to_console', False)\n" +
+                      textwrap.dedent(build) +
+                      "print(repr(shown) == expected, str(shown) == expected)\n", tmp_path / "deep.lp")
+    assert_clean_exit(child, ["True", "True"])
+
+
+def test_daemon_threads_inside_read_at_exit(big_lp):
+    # Exit handlers run while the readers are inside the library; before,
+    # about one exit in three crashed, so several exits are tried.
+    code = """
+        import sys, threading, velquorapy as vq
+        started = threading.Semaphore(0)
+
+        def read_forever():
+            m = vq.Model()
+            m.set_bool_param("log_to_console", False)
+            started.release()
+            while True:
+                m.read(sys.argv[1])
+
+        for _ in range(4):
+            threading.Thread(target=read_forever, daemon=True).start()
+        for _ in range(4):
+            started.acquire()
+        """
+    for _ in range(10):
+        assert_clean_exit(run_child(code, big_lp))
+
+
+def test_lists_and_dictionaries_changed_while_read():
+    # The debug allocator fills freed memory, so a freed item or list storage
+    # used afterwards crashes for certain.
+    child = run_child("""
+        import numpy as np, velquorapy as vq
+
+        class Emptying:
+            '''Empties its container when an isinstance test asks for its class.'''
+            def __init__(self, container, cls):
+                self.container, self.cls = container, cls
+
+            @property
+            def __class__(self):
+                self.container.clear()
+                return self.cls
+
+        class EmptyingFloat(np.float32):
+            @property
+            def __class__(self):
+                self.container.clear()
+                return np.float32
+
+        def emptying_list(cls, n=200):
+            items = []
+            items.extend(Emptying(items, cls) for _ in range(n))
+            return items
+
+        m = vq.MatrixModel("m")
+        m.set_bool_param("log_to_console", False)
+        for call in [lambda: m.add_variables(count=200, lower_bounds=emptying_list(Emptying)),
+                     lambda: m.add_variables(count=200, var_types=emptying_list(Emptying))]:
+            try:
+                call()
+            except vq.VelquoraException as error:
+                print(str(error).startswith("Ошибка конвертации элемента с индексом 0"))
+
+        # A number that empties the list: the reader stops at the list's new end.
+        first = EmptyingFloat(1.5)
+        items = [first] + [2.0] * 199
+        first.container = items
+        m.add_variables(count=200, lower_bounds=items)
+        print(m.get_variables_count() == 200)
+
+        model = vq.Model("mip")
+        model.set_bool_param("log_to_console", False)
+        model.add_variable(var_name="x")
+        model.add_variable(var_name="y")
+        values = {}
+        values["x"] = Emptying(values, Emptying)
+        values["y"] = 1.0
+        print(model.add_mip_start_values(values) is None)
+        """, env=dict(os.environ, PYTHONMALLOC="debug"))
+    assert_clean_exit(child, ["True", "True", "True", "True"])
+
+
+UNINITIALISED = ["LinearExpression", "QuadExpression", "Variable", "Constraint", "GeneralExpression",
+                 "GeneralConstraint", "SolveResult", "MatrixSolveResult", "Model", "MatrixModel"]
+
+
+def test_objects_never_initialised_raise_type_error():
+    child = run_child("""
+        import velquorapy as vq
+        m = vq.Model("m")
+        x = m.add_variable(var_name="x")
+        for name in %r:
+            cls = getattr(vq, name)
+            blank = cls.__new__(cls)
+            calls = [lambda: vq.sum([x, blank]), lambda: m.add_constraints({"c": blank})]
+            if "__repr__" in vars(cls):
+                calls.append(lambda: repr(blank))
+            for method in ("get_name", "get_variables_count", "get_type", "get_solve_result"):
+                if hasattr(blank, method):
+                    calls.append(getattr(blank, method))
+            for call in calls:
+                try:
+                    call()
+                    print(name, "answered")
+                except TypeError as error:
+                    if "never initialised" not in str(error):
+                        print(name, error)
+        print("done")
+        """ % UNINITIALISED)
+    assert_clean_exit(child, ["done"])
