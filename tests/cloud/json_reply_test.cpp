@@ -16,7 +16,7 @@
 #include "cloud/calculation_status.h"
 #include "cloud/remote_result_data.h"
 #include "cloud/reply_error.h"
-#include "tests/cloud/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace nimbarest {
 namespace {
