@@ -56,7 +56,9 @@ class PythonModel : public T, private velquora::ILogCallback {
     return released([&] { return T::solve(); });
   }
   velquora::SolveResult solve_remote(const char* name_mapping_file) {
-    return released([&] { return T::solve_remote(name_mapping_file); });
+    velquora::SolveResult result = released([&] { return T::solve_remote(name_mapping_file); });
+    raise_pending_interrupt();
+    return result;
   }
   void solve_remote_async(const char* name_mapping_file) {
     released([&] { T::solve_remote_async(name_mapping_file); });
@@ -131,7 +133,9 @@ class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
     return released([&] { return checked(get_matrix_interface()->Solve()); });
   }
   velquora::MatrixSolveResult solve_remote() {
-    return released([&] { return checked(get_matrix_interface()->SolveRemote("")); });
+    velquora::MatrixSolveResult result = released([&] { return checked(get_matrix_interface()->SolveRemote("")); });
+    raise_pending_interrupt();
+    return result;
   }
 
  private:
