@@ -40,6 +40,11 @@ py::object sum(const py::iterable& items) {
     } else if (py::isinstance<GeneralExpression>(item)) {
       if (!general) general.emplace();
       *general += item.cast<const GeneralExpression&>();
+    } else if (PyLong_Check(item.ptr())) {
+      // An int beyond 64 bits; one beyond a double raises OverflowError.
+      const double number = PyLong_AsDouble(item.ptr());
+      if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+      linear += number;
     } else {
       // Nested lists, None, constraints and the like would vanish silently.
       throw py::type_error(std::string("sum: an item of type '") + Py_TYPE(item.ptr())->tp_name +

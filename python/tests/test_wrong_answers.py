@@ -85,6 +85,13 @@ def test_sum_refuses_what_it_cannot_add(m, item, type_name):
         vq.sum([x, eval(item, {}, names)])
 
 
+def test_sum_adds_ints_beyond_64_bits(m):
+    x, _ = xy(m)
+    assert vq.sum([x, 2 ** 70, np.int64(1)]).get_constant() == 2.0 ** 70 + 1
+    with pytest.raises(OverflowError):
+        vq.sum([x, 10 ** 400])
+
+
 @pytest.mark.parametrize("expression", [
     "1 <= x <= 2", "bool(x <= 1)", "xs.index(y)", "y in xs", "x != y", "bool(G() + x == y)",
 ])
