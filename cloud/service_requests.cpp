@@ -17,6 +17,7 @@ namespace nimbarest {
 namespace {
 
 volatile std::sig_atomic_t stop_signals = 0;
+volatile std::sig_atomic_t first_stop_signal = 0;
 
 std::string service_address() { return client_state().settings.string_settings["remote_solver_address"]; }
 
@@ -98,10 +99,18 @@ void cancel_calculation() {
   https_request(request, service_address() + calc_uid, request.proxy);
 }
 
-void on_stop_signal(int) { stop_signals = stop_signals + 1; }
+void on_stop_signal(int signal_number) {
+  if (stop_signals == 0) first_stop_signal = signal_number;
+  stop_signals = stop_signals + 1;
+}
 
 int stop_signals_received() { return stop_signals; }
 
-void reset_stop_signals() { stop_signals = 0; }
+int first_stop_signal_received() { return stop_signals > 0 ? first_stop_signal : 0; }
+
+void reset_stop_signals() {
+  stop_signals = 0;
+  first_stop_signal = 0;
+}
 
 }  // namespace nimbarest

@@ -53,6 +53,8 @@ void cancel_calculation();
 void on_stop_signal(int signal_number);
 // Signals counted since the last reset.
 int stop_signals_received();
+// The number of the first of them; 0 when none came.
+int first_stop_signal_received();
 void reset_stop_signals();
 
 }  // namespace nimbarest

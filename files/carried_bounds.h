@@ -1,9 +1,10 @@
 #pragma once
 
-// Bounds a writer's format would bring back as other bounds. Only bounds that
-// no point satisfies are at risk (a lower bound above the upper one, an upper
-// bound of -inf, a lower one of +inf), and read back they would mostly be
-// satisfiable: a writer refuses such a record rather than write it.
+// Numbers and bounds a writer's format would bring back as another model: a
+// NaN anywhere, and bounds that no point satisfies (a lower bound above the
+// upper one, an upper bound of -inf, a lower one of +inf), which read back
+// would mostly be satisfiable. A writer refuses such a record rather than
+// write it.
 
 #include "core/logger.h"
 #include "velquora/model_record.h"
@@ -16,6 +17,12 @@ struct CarriedBounds {
   bool (*row)(double lower, double upper);
   bool (*column)(const record::Variable& variable);
 };
+
+// True when no number of the record is NaN, which neither format can carry
+// (written as "nan", an LP file reads it back as a name); otherwise logs the
+// first row, column, general constraint or SOS set holding one, by name, and
+// returns false. The objective's numbers are the columns' own.
+bool numbers_carried(const record::Model& model, const VelquoraLogOptions& log);
 
 // True when the format carries every row's and column's bounds; otherwise
 // logs the first row or column it does not, by name, and returns false.

@@ -1,6 +1,7 @@
 #include "python/bindings.h"
 #include "python/operator_bindings.h"
-#include "python/text_forms.h"
+#include "python/checked_arguments.h"
+#include "python/repr_text.h"
 
 namespace py = pybind11;
 
@@ -33,11 +34,11 @@ void bind_linear_expression(py::module_& module) {
       "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
       "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
   cls.attr("__array_ufunc__") = py::none();
-  cls.def(py::init<double>(), py::arg("value") = 0.0,
+  cls.def(py::init([](Real value) { return LinearExpression(value); }), py::arg("value") = 0.0,
           "Создает пустое выражение с возможностью задать константу\n\n        :param value: "
           "константа в выражении")
-      .def(py::init<const Variable&, double>())
-      .def("__repr__", [](const LinearExpression& expression) { return to_string(expression); })
+      .def(py::init([](const Variable& var, Real coeff) { return LinearExpression(var, coeff); }))
+      .def("__repr__", [](const LinearExpression& expression) { return repr_text(expression, "LinearExpression"); })
       .def("get_terms_count", &LinearExpression::get_terms_count, kTermsCountDoc)
       .def("empty", &LinearExpression::empty, kEmptyDoc)
       .def("get_term_variable", &LinearExpression::get_term_variable, py::arg("ind"),
@@ -55,25 +56,25 @@ void bind_linear_expression(py::module_& module) {
            "ind: индекс элемента в выражении\n        :return: значение коэффициента переменной")
       .def("get_constant", &LinearExpression::get_constant,
            "Возвращает константу в выражении\n\n        :return: значение константы")
-      .def("set_term_coeff", &LinearExpression::set_term_coeff, py::arg("ind"), py::arg("value"),
+      .def("set_term_coeff", checked<LinearExpression>(&LinearExpression::set_term_coeff), py::arg("ind"), py::arg("value"),
            "Задает коэффициент переменной по индексу выражения\n\n        :param ind: индекс "
            "элемента в выражении\n        :param value: значение коэффициента при переменной в "
            "элементе")
-      .def("set_constant", &LinearExpression::set_constant, py::arg("value"),
+      .def("set_constant", checked<LinearExpression>(&LinearExpression::set_constant), py::arg("value"),
            "Задает константу в выражении\n\n        :param value: значение константы")
-      .def("add_constant", &LinearExpression::add_constant, py::arg("value"),
+      .def("add_constant", checked<LinearExpression>(&LinearExpression::add_constant), py::arg("value"),
            "Добавляет константу к выражению\n\n        :param: value значение константы")
-      .def("add_term", &LinearExpression::add_term, py::arg("var"), py::arg("coeff") = 1.0,
+      .def("add_term", checked<LinearExpression>(&LinearExpression::add_term), py::arg("var"), py::arg("coeff") = 1.0,
            "Добавляет элемент к выражению\n\n        :param var: переменная\n        :param "
            "coeff: коэффициент к переменной")
-      .def("add_expression", &LinearExpression::add_expression, py::arg("expr"),
+      .def("add_expression", checked<LinearExpression>(&LinearExpression::add_expression), py::arg("expr"),
            py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &LinearExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("remove_variable", &LinearExpression::remove_variable, py::arg("var"),
            "Удаляет переменную из выражения\n\n        :param var: удаляемая переменная")
       .def("copy", &LinearExpression::copy, kCopyDoc)
-      .def("get_name", &LinearExpression::get_name, kGetNameDoc)
-      .def("set_name", &LinearExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+      .def("get_name", checked<LinearExpression>(&LinearExpression::get_name), kGetNameDoc)
+      .def("set_name", checked<LinearExpression>(&LinearExpression::set_name), py::arg("expr_name"), kSetNameDoc);
   bind_linear_operators(cls);
 }
 
@@ -84,7 +85,7 @@ void bind_quad_expression(py::module_& module) {
       "изменение коэффициентов.    Элемент выражения - переменная * переменная * коэффициент.");
   cls.attr("__array_ufunc__") = py::none();
   cls.def(py::init<>(), "Создает пустое выражение")
-      .def("__repr__", [](const QuadExpression& expression) { return to_string(expression); })
+      .def("__repr__", [](const QuadExpression& expression) { return repr_text(expression, "QuadExpression"); })
       .def("get_terms_count", &QuadExpression::get_terms_count, kTermsCountDoc)
       .def("empty", &QuadExpression::empty, kEmptyDoc)
       .def("get_term_variable1", &QuadExpression::get_term_variable1, py::arg("ind"),
@@ -96,25 +97,25 @@ void bind_quad_expression(py::module_& module) {
       .def("get_term_coeff", &QuadExpression::get_term_coeff, py::arg("ind"),
            "Возвращает коэффициент по индексу элемента в выражении\n\n        :param ind: индекс "
            "элемента в выражении\n        :return: значение коэффициента")
-      .def("set_term_coeff", &QuadExpression::set_term_coeff, py::arg("ind"), py::arg("value"),
+      .def("set_term_coeff", checked<QuadExpression>(&QuadExpression::set_term_coeff), py::arg("ind"), py::arg("value"),
            "Задает коэффициент по индексу выражения\n\n        :param ind: индекс элемента в "
            "выражении\n        :param value: значение коэффициента в элементе")
-      .def("add_term", &QuadExpression::add_term, py::arg("var1"), py::arg("var2"),
+      .def("add_term", checked<QuadExpression>(&QuadExpression::add_term), py::arg("var1"), py::arg("var2"),
            py::arg("coeff") = 1.0,
            "Добавляет элемент к выражению\n\n        :param var1: переменная 1\n        :param "
            "var2: переменная 2\n        :param coeff: коэффициент")
       .def("add_expression",
-           py::overload_cast<const QuadExpression&, double>(&QuadExpression::add_expression),
+           checked<QuadExpression>(py::overload_cast<const QuadExpression&, double>(&QuadExpression::add_expression)),
            py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("add_expression",
-           py::overload_cast<const LinearExpression&, double>(&QuadExpression::add_expression),
+           checked<QuadExpression>(py::overload_cast<const LinearExpression&, double>(&QuadExpression::add_expression)),
            py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &QuadExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("get_linear_part", &QuadExpression::get_linear_part,
            "Получает линейную часть выражения\n        :return: линейная часть выражения")
       .def("copy", &QuadExpression::copy, kCopyDoc)
-      .def("get_name", &QuadExpression::get_name, kGetNameDoc)
-      .def("set_name", &QuadExpression::set_name, py::arg("expr_name"), kSetNameDoc);
+      .def("get_name", checked<QuadExpression>(&QuadExpression::get_name), kGetNameDoc)
+      .def("set_name", checked<QuadExpression>(&QuadExpression::set_name), py::arg("expr_name"), kSetNameDoc);
   bind_quad_operators(cls);
 }
 
@@ -123,7 +124,7 @@ void bind_general_expression(py::module_& module) {
   cls.attr("__array_ufunc__") = py::none();
   cls.def(py::init<>(), "Создает пустое выражение")
       .def("__repr__",
-           [](const GeneralExpression& expression) { return to_string(expression); })
+           [](const GeneralExpression& expression) { return repr_text(expression, "GeneralExpression"); })
       .def("get_expr_count", &GeneralExpression::get_expr_count, kTermsCountDoc)
       .def("get_variable", &GeneralExpression::get_variable,
            "Возвращает переменную для выражения с типом variable\n\n        :return: объект "

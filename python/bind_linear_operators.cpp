@@ -16,12 +16,16 @@ void bind_linear_operators(py::class_<LinearExpression>& cls) {
   const py::is_operator op;
   cls.def("__pow__", &power_of, op);
   def_in_place_with_number(cls);
-  cls.def("__iadd__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
-      .def("__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
+  // In place, so that obj += x in a loop costs one term each time; a
+  // quadratic operand turns e into its quadratic view on the same storage.
+  cls.def("__iadd__", [](LinearExpression& e, const Variable& v) { return e += v; }, op)
+      .def("__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() += q; },
+           op)
       .def("__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; },
            op)
-      .def("__isub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op)
-      .def("__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
+      .def("__isub__", [](LinearExpression& e, const Variable& v) { return e -= v; }, op)
+      .def("__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() -= q; },
+           op)
       .def("__isub__",
            [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
       .def("__sub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
@@ -34,9 +38,9 @@ void bind_linear_operators(py::class_<LinearExpression>& cls) {
   def_lifted<std::divides<>, QuadExpression, LinearExpression, Variable>(cls, "__truediv__");
   cls.def(py::self += py::self)
       .def(py::self -= py::self)
-      .def(py::self + double())
-      .def(double() + py::self)
-      .def(double() / py::self)
+      .def(py::self + Real())
+      .def(Real() + py::self)
+      .def(Real() / py::self)
       .def("__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
       .def("__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
       .def("__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; },

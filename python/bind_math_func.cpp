@@ -4,6 +4,7 @@
 #include <string>
 
 #include "python/bindings.h"
+#include "python/checked_arguments.h"
 #include "python/math_functions.h"
 
 namespace py = pybind11;
@@ -16,7 +17,7 @@ struct KindList {};
 
 // The order of the overloads: numbers first, so an int reaches the float
 // overload in the converting pass.
-using OperandKinds = KindList<double, velquora::Variable, velquora::LinearExpression,
+using OperandKinds = KindList<Real, velquora::Variable, velquora::LinearExpression,
                               velquora::QuadExpression, velquora::GeneralExpression>;
 
 std::string docstring(const char* name) {

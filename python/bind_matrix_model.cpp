@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "python/argument_conversion.h"
 #include "python/argument_errors.h"
 #include "python/bindings.h"
+#include "python/checked_arguments.h"
 #include "python/python_model.h"
 
 namespace py = pybind11;
@@ -13,6 +17,24 @@ using velquora::Model;
 
 namespace {
 
+// A NaN would enter the model as a coefficient, a bound or a right-hand
+// side, and no file could carry it.
+void refuse_nan(const double* values, std::size_t count, const char* argument) {
+  if (std::any_of(values, values + count, [](double value) { return std::isnan(value); })) {
+    throw py::value_error(std::string(argument) + ": NaN is not a valid number here");
+  }
+}
+void refuse_nan(const std::vector<double>& values, const char* argument) {
+  refuse_nan(values.data(), values.size(), argument);
+}
+void refuse_nan(const MatrixData& matrix, const char* argument) {
+  if (matrix.is_sparse) {
+    refuse_nan(matrix.data.data(), static_cast<std::size_t>(matrix.data.size()), argument);
+  } else {
+    refuse_nan(matrix.values, argument);
+  }
+}
+
 const double* data_or_null(const std::vector<double>& values) {
   return values.empty() ? nullptr : values.data();
 }
@@ -22,6 +44,7 @@ const double* data_or_null(const std::vector<double>& values) {
 std::optional<MatrixData> read_quadratic_part(py::handle P, std::size_t variables) {
   if (P.is_none()) return std::nullopt;
   MatrixData matrix = read_matrix(P);
+  refuse_nan(matrix, "P");
   if (matrix.rows != matrix.cols) throw_quadratic_matrix_not_square();
   if (static_cast<std::size_t>(matrix.cols) != variables) throw_matrix_variable_count_mismatch();
   return matrix;
@@ -37,6 +60,7 @@ void set_objective(PythonMatrixModel& model, py::handle P, py::handle q,
   std::optional<MatrixData> matrix = read_quadratic_part(P, n);
   std::vector<double> linear;
   if (!q.is_none()) linear = read_linear_coefficients(q, n);
+  refuse_nan(linear, "q");
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
     model.set_objective(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(),
@@ -57,15 +81,19 @@ void add_variables(PythonMatrixModel& model, py::handle lower_bounds, py::handle
   std::vector<double> upper = read_upper_bounds(upper_bounds, n);
   std::vector<double> objective = read_linear_coefficients(obj_values, n);
   std::vector<velquora::variable_type> types = read_var_types(var_types, n);
+  refuse_nan(lower, "lower_bounds");
+  refuse_nan(upper, "upper_bounds");
+  refuse_nan(objective, "obj_values");
   model.add_variables(lower.data(), lower.size(), upper.data(), upper.size(),
                       data_or_null(objective), objective.size(), types.data(), types.size(), n);
 }
 
 void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q,
-                    velquora::constraint_sense sense, double r) {
+                    velquora::constraint_sense sense, Real r) {
   std::optional<MatrixData> matrix = read_quadratic_part(P, variables_count(model));
   std::vector<double> linear;
   if (!q.is_none()) linear = read_coefficients(q);
+  refuse_nan(linear, "q");
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
     model.add_constraint(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(),
@@ -82,9 +110,11 @@ void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q,
 void add_constraints(PythonMatrixModel& model, py::handle A, py::handle senses, py::handle b) {
   const std::size_t n = variables_count(model);
   MatrixData matrix = read_matrix(A);
+  refuse_nan(matrix, "A");
   if (static_cast<std::size_t>(matrix.cols) != n) throw_matrix_variable_count_mismatch();
   const std::size_t rows = static_cast<std::size_t>(matrix.rows);
   std::vector<double> rhs = read_rhs(b, rows);
+  refuse_nan(rhs, "b");
   std::vector<velquora::constraint_sense> row_senses = read_senses(senses, rows);
   if (matrix.is_sparse) {
     read_csr_rows(model, matrix, row_senses, rhs);
@@ -108,32 +138,32 @@ void bind_matrix_model(py::module_& module) {
   const std::string get_return = "             :return: значение параметра";
   const std::string set_value = "             :param param_value: значение параметра";
   cls.def(py::init<>())
-      .def(py::init<const char*>())
-      .def("get_int_param", &Model::get_int_param, py::arg("param_name"),
+      .def(py::init([](const Name& name) { return std::make_unique<PythonMatrixModel>(name); }))
+      .def("get_int_param", checked<PythonMatrixModel>(&Model::get_int_param), py::arg("param_name"),
            (doc("Получает целочисленный параметр", kParamName) + get_return).c_str())
-      .def("get_dbl_param", &Model::get_dbl_param, py::arg("param_name"),
+      .def("get_dbl_param", checked<PythonMatrixModel>(&Model::get_dbl_param), py::arg("param_name"),
            (doc("Получает параметр с плавающей точкой", kParamName) + get_return).c_str())
-      .def("get_string_param", &Model::get_string_param, py::arg("param_name"),
+      .def("get_string_param", checked<PythonMatrixModel>(&Model::get_string_param), py::arg("param_name"),
            (doc("Получает строковый параметр", kParamName) + get_return).c_str())
-      .def("get_bool_param", &Model::get_bool_param, py::arg("param_name"),
+      .def("get_bool_param", checked<PythonMatrixModel>(&Model::get_bool_param), py::arg("param_name"),
            (doc("Получает логический параметр", kParamName) + get_return).c_str())
-      .def("set_int_param", &Model::set_int_param, py::arg("param_name"), py::arg("param_value"),
+      .def("set_int_param", checked<PythonMatrixModel>(&Model::set_int_param), py::arg("param_name"), py::arg("param_value"),
            (doc("Задаёт целочисленный параметр", kParamName) + set_value).c_str())
-      .def("set_dbl_param", &Model::set_dbl_param, py::arg("param_name"), py::arg("param_value"),
+      .def("set_dbl_param", checked<PythonMatrixModel>(&Model::set_dbl_param), py::arg("param_name"), py::arg("param_value"),
            (doc("Задаёт параметр с плавающей точкой", kParamName) + set_value).c_str())
-      .def("set_string_param", &Model::set_string_param, py::arg("param_name"),
+      .def("set_string_param", checked<PythonMatrixModel>(&Model::set_string_param), py::arg("param_name"),
            py::arg("param_value"),
            (doc("Задаёт строковый параметр", kParamName) + set_value).c_str())
-      .def("set_bool_param", &PythonMatrixModel::set_bool_param, py::arg("param_name"),
+      .def("set_bool_param", checked<PythonMatrixModel>(&PythonMatrixModel::set_bool_param), py::arg("param_name"),
            py::arg("param_value"),
            (doc("Задаёт логический параметр", kParamName) + set_value).c_str())
-      .def("set_log_file", &Model::set_log_file, py::arg("log_file"),
+      .def("set_log_file", checked<PythonMatrixModel, FilePath>(&Model::set_log_file), py::arg("log_file"),
            "Задать файл для записи лога решения\n\n             :param log_file файл лога")
-      .def("write", &PythonMatrixModel::write, py::arg("file_name"),
+      .def("write", checked<PythonMatrixModel, FilePath>(&PythonMatrixModel::write), py::arg("file_name"),
            doc("Записывает модель в файл. Тип будет определен по расширению", kFileName).c_str())
-      .def("write_mps", &PythonMatrixModel::write_mps, py::arg("file_name"),
+      .def("write_mps", checked<PythonMatrixModel, FilePath>(&PythonMatrixModel::write_mps), py::arg("file_name"),
            doc("Записывает модель в файл в формате MPS", kFileName).c_str())
-      .def("write_lp", &PythonMatrixModel::write_lp, py::arg("file_name"),
+      .def("write_lp", checked<PythonMatrixModel, FilePath>(&PythonMatrixModel::write_lp), py::arg("file_name"),
            doc("Записывает модель в файл в формате LP", kFileName).c_str())
       .def("clear", &velquora::MatrixModel::clear,
            "Очищает модель от всех данных. Все старые переменные и ограничения становятся "
@@ -167,7 +197,7 @@ void bind_matrix_model(py::module_& module) {
            "матрица квадратичных коэффициентов\n            :param q: вектор коэффициентов "
            "переменных\n            :param sense: тип ограничения ( <=, >= , == )\n            "
            ":param r: константное значение в правой части ограничения\n")
-      .def("set_objective_offset", &Model::set_objective_offset, py::arg("offset"),
+      .def("set_objective_offset", checked<PythonMatrixModel>(&Model::set_objective_offset), py::arg("offset"),
            "Задаёт константу в выражении целевой функции\n\n            :param offset: значение "
            "константы")
       .def("add_constraints", &add_constraints, py::arg("A"), py::arg("senses"), py::arg("b"),

@@ -11,28 +11,40 @@ namespace {
 // q ** 1 is the linear-part view, as the power rule works on that view.
 PowerResult power_of(const QuadExpression& q, int n) { return power(q.get_linear_part(), q, n); }
 
+// q += mult * v in place: the variable joins the linear part.
+QuadExpression add_linear(const QuadExpression& q, const Variable& v, double mult) {
+  q.get_linear_part().add_term(v, mult);
+  return q;
+}
+// q += mult * e in place: e's quadratic part joins the quadratic terms.
+QuadExpression add_linear(const QuadExpression& q, const LinearExpression& e, double mult) {
+  q.get_linear_part().add_expression(e, mult);
+  return q;
+}
+
 }  // namespace
 
 void bind_quad_operators(py::class_<QuadExpression>& cls) {
   const py::is_operator op;
   cls.def("__pow__", &power_of, op);
   def_in_place_with_number(cls);
-  cls.def("__iadd__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
-      .def("__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
+  // In place, as with a number or a quadratic operand.
+  cls.def("__iadd__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, 1.0); }, op)
+      .def("__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, 1.0); }, op)
       .def("__iadd__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; },
            op);
   def_lifted<std::multiplies<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
       cls, "__mul__");
   def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
       cls, "__truediv__");
-  cls.def("__isub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
-      .def("__isub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
+  cls.def("__isub__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, -1.0); }, op)
+      .def("__isub__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, -1.0); }, op)
       .def("__isub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; },
            op)
       .def(py::self += py::self)
       .def(py::self -= py::self)
-      .def(py::self + double())
-      .def(double() + py::self)
+      .def(py::self + Real())
+      .def(Real() + py::self)
       .def("__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
       .def("__add__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
       .def("__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "python/bindings.h"
+#include "python/checked_arguments.h"
 #include "python/interpreter_lock.h"
-#include "python/text_forms.h"
+#include "python/repr_text.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -31,8 +32,8 @@ py::array_t<double> vector_copy(const MatrixSolveResult& result, Getter getter) 
 // The result of an earlier remote calculation; the service is asked without
 // the interpreter lock.
 template <typename Result>
-Result from_calculation(const std::string& calc_uid, const std::string& name_mapping_file) {
-  return released([&] { return Result(calc_uid.c_str(), name_mapping_file.c_str()); });
+Result from_calculation(const Name& calc_uid, const FilePath& name_mapping_file) {
+  return released([&] { return Result(calc_uid, name_mapping_file); });
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ Result from_calculation(const std::string& calc_uid, const std::string& name_map
 void bind_solve_result(py::module_& module) {
   py::class_<SolveResult>(module, "SolveResult", "Результат расчета")
       .def(py::init(&from_calculation<SolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
-      .def("__repr__", [](const SolveResult& result) { return to_string(result); })
+      .def("__repr__", [](const SolveResult& result) { return repr_text(result, "SolveResult"); })
       .def("get_solve_result", &SolveResult::get_solve_result,
            "Получает статус процесса расчетов\n\n        :return: значение статуса")
       .def("get_relative_gap", &SolveResult::get_relative_gap,
@@ -67,12 +68,12 @@ void bind_solve_result(py::module_& module) {
            "Получает значение переменной в решении\n\n        :param var: объект переменной\n     "
            "   :return: значение переменной в решении")
       .def("get_variable_value",
-           py::overload_cast<const char*>(&SolveResult::get_variable_value, py::const_),
+           checked<SolveResult>(py::overload_cast<const char*>(&SolveResult::get_variable_value, py::const_)),
            py::arg("var_name"),
            "Получает значение переменной в решении по имени\n\n        :param var_name: имя "
            "переменной\n        :return: значение переменной в решении")
       .def("get_reduced_cost",
-           py::overload_cast<const char*>(&SolveResult::get_reduced_cost, py::const_),
+           checked<SolveResult>(py::overload_cast<const char*>(&SolveResult::get_reduced_cost, py::const_)),
            py::arg("var_name"),
            "Получает значение reduced cost в решении по имени\n\n        :param var_name: имя "
            "переменной\n        :return: значение reduced cost в решении")
@@ -89,7 +90,7 @@ void bind_solve_result(py::module_& module) {
            "Получает значение dual value\n\n        :param constraint: ограничение\n        "
            ":return: значение dual value в решении")
       .def("get_dual_value",
-           py::overload_cast<const char*>(&SolveResult::get_dual_value, py::const_),
+           checked<SolveResult>(py::overload_cast<const char*>(&SolveResult::get_dual_value, py::const_)),
            py::arg("constraint_name"),
            "Получает значение dual value по имени ограниения\n\n        :param constraint_name: "
            "имя ограничения\n        :return: значение dual value в решении")
@@ -103,7 +104,7 @@ void bind_solve_result(py::module_& module) {
                &SolveResult::get_expression_value, py::const_),
            "Получает значение выражения\n\n        :param expr: объект выражения\n        "
            ":return: значение выражения")
-      .def("write_solution", &SolveResult::write_solution, py::arg("file_name"),
+      .def("write_solution", checked<SolveResult, FilePath>(&SolveResult::write_solution), py::arg("file_name"),
            "Записывает решение в файл\n\n        :param file_name: путь к файлу решения для "
            "записи");
 }
@@ -111,7 +112,7 @@ void bind_solve_result(py::module_& module) {
 void bind_matrix_solve_result(py::module_& module) {
   py::class_<MatrixSolveResult>(module, "MatrixSolveResult", "Результат расчета матричной модели")
       .def(py::init(&from_calculation<MatrixSolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
-      .def("__repr__", [](const MatrixSolveResult& result) { return to_string(result); })
+      .def("__repr__", [](const MatrixSolveResult& result) { return repr_text(result, "MatrixSolveResult"); })
       .def("get_solve_result", &MatrixSolveResult::get_solve_result,
            "Получает статус процесса расчетов\n\n                :return: значение статуса")
       .def("get_relative_gap", &MatrixSolveResult::get_relative_gap,
@@ -134,7 +135,7 @@ void bind_matrix_solve_result(py::module_& module) {
       .def("get_iterations_count", &MatrixSolveResult::get_iterations_count,
            "Получает количество итераций, проведенных в процессе расчета\n\n                 "
            ":return: количество итераций")
-      .def("write_solution", &MatrixSolveResult::write_solution, py::arg("file_name"),
+      .def("write_solution", checked<MatrixSolveResult, FilePath>(&MatrixSolveResult::write_solution), py::arg("file_name"),
            "Записывает решение в файл\n\n                :param file_name: путь к файлу решения "
            "для записи")
       .def("get_solution_vector",

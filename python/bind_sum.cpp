@@ -1,4 +1,6 @@
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
@@ -18,7 +20,7 @@ namespace {
 
 // Linear items and numbers go into one linear accumulator, quadratic ones
 // into one quadratic, general ones into one plus node; the result is the
-// narrowest class that holds them all. Items of other kinds are skipped.
+// narrowest class that holds them all. Items of other kinds are refused.
 // The quadratic and general accumulators are made only when needed: most
 // sums are linear, and every library object costs a call.
 py::object sum(const py::iterable& items) {
@@ -32,6 +34,7 @@ py::object sum(const py::iterable& items) {
     } else if (py::isinstance<LinearExpression>(item)) {
       linear += item.cast<const LinearExpression&>();
     } else if (std::optional<double> number = number_as_double(item)) {
+      if (std::isnan(*number)) throw py::value_error("sum: NaN is not a valid number here");
       linear += *number;
     } else if (py::isinstance<QuadExpression>(item)) {
       if (!quad) quad.emplace();
@@ -39,6 +42,15 @@ py::object sum(const py::iterable& items) {
     } else if (py::isinstance<GeneralExpression>(item)) {
       if (!general) general.emplace();
       *general += item.cast<const GeneralExpression&>();
+    } else if (PyLong_Check(item.ptr())) {
+      // An int beyond 64 bits; one beyond a double raises OverflowError.
+      const double number = PyLong_AsDouble(item.ptr());
+      if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+      linear += number;
+    } else {
+      // Nested lists, None, constraints and the like would vanish silently.
+      throw py::type_error(std::string("sum: an item of type '") + Py_TYPE(item.ptr())->tp_name +
+                           "' is not a number, a variable or an expression");
     }
   }
   if (general) return py::cast((*general + quad.value_or(QuadExpression())) + linear);

@@ -22,22 +22,22 @@ py::object variable_power(const Variable& v, int n) {
 
 void bind_variable_operators(py::class_<Variable>& cls) {
   const py::is_operator op;
-  cls.def(py::self + double())
-      .def(py::self - double())
-      .def(double() - py::self)
+  cls.def(py::self + Real())
+      .def(py::self - Real())
+      .def(Real() - py::self)
       .def(py::self - py::self)
-      .def(double() + py::self)
+      .def(Real() + py::self)
       .def(py::self + py::self)
-      .def(py::self * double())
+      .def(py::self * Real())
       .def(py::self * py::self)
-      .def(py::self / double())
-      .def(double() * py::self)
+      .def(py::self / Real())
+      .def(Real() * py::self)
       .def(-py::self)
-      .def(py::self >= double())
-      .def(py::self <= double())
+      .def(py::self >= Real())
+      .def(py::self <= Real())
       .def(py::self >= py::self)
       .def(py::self == py::self)
-      .def(py::self == double())
+      .def(py::self == Real())
       .def("__pow__", &variable_power, op)
       .def("__mul__", [](const Variable& v, const LinearExpression& e) { return v * e; }, op);
   def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");

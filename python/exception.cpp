@@ -26,6 +26,9 @@ void bind_exception(py::module_& m) {
     } catch (const velquora::velquora_exception& e) {
       const std::string text = message_text_copy(e.what());
       PyErr_SetObject(exception_type, utf8_text(text.data(), text.size()).ptr());
+    } catch (const py::cast_error& e) {
+      // An argument of the wrong type, found inside a binding.
+      PyErr_SetString(PyExc_TypeError, e.what());
     }
   });
 }

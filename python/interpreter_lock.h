@@ -16,4 +16,11 @@ auto released(Op op) {
   return op();
 }
 
+// A Ctrl-C that stopped a remote calculation reaches the interpreter's
+// handler only when the wait has ended; its KeyboardInterrupt is raised by
+// the call itself, after the library has cleaned up.
+inline void raise_pending_interrupt() {
+  if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
+}
+
 }  // namespace velquorapy

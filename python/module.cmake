@@ -39,6 +39,7 @@ set(VELQUORAPY_BINDING_SOURCES
   ${VELQUORAPY_ROOT}/python/bind_sum.cpp
   ${VELQUORAPY_ROOT}/python/bind_variable.cpp
   ${VELQUORAPY_ROOT}/python/bind_variable_operators.cpp
+  ${VELQUORAPY_ROOT}/python/checked_arguments.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
   ${VELQUORAPY_ROOT}/python/model_use.cpp

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "python/checked_arguments.h"
 #include "python/math_functions.h"
 
 namespace velquorapy {
@@ -23,32 +24,33 @@ using velquora::Variable;
 
 // Row groups that the expression classes share, each in table order.
 
-// e += x, e -= x, e *= x, e /= x in place.
+// e += x, e -= x, e *= x, e /= x in place. A NaN operand is refused here
+// and in the other rows with numbers.
 template <typename Expression>
 void def_in_place_with_number(pybind11::class_<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self += double()).def(py::self -= double()).def(py::self *= double()).def(py::self /= double());
+  cls.def(py::self += Real()).def(py::self -= Real()).def(py::self *= Real()).def(py::self /= Real());
 }
 
 // e - f, e - x, x - e, -e.
 template <typename Expression>
 void def_differences(pybind11::class_<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self - py::self).def(py::self - double()).def(double() - py::self).def(-py::self);
+  cls.def(py::self - py::self).def(py::self - Real()).def(Real() - py::self).def(-py::self);
 }
 
 // e * x, x * e, e / x.
 template <typename Expression>
 void def_scaling(pybind11::class_<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self * double()).def(double() * py::self).def(py::self / double());
+  cls.def(py::self * Real()).def(Real() * py::self).def(py::self / Real());
 }
 
 // e <= x, e >= x, e == x.
 template <typename Expression>
 void def_number_comparisons(pybind11::class_<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self <= double()).def(py::self >= double()).def(py::self == double());
+  cls.def(py::self <= Real()).def(py::self >= Real()).def(py::self == Real());
 }
 
 // Registers name for each of Others, in order, as GE(self) op other, GE

@@ -58,7 +58,9 @@ class PythonModel : public T, private velquora::ILogCallback {
     return exclusive([&] { return T::solve(); });
   }
   velquora::SolveResult solve_remote(const char* name_mapping_file) {
-    return exclusive([&] { return T::solve_remote(name_mapping_file); });
+    velquora::SolveResult result = exclusive([&] { return T::solve_remote(name_mapping_file); });
+    raise_pending_interrupt();
+    return result;
   }
   void solve_remote_async(const char* name_mapping_file) {
     exclusive([&] { T::solve_remote_async(name_mapping_file); });
@@ -145,7 +147,9 @@ class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
     return exclusive([&] { return checked(get_matrix_interface()->Solve()); });
   }
   velquora::MatrixSolveResult solve_remote() {
-    return exclusive([&] { return checked(get_matrix_interface()->SolveRemote("")); });
+    velquora::MatrixSolveResult result = exclusive([&] { return checked(get_matrix_interface()->SolveRemote("")); });
+    raise_pending_interrupt();
+    return result;
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "python/argument_errors.h"
+#include "python/checked_arguments.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -13,7 +14,8 @@ namespace {
 
 struct BoundPerIndex {
   const py::list& list;
-  double at(std::size_t i) const { return list[i].cast<double>(); }
+  const char* argument;
+  double at(std::size_t i) const { return cast_item<Real>(list[i], argument, "float"); }
 };
 
 struct BoundForAll {
@@ -23,7 +25,7 @@ struct BoundForAll {
 
 void append_index(std::string& name, py::handle item) {
   name += '_';
-  name += std::to_string(item.cast<int>());
+  name += std::to_string(cast_item<int>(item, "indicies", "a 32-bit int"));
 }
 
 template <typename Lower, typename Upper>
@@ -60,7 +62,7 @@ py::list add_var_list(velquora::Model& model, const py::list& indices, const py:
                       const py::list& ub, velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
   check_upper(indices, ub);
-  return add_variables(model, indices, BoundPerIndex{lb}, BoundPerIndex{ub}, type, name);
+  return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundPerIndex{ub, "ub"}, type, name);
 }
 
 py::list add_var_list(velquora::Model& model, const py::list& indices, double lb, double ub,
@@ -71,13 +73,13 @@ py::list add_var_list(velquora::Model& model, const py::list& indices, double lb
 py::list add_var_list(velquora::Model& model, const py::list& indices, double lb,
                       const py::list& ub, velquora::variable_type type, const char* name) {
   check_upper(indices, ub);
-  return add_variables(model, indices, BoundForAll{lb}, BoundPerIndex{ub}, type, name);
+  return add_variables(model, indices, BoundForAll{lb}, BoundPerIndex{ub, "ub"}, type, name);
 }
 
 py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb,
                       double ub, velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
-  return add_variables(model, indices, BoundPerIndex{lb}, BoundForAll{ub}, type, name);
+  return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundForAll{ub}, type, name);
 }
 
 }  // namespace velquorapy

@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build
 jobs=${VELQUORA_JOBS:-$(nproc)}
+# The module goes where /usr/bin/python3 imports extension modules from.
+platlib=$(/usr/bin/python3 -c "import sysconfig; print(sysconfig.get_path('platlib'))")
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQUORA_BUILD_TESTS=OFF -DVELQUORA_BUILD_BENCH=OFF \
-  -DVELQUORA_BUILD_EXAMPLES=OFF -DVELQUORA_TEST_CA=OFF
+  -DVELQUORA_BUILD_EXAMPLES=OFF -DVELQUORA_TEST_CA=OFF -DVELQUORAPY_PYTHONDIR="$platlib"
 cmake --build build -j"$jobs"
 cmake --install build
 ldconfig

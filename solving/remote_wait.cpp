@@ -22,7 +22,18 @@ namespace {
 
 constexpr time_t kPollPauseSeconds = 3;
 
-// Interrupt and quit go to the counting handler while the wait runs.
+// Whether a disposition is a function of the caller's rather than the
+// default action or ignoring.
+bool is_handler(const struct sigaction& action) {
+  if ((action.sa_flags & SA_SIGINFO) != 0) return action.sa_sigaction != nullptr;
+  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+// Interrupt and quit go to the counting handler while the wait runs. A
+// handler of the caller's that was in place gets the first stop signal once
+// the wait has ended (so an interpreter can raise its interrupt after the
+// calculation was stopped); the default action is not taken, it would end
+// the process.
 class StopSignalScope {
  public:
   StopSignalScope() {
@@ -37,6 +48,9 @@ class StopSignalScope {
   ~StopSignalScope() {
     sigaction(SIGINT, &previous_interrupt_, nullptr);
     sigaction(SIGQUIT, &previous_quit_, nullptr);
+    const int signal_number = nimbarest::first_stop_signal_received();
+    if (signal_number != 0 && is_handler(signal_number == SIGINT ? previous_interrupt_ : previous_quit_))
+      raise(signal_number);
   }
   StopSignalScope(const StopSignalScope&) = delete;
   StopSignalScope& operator=(const StopSignalScope&) = delete;

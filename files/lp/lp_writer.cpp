@@ -277,7 +277,7 @@ class LpWriter : private LpLineWriter {
 }  // namespace
 
 int write_lp_file(const VelquoraLogOptions& log, const std::string& path, const record::Model& model) {
-  if (!record_indexes_valid(model) || !bounds_carried(model, kLpCarriedBounds, log))
+  if (!record_indexes_valid(model) || !numbers_carried(model, log) || !bounds_carried(model, kLpCarriedBounds, log))
     return report_unwritable_file(log, path.c_str()), -1;
   FileWriter out;
   if (!out.open(path.c_str())) return report_unopenable_file(log, path.c_str()), -1;

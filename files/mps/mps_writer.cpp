@@ -325,7 +325,7 @@ class MpsWriter {
 }  // namespace
 
 bool write_mps_file(const record::Model& model, const char* path, const VelquoraLogOptions& log) {
-  if (!record_indexes_valid(model) || !bounds_carried(model, kMpsCarriedBounds, log))
+  if (!record_indexes_valid(model) || !numbers_carried(model, log) || !bounds_carried(model, kMpsCarriedBounds, log))
     return report_unwritable_file(log, path);
   FileWriter out;
   if (!out.open(path)) return report_unopenable_file(log, path);

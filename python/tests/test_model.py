@@ -62,10 +62,10 @@ def test_add_constraints_from_a_dictionary(model):
     model.add_constraints({})
     model.add_constraints({"a": x <= 1, "b": x >= 0})
     assert [model.get_constraint(i).get_name() for i in range(2)] == ["a", "b"]
-    with pytest.raises(RuntimeError):
+    with pytest.raises(TypeError, match="constraints"):
         model.add_constraints({"c": x <= 2, 5: x <= 3})
     assert model.get_constraints_count() == 3
-    with pytest.raises(RuntimeError):
+    with pytest.raises(TypeError, match="constraints"):
         model.add_constraints({"d": "not a constraint"})
 
 
@@ -74,7 +74,7 @@ def test_mip_start_values(model, tmp_path):
     model.add_variable(var_name="y")
     model.add_mip_start_values({})
     model.add_mip_start_values({"x": 1, "y": 2.5, "x ": "skipped", 3: 1.0})
-    with pytest.raises(RuntimeError):
+    with pytest.raises(TypeError, match="start_values"):
         model.add_mip_start_values({"y": 2 ** 40})
     model.clear_mip_start_values()
     with pytest.raises(TypeError):

@@ -78,7 +78,7 @@ def test_unsupported_operands_raise_type_error(m, expression):
         eval(expression, {}, operands(m))
 
 
-@pytest.mark.parametrize("expression", ["g == 1.0", "1.0 == g", "e == g", "v != v", "v == 'x'"])
+@pytest.mark.parametrize("expression", ["g == 1.0", "1.0 == g", "e == g", "v == 'x'"])
 def test_equality_without_registration_is_false(m, expression):
     assert eval(expression, {}, operands(m)) is False
 
@@ -170,7 +170,7 @@ def test_sum(m):
     x, y = m.get_variable("x"), m.get_variable("y")
     empty = vq.sum([])
     assert type(empty) is L and empty.empty() and empty.get_constant() == 0.0
-    s = vq.sum([x, 2, "skipped", np.float64(0.5), np.int64(1), L(y, 3.0)])
+    s = vq.sum([x, 2, np.float64(0.5), np.int64(1), L(y, 3.0)])
     assert linear_terms(s) == {"x": 1.0, "y": 3.0} and s.get_constant() == 3.5
     assert type(vq.sum([x * y, 1])) is Q
     linear_only = Q()

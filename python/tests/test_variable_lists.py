@@ -65,7 +65,7 @@ def test_size_mismatch_adds_nothing(model, lb, ub, text):
 
 @pytest.mark.parametrize("indices,lb", [([0, 1.5], 0.0), ([0, 2 ** 31], 0.0), ([0, 1], [0.0, "a"])])
 def test_bad_items_fail_after_the_earlier_variables(model, indices, lb):
-    with pytest.raises(RuntimeError):
+    with pytest.raises(TypeError, match="indicies|lb"):
         model.continuous_var_list(indices, lb, 10.0, "x")
     assert model.get_variables_count() == 1
 

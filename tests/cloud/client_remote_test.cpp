@@ -191,6 +191,7 @@ TEST_F(ClientRemoteTest, StopsACalculation) {
   on_stop_signal(SIGINT);
   on_stop_signal(SIGQUIT);
   EXPECT_EQ(stop_signals_received(), 2);
+  EXPECT_EQ(first_stop_signal_received(), SIGINT);
   {
     // The stop runs inside a remote operation's wait: it must not wait for
     // the operation's lock.
@@ -206,6 +207,7 @@ TEST_F(ClientRemoteTest, StopsACalculation) {
   EXPECT_NE(file_text(log_file()).find(message(velquora::cpp_impl::kCancelCalculationMessage)), std::string::npos);
   reset_stop_signals();
   EXPECT_EQ(stop_signals_received(), 0);
+  EXPECT_EQ(first_stop_signal_received(), 0);
 }
 
 struct RetryCase {

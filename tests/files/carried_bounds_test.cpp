@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "files/mps/mps_reader.h"
 #include "files/mps/mps_writer.h"
 #include "tests/files/writer_test_support.h"
+#include "velquora/base.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -110,6 +112,59 @@ TEST(CarriedBounds, WritersRefuseBoundsTheirFormatWouldChange) {
         ASSERT_EQ(read_lp_model_record(log.options, path, read), lp_read_success);
       ASSERT_TRUE(read);
       EXPECT_EQ(read_bounds(*read, c.element), std::make_pair(c.lower, c.upper));
+    }
+  }
+}
+
+// A NaN written as "nan" would read back as a name (LP) or fail to read
+// (MPS): both writers refuse it, name where it is and write nothing.
+TEST(CarriedBounds, WritersRefuseNaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct NanCase {
+    const char* where;
+    void (*place)(Model& model, double nan);
+    const char* named;
+  };
+  const NanCase cases[] = {
+      {"row bound", [](Model& m, double v) { m.constraints[0].upper = v; }, "Ограничение r "},
+      {"row coefficient", [](Model& m, double v) { m.constraints[0].expression.linear[1].coefficient = v; },
+       "Ограничение r "},
+      {"row quadratic", [](Model& m, double v) { m.constraints[0].expression.quadratic.push_back({0, 1, v}); },
+       "Ограничение r "},
+      {"column bound", [](Model& m, double v) { m.variables[1].lower = v; }, "Переменная y "},
+      {"objective coefficient", [](Model& m, double v) { m.objective.linear.push_back({1, v}); },
+       "Переменная y "},
+      {"objective constant", [](Model& m, double v) { m.objective.constant = v; }, "Целевая функция"},
+      {"general constant",
+       [](Model& m, double v) {
+         GeneralConstraintItem item;
+         item.name = "g";
+         item.variable = 0;
+         item.nodes = {GenExprItem::make_operation(velquora::plus, -1), GenExprItem::make_variable(0, 1),
+                       GenExprItem::make_constant(0, v)};
+         m.general_constraints.push_back(item);
+       },
+       "Ограничение g "},
+  };
+  for (const NanCase& c : cases) {
+    for (const bool mps : {true, false}) {
+      SCOPED_TRACE(std::string(c.where) + (mps ? " MPS" : " LP"));
+      Model model;
+      const int x = add_variable(model, "x");
+      const int y = add_variable(model, "y");
+      add_row(model, "r", 0, 1, {{x, 1}, {y, 1}});
+      c.place(model, nan);
+      const std::string path = temp_path(mps ? "nan.mps" : "nan.lp");
+      std::remove(path.c_str());
+      CapturedLog log;
+      const bool written =
+          mps ? write_mps_file(model, path.c_str(), log.options) : write_lp_file(log.options, path, model) == 0;
+      EXPECT_FALSE(written);
+      EXPECT_NE(access(path.c_str(), F_OK), 0) << "nothing is written";
+      ASSERT_EQ(log.messages.size(), 2u) << log.all();
+      EXPECT_EQ(log.messages[0].first, LogMessageType::error);
+      EXPECT_NE(log.messages[0].second.find(c.named), std::string::npos) << log.messages[0].second;
+      EXPECT_NE(log.messages[0].second.find("NaN"), std::string::npos) << log.messages[0].second;
     }
   }
 }

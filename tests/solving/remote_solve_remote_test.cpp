@@ -475,10 +475,12 @@ TEST_F(RemoteSolveTest, UnwritableMappingSendsNothing) {
   EXPECT_TRUE(fs::is_empty(temp_folder()));
 }
 
-void record_signal(int) {}
+volatile sig_atomic_t recorded_signal = 0;
+void record_signal(int signal_number) { recorded_signal = signal_number; }
 
 // Interrupt during the wait: the stop request goes out once, the service
-// ends the calculation, and the caller's own handler is back afterwards.
+// ends the calculation, and the caller's own handler is back afterwards and
+// learns of the interrupt once the wait has ended.
 TEST_F(RemoteSolveTest, InterruptSendsTheStopRequestAndRestoresHandlers) {
   start_stand_in(R"({"queued_polls": 20})");
   struct sigaction own_action {};
@@ -491,8 +493,10 @@ TEST_F(RemoteSolveTest, InterruptSendsTheStopRequestAndRestoresHandlers) {
   std::thread interrupter([this, waiting] {
     if (wait_for_request("GET", "/status")) pthread_kill(waiting, SIGINT);
   });
+  recorded_signal = 0;
   Solved solved = solve(*model);
   interrupter.join();
+  EXPECT_EQ(recorded_signal, SIGINT);
   EXPECT_EQ(solved.result->GetSolveResult(), remote_fail) << solved.printed;
   EXPECT_NE(solved.printed.find(catalog(165)), std::string::npos) << solved.printed;
   EXPECT_NE(solved.printed.find("error: STOPPED"), std::string::npos) << solved.printed;
