@@ -12,10 +12,11 @@
 
 #include <cstdint>
 #include <new>
-#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "core/error_text.h"
 #include "velquora/base.h"
 
 namespace velquora {
@@ -37,22 +38,22 @@ class ErrorInfoBase : public T {
     error_code = 0;
     error_text.clear();
   }
-  void set_error(int code, std::string text) {
-    error_text = std::move(text);
+  void set_error(int code, std::string_view text) {
+    error_text.assign(text);
     error_code = code;
   }
   void take_error(const velquora_exception& e) {
     const char* text = e.what();
-    error_text = text != nullptr ? text : "";
+    error_text.assign(text != nullptr ? text : "");
     error_code = e.code;
   }
   void copy_error(const IErrorInfo& other) {
     const char* text = other.GetErrorText();
-    error_text = text != nullptr ? text : "";
+    error_text.assign(text != nullptr ? text : "");
     error_code = other.GetErrorCode();
   }
 
-  std::string error_text;
+  ErrorText error_text;
   std::int32_t error_code = 0;
 };
 
@@ -99,8 +100,8 @@ struct error_base_of<ISolveResult> {
   using type = ErrorInfoBase<ISolveResultEx>;
 };
 
-inline constexpr const char* kOutOfMemoryText = "Out of memory";
-inline constexpr const char* kUnknownFailureText = "Unknown failure";  // both fit the small-string buffer
+inline constexpr const char* kOutOfMemoryText = ErrorText::out_of_memory_text();
+inline constexpr const char* kUnknownFailureText = ErrorText::unknown_failure_text();
 
 // Records an exception that escaped an operation into the handle's error
 // information, when the handle is one of the library's objects. Call only
@@ -120,7 +121,7 @@ void record_escaped_exception(I* handle) noexcept {
     }
   } catch (const std::bad_alloc&) {
     info->error_code = -1;
-    info->error_text.assign(kOutOfMemoryText);
+    info->error_text.set_out_of_memory();
   } catch (const std::exception& e) {
     try {
       info->set_error(-1, e.what());
@@ -129,7 +130,7 @@ void record_escaped_exception(I* handle) noexcept {
     }
   } catch (...) {
     info->error_code = -1;
-    info->error_text.assign(kUnknownFailureText);
+    info->error_text.set_unknown_failure();
   }
 }
 

@@ -8,10 +8,11 @@
 // terms may also change through other views, the model or a constraint. A
 // mapped position is therefore checked (in range, same key) before it is
 // trusted, and the index is rebuilt whenever the vector's size is not the one
-// it last saw.
+// it last saw. Most expressions never build the index, so a handle without
+// one holds a single null pointer.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,10 +39,10 @@ class TermPositions {
     // is dropped meanwhile: it could not notice changes made elsewhere that
     // leave the size it last saw.
     if (terms.size() <= kScanLimit) {
-      map_.reset();
+      index_.reset();
       return scan(terms, key);
     }
-    if (!map_ || synced_size_ != terms.size()) build(terms);
+    if (!index_ || index_->synced_size != terms.size()) build(terms);
     std::int32_t position = lookup(key);
     if (position >= 0 && !holds(terms, position, key)) {
       build(terms);
@@ -53,13 +54,12 @@ class TermPositions {
   // Appends `term`; a key already indexed keeps its first position.
   void append(std::vector<Term>& terms, const Term& term) {
     drop_if_stale(terms);
-    if (terms.capacity() == 0) terms.reserve(kFirstCapacity);
     terms.push_back(term);
-    if (!map_) return;
-    if (!map_->emplace(term_key(term), static_cast<std::int32_t>(terms.size() - 1)).second) {
-      has_duplicates_ = true;
+    if (!index_) return;
+    if (!index_->map.emplace(term_key(term), static_cast<std::int32_t>(terms.size() - 1)).second) {
+      index_->has_duplicates = true;
     }
-    synced_size_ = terms.size();
+    index_->synced_size = terms.size();
   }
 
   // Removes the term at `position` by moving the last term into its place.
@@ -67,31 +67,37 @@ class TermPositions {
     const auto p = static_cast<std::size_t>(position);
     const std::size_t last = terms.size() - 1;
     drop_if_stale(terms);
-    if (map_) {
-      const auto removed = map_->find(term_key(terms[p]));
-      if (removed != map_->end() && removed->second == position) {
+    if (index_) {
+      auto& map = index_->map;
+      const auto removed = map.find(term_key(terms[p]));
+      if (removed != map.end() && removed->second == position) {
         // Another term with the same key may remain; only a rebuild finds it.
-        if (has_duplicates_) {
-          map_.reset();
+        if (index_->has_duplicates) {
+          index_.reset();
         } else {
-          map_->erase(removed);
+          map.erase(removed);
         }
       }
-      if (map_ && p != last) {
-        const auto moved = map_->find(term_key(terms[last]));
+      if (index_ && p != last) {
+        const auto moved = map.find(term_key(terms[last]));
         // The moved term becomes the first of its key when it lands before
         // the one the map knew.
-        if (moved != map_->end() && moved->second > position) moved->second = position;
+        if (moved != map.end() && moved->second > position) moved->second = position;
       }
     }
     if (p != last) terms[p] = terms[last];
     terms.pop_back();
-    synced_size_ = terms.size();
+    if (index_) index_->synced_size = terms.size();
   }
 
  private:
   static constexpr std::size_t kScanLimit = 16;
-  static constexpr std::size_t kFirstCapacity = 4;
+
+  struct Index {
+    std::unordered_map<std::uint64_t, std::int32_t> map;
+    std::size_t synced_size = 0;
+    bool has_duplicates = false;
+  };
 
   static std::int32_t scan(const std::vector<Term>& terms, std::uint64_t key) {
     for (std::size_t i = 0; i < terms.size(); ++i) {
@@ -102,22 +108,23 @@ class TermPositions {
 
   // Changes made elsewhere would go unnoticed once the size is synced again.
   void drop_if_stale(const std::vector<Term>& terms) {
-    if (map_ && synced_size_ != terms.size()) map_.reset();
+    if (index_ && index_->synced_size != terms.size()) index_.reset();
   }
 
   void build(const std::vector<Term>& terms) {
-    map_.emplace();
-    map_->reserve(terms.size());
-    has_duplicates_ = false;
+    index_ = std::make_unique<Index>();
+    index_->map.reserve(terms.size());
     for (std::size_t i = 0; i < terms.size(); ++i) {
-      if (!map_->emplace(term_key(terms[i]), static_cast<std::int32_t>(i)).second) has_duplicates_ = true;
+      if (!index_->map.emplace(term_key(terms[i]), static_cast<std::int32_t>(i)).second) {
+        index_->has_duplicates = true;
+      }
     }
-    synced_size_ = terms.size();
+    index_->synced_size = terms.size();
   }
 
   std::int32_t lookup(std::uint64_t key) const {
-    const auto found = map_->find(key);
-    return found != map_->end() ? found->second : -1;
+    const auto found = index_->map.find(key);
+    return found != index_->map.end() ? found->second : -1;
   }
 
   static bool holds(const std::vector<Term>& terms, std::int32_t position, std::uint64_t key) {
@@ -125,9 +132,7 @@ class TermPositions {
            term_key(terms[static_cast<std::size_t>(position)]) == key;
   }
 
-  std::optional<std::unordered_map<std::uint64_t, std::int32_t>> map_;
-  std::size_t synced_size_ = 0;
-  bool has_duplicates_ = false;
+  std::unique_ptr<Index> index_;
 };
 
 }  // namespace velquora::cpp_impl

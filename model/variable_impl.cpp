@@ -42,7 +42,7 @@ bool bound_suits_type(std::int32_t type, double value, BoundMessages messages) {
 }  // namespace
 
 VariableImpl::VariableImpl(std::shared_ptr<ModelBuilder> builder, std::int32_t position)
-    : builder(std::move(builder)), position(position) {}
+    : position(position), builder(std::move(builder)) {}
 
 VariableImpl::~VariableImpl() = default;
 

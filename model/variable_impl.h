@@ -30,9 +30,11 @@ class VariableImpl final : public ErrorInfoBase<IVariable> {
   void SetType(variable_type type) override;
   void Release() override;
 
+  // Before the builder: it fits beside the error code, which keeps the
+  // handle, made once per variable, a size class smaller.
+  std::int32_t position;
   // Empty only for a handle whose model no longer exists.
   std::shared_ptr<ModelBuilder> builder;
-  std::int32_t position;
 
  private:
   // The builder of a handle that still has one; kBadIndexMessage otherwise.

@@ -3,13 +3,14 @@
 // What every value class of the client API shares: the release deleter, the
 // shared handle and the error test after each call.
 //
-// A value object holds one shared pointer to a library object. Copies share
+// A value object holds one shared handle of a library object. Copies share
 // it; the object is released once, when the last copy goes. After each
 // operation the object's own error information is asked, and a failure is
 // thrown as velquora_exception with the object's code and text. An object
 // the failing call returned is wrapped first, so it is released while the
 // exception propagates.
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
@@ -36,13 +37,33 @@ template <class Interface>
 class Handle {
  public:
   // Takes over the reference the library handed out; null gives an empty handle.
-  explicit Handle(Interface* object) : object_(object, release_interface) {}
+  explicit Handle(Interface* object) noexcept : object_(object) {}
+  Handle(const Handle& other) : object_(other.object_), count_(other.share()) {}
+  Handle(Handle&& other) noexcept : object_(other.object_), count_(other.count_.load(std::memory_order_relaxed)) {
+    other.object_ = nullptr;
+    other.count_.store(nullptr, std::memory_order_relaxed);
+  }
+  Handle& operator=(const Handle& other) {
+    if (this != &other) *this = Handle(other);
+    return *this;
+  }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      drop();
+      object_ = other.object_;
+      count_.store(other.count_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      other.object_ = nullptr;
+      other.count_.store(nullptr, std::memory_order_relaxed);
+    }
+    return *this;
+  }
+  ~Handle() { drop(); }
 
-  Interface* get() const noexcept { return object_.get(); }
+  Interface* get() const noexcept { return object_; }
 
   // The object; an empty handle throws instead of being dereferenced.
   Interface& object() const {
-    if (!object_) throw velquora_exception(-1, client_text::kNoObject);
+    if (object_ == nullptr) throw velquora_exception(-1, client_text::kNoObject);
     return *object_;
   }
 
@@ -62,10 +83,45 @@ class Handle {
   }
 
   // Only the handle changes: other copies keep the former object.
-  void reset(Interface* object) { object_.reset(object, release_interface); }
+  void reset(Interface* object) noexcept {
+    drop();
+    object_ = object;
+    count_.store(nullptr, std::memory_order_relaxed);
+  }
 
  private:
-  std::shared_ptr<Interface> object_;
+  using Count = std::atomic<long>;
+
+  // The count of the handles sharing the object, one more for the copy
+  // being made. It is made by the first copy: most values are never copied
+  // (a result is moved out), and they need no count. Concurrent first
+  // copies agree on one count through the exchange.
+  Count* share() const {
+    if (object_ == nullptr) return nullptr;
+    Count* count = count_.load(std::memory_order_acquire);
+    if (count == nullptr) {
+      auto made = std::make_unique<Count>(1);
+      if (count_.compare_exchange_strong(count, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+        count = made.release();
+      }
+    }
+    count->fetch_add(1, std::memory_order_relaxed);
+    return count;
+  }
+
+  // Gives up this handle's share; the last one releases the object.
+  void drop() noexcept {
+    Count* count = count_.load(std::memory_order_relaxed);
+    if (count != nullptr) {
+      if (count->fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+      delete count;
+    }
+    release_interface(object_);
+  }
+
+  Interface* object_;
+  // Null while this handle alone holds the object.
+  mutable std::atomic<Count*> count_{nullptr};
 };
 
 }  // namespace client_detail
