@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "core/catalog_ids.h"
+#include "core/huge_pages.h"
 #include "core/default_names.h"
 #include "core/error_info.h"
 #include "velquora/names_holder.h"
@@ -180,10 +181,10 @@ template <class Record>
 std::int32_t ElementStore<Record>::append(Record&& record, std::int32_t name_id, std::int32_t number) {
   const std::int32_t position = record_count();
   record_name_id(record) = name_id;
-  records->push_back(std::move(record));
-  removed.push_back(0);
-  visible_index.push_back(count());
-  visible.push_back(position);
+  push_back_on_huge_pages(*records, std::move(record));
+  push_back_on_huge_pages(removed, std::uint8_t{0});
+  push_back_on_huge_pages(visible_index, count());
+  push_back_on_huge_pages(visible, position);
   name_entered(name_id, position, number);
   return position;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/catalog_ids.h"
+#include "core/huge_pages.h"
 #include "model/element_rules.h"
 #include "model/model_builder.h"
 #include "model/model_impl.h"
@@ -31,19 +32,12 @@ void check_room(std::int32_t record_count, std::size_t n) {
   if (n > static_cast<std::size_t>(kMaxRecords - record_count)) throw_error(kTooManyRecordsText, kMaxRecords);
 }
 
-// Grows geometrically, so many small bulk calls stay linear overall.
-template <class Vector>
-void reserve_more(Vector& vector, std::size_t n) {
-  const std::size_t needed = vector.size() + n;
-  if (needed > vector.capacity()) vector.reserve(std::max(needed, 2 * vector.capacity()));
-}
-
 template <class Record>
 void reserve_records(ElementStore<Record>& store, std::size_t n) {
-  reserve_more(*store.records, n);
-  reserve_more(store.removed, n);
-  reserve_more(store.visible, n);
-  reserve_more(store.visible_index, n);
+  reserve_more_on_huge_pages(*store.records, n);
+  reserve_more_on_huge_pages(store.removed, n);
+  reserve_more_on_huge_pages(store.visible, n);
+  reserve_more_on_huge_pages(store.visible_index, n);
   if (store.name_map_built.load()) store.name_map.reserve(store.name_map.size() + n);
 }
 
@@ -206,7 +200,7 @@ void ModelImpl::AddVariables(std::size_t count, const double* lower_bounds, std:
 
     reserve_records(b.variables, n);
     std::vector<record::LinearTerm>& objective = b.model->objective.linear;
-    if (objective_coeffs_count != 0) reserve_more(objective, n);
+    if (objective_coeffs_count != 0) reserve_more_on_huge_pages(objective, n);
     record::Variable record;
     for (std::size_t i = 0; i < n; ++i) {
       record.type = known_variable_type(entry(types, types_count, i));

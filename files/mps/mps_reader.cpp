@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/gen_expr_tables.h"
+#include "core/huge_pages.h"
 #include "core/name_table.h"
 #include "core/number_text.h"
 #include "core/process_names.h"
@@ -42,6 +43,7 @@
 #include "files/mps/mps_sense_words.h"
 #include "files/mps/row_entry_queue.h"
 #include "files/text/buffered_input.h"
+#include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
 
@@ -225,8 +227,15 @@ class MpsReader {
   // Enters the names met since the last call in the names holder, under one
   // hold of its lock, and gives their owners their ids.
   void enter_new_names();
+  // Names wait in batches of at most this many: the batch's arrays are
+  // reused instead of growing with the file.
+  static constexpr std::size_t kNameBatch = 65536;
   // The text of a column's name, also before it entered the names holder.
-  std::string column_name(std::int32_t column) const { return std::string(column_names_[column]); }
+  std::string column_name(std::int32_t column) const {
+    const std::int32_t id = model_->variables[column].name_id;
+    if (column < entered_columns_) return get_names_holder()->get_name(id);
+    return std::string(new_names_[id].name);
+  }
   std::int32_t find_row(std::string_view name) const { return row_index_.find(name); }
   std::int32_t find_column(std::string_view name) const { return column_index_.find(name); }
 
@@ -255,7 +264,7 @@ class MpsReader {
   };
   std::vector<NameOwner> new_name_owners_;
   NameCopies name_copies_;
-  std::vector<std::string_view> column_names_;  // copies of each column's name
+  std::int32_t entered_columns_ = 0;  // the columns whose names are in the names holder
   std::vector<RowTally> tallies_;
   ColumnEntries entries_;
   RowEntryQueue<MpsReader> entries_queue_{row_index_, *this};
@@ -411,7 +420,7 @@ MpsKey MpsReader::parse_rows() {
 // the vector row by row would copy it several times over.
 void MpsReader::add_constraints() {
   std::vector<record::Constraint>& constraints = model_->constraints;
-  constraints.reserve(constraints.size() + new_row_name_ids_.size());
+  reserve_on_huge_pages(constraints, constraints.size() + new_row_name_ids_.size());
   for (const std::int32_t name_id : new_row_name_ids_) {
     record::Constraint& row = constraints.emplace_back();
     row.expression.name_id = name_id;
@@ -460,8 +469,8 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    model_->variables.push_back(
-        record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
+    push_back_on_huge_pages(model_->variables,
+                            record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
@@ -492,11 +501,12 @@ void MpsReader::mark_integer() {
 
 std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index,
                                    std::int32_t position, NameOf owner) {
+  // Before the name is added: its owner's slot does not exist yet.
+  if (new_names_.size() >= kNameBatch) enter_new_names();
   const std::string_view copy = name_copies_.copy(name);
   index.add(copy, hash, position);
   std::int32_t owner_position = position;
   if (owner == NameOf::new_row) owner_position = static_cast<std::int32_t>(new_row_name_ids_.size());
-  if (owner == NameOf::column) column_names_.push_back(copy);
   new_names_.push_back({copy, hash});
   new_name_owners_.push_back({owner, owner_position});
   return static_cast<std::int32_t>(new_names_.size() - 1);
@@ -517,6 +527,7 @@ void MpsReader::enter_new_names() {
   }
   new_names_.clear();
   new_name_owners_.clear();
+  entered_columns_ = static_cast<std::int32_t>(model_->variables.size());
 }
 
 bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_field) {
@@ -550,7 +561,7 @@ bool MpsReader::add_entry(std::int32_t row, std::int32_t column, double value) {
   if (last_column == column) return false;
   last_column = column;
   if (row == kObjectiveRow) {
-    model_->objective.linear.push_back(record::LinearTerm{column, value});
+    push_back_on_huge_pages(model_->objective.linear, record::LinearTerm{column, value});
   } else {
     ++tallies_[row].term_count;
     entries_.push(column, row, value);

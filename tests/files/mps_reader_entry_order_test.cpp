@@ -3,6 +3,7 @@
 // exactly as if each entry were handled on its own line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,36 @@ TEST(MpsReaderEntryOrder, AFailureStopsAtTheFirstFaultyEntry) {
       EXPECT_EQ(texts_ending(result, c.messages), c.messages) << row_count << c.body;
     }
   }
+}
+
+TEST(MpsReaderEntryOrder, NamesKeepTheirTextsAcrossNameBatches) {
+  // Enough columns for their names to enter the names holder in more than
+  // one batch; the column before each boundary has an entry of an unknown
+  // row, whose warning comes after the next column's name has gone in.
+  constexpr int kColumns = 140000;
+  const std::vector<int> flagged = {0, 65535, 65536, 131071, kColumns - 1};
+  std::string text = rows_section(kRowCounts[1]);
+  std::vector<std::string> expected;
+  for (int c = 0; c < kColumns; ++c) {
+    const std::string column = "column_" + std::to_string(c);
+    text += " " + column + " " + row_name(10 + c % 40) + " 1";
+    if (std::find(flagged.begin(), flagged.end(), c) != flagged.end()) {
+      text += " gone 2";
+      expected.push_back(unknown_row(column, "gone"));
+    }
+    text += "\n";
+  }
+  const ReadResult result = read_text(text + "ENDATA\n");
+  ASSERT_TRUE(result.model);
+  EXPECT_EQ(texts_ending(result, expected), expected);
+  const record::Model& model = *result.model;
+  ASSERT_EQ(model.variables.size(), static_cast<std::size_t>(kColumns));
+  VelquoraNamesHolder* holder = get_names_holder();
+  for (const int c : flagged) {
+    EXPECT_STREQ(holder->get_name(model.variables[c].name_id), ("column_" + std::to_string(c)).c_str());
+  }
+  for (const int r : {0, 49, 59999})
+    EXPECT_STREQ(holder->get_name(model.constraints[r].expression.name_id), row_name(r).c_str());
 }
 
 }  // namespace

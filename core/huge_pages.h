@@ -1,0 +1,43 @@
+#pragma once
+
+// Large arrays that fill element by element. Each first touch of a 4 KiB
+// page is a fault, and on a virtual machine a fault can cost more than the
+// work done on the page: a vector of a million rows grown by doubling takes
+// tens of thousands of them. Advised memory fills a huge page at a time.
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace velquora::cpp_impl {
+
+// Advises the huge pages that lie wholly inside the range to be used; ranges
+// under four huge pages are left alone. Advice only: memory works the same
+// without it.
+void advise_huge_pages(const void* data, std::size_t bytes);
+
+// Room for `capacity` elements, the reserved memory advised as above.
+template <class T>
+void reserve_on_huge_pages(std::vector<T>& vector, std::size_t capacity) {
+  if (capacity <= vector.capacity()) return;
+  vector.reserve(capacity);
+  advise_huge_pages(vector.data(), vector.capacity() * sizeof(T));
+}
+
+// Room for `more` elements beyond the size, growing at least twofold as
+// push_back would, so that many small additions stay linear overall.
+template <class T>
+void reserve_more_on_huge_pages(std::vector<T>& vector, std::size_t more) {
+  const std::size_t needed = vector.size() + more;
+  if (needed > vector.capacity()) reserve_on_huge_pages(vector, std::max(needed, 2 * vector.capacity()));
+}
+
+// push_back, growing onto advised memory.
+template <class T, class Value>
+void push_back_on_huge_pages(std::vector<T>& vector, Value&& value) {
+  if (vector.size() == vector.capacity()) reserve_more_on_huge_pages(vector, 1);
+  vector.push_back(std::forward<Value>(value));
+}
+
+}  // namespace velquora::cpp_impl
