@@ -20,6 +20,8 @@ namespace velquora::cpp_impl {
 
 class ModelBuilder;
 
+// The solving operations (Solve, the remote ones, ComputeIis) are defined above
+// this layer, in solving/model_solve.cpp: they need the files and the cloud.
 class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
  public:
   ModelImpl();

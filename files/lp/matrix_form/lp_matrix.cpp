@@ -1,4 +1,4 @@
-#include "files/lp/lp_matrix.h"
+#include "files/lp/matrix_form/lp_matrix.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Kept for callers outside the library's own operations: nothing in the
+// library reads or writes a model through this form.
+//
 // The matrix form of a model: per-column and per-row bound and cost lists,
 // the constraint matrix in compressed columns, the quadratic objective as a
 // compressed symmetric matrix. Indicator constraints, which the form cannot

@@ -9,7 +9,7 @@
 #include "core/number_text.h"
 #include "files/column_kind.h"
 #include "files/lp/lp_line_writer.h"
-#include "files/lp/lp_matrix.h"
+#include "files/lp/matrix_form/lp_matrix.h"
 #include "files/text/file_writer.h"
 #include "files/text/write_failure.h"
 #include "velquora/names_holder.h"
