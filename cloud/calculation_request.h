@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 
 namespace velquora::cpp_impl {
 

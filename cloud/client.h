@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 #include "cloud/temporary_path.h"
 
 namespace nimbarest {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 
 namespace nimbarest {
 

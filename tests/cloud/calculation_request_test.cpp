@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/client_state.h"
-#include "cloud/settings_filling.h"
+#include "solving/settings_filling.h"
 #include "cloud/user_info.h"
 #include "core/options/parameter_access.h"
 #include "tests/comma_locale.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cloud/client_state.h"
-#include "cloud/settings_filling.h"
+#include "solving/settings_filling.h"
 #include "core/options/parameter_access.h"
 #include "tests/comma_locale.h"
 

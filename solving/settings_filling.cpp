@@ -1,4 +1,4 @@
-#include "cloud/settings_filling.h"
+#include "solving/settings_filling.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "builder_fixture.h"
+#include "../model/builder_fixture.h"
 #include "model/model_impl.h"
 #include "velquora/factories.h"
 

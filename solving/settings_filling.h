@@ -3,7 +3,7 @@
 // What a remote calculation is told: the settings taken from a model's
 // options, its objective sense and the environment.
 
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 #include "core/options/options.h"
 #include "velquora/base.h"
 

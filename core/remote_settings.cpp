@@ -1,4 +1,4 @@
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 
 #ifndef VELQUORA_DEFAULT_SERVICE_ADDRESS
 #error "the build must define VELQUORA_DEFAULT_SERVICE_ADDRESS"

@@ -1,6 +1,6 @@
 #include "model/model_impl.h"
 
-#include "cloud/settings_filling.h"
+#include "solving/settings_filling.h"
 
 namespace velquora::cpp_impl {
 
