@@ -1,4 +1,4 @@
-#include "cloud/client.h"
+#include "cloud/service/client.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <sstream>
 #include <thread>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "cloud/session_log.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora::cpp_impl::CalculationSettings;
 
 std::string file_text(const std::string& path) {
   std::ifstream in(path);

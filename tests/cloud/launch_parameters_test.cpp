@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "solving/settings_filling.h"
 #include "core/options/parameter_access.h"
 #include "tests/comma_locale.h"

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "cloud/calculation_status.h"
-#include "cloud/client.h"
-#include "cloud/client_state.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client.h"
+#include "cloud/service/client_state.h"
+#include "cloud/service/service_requests.h"
 #include "tests/catalog_text.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "velquora/c/solve_result.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "tests/catalog_text.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"

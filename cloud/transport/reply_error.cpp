@@ -1,4 +1,4 @@
-#include "cloud/reply_error.h"
+#include "cloud/transport/reply_error.h"
 
 #include <string>
 

@@ -1,3 +1,19 @@
+# The cloud layer's build settings, all of them: what it links, its private
+# definitions and the root certificates it embeds. Included once the layer's
+# target exists.
+
+# It speaks HTTPS, uploads gzip streams and reads JSON replies. The shared
+# library links these privately; the installed package needs none of them.
+find_package(OpenSSL 3 REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS iostreams)
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(velquora_cloud PUBLIC OpenSSL::SSL OpenSSL::Crypto Boost::iostreams ZLIB::ZLIB)
+target_link_libraries(velquora_cloud PRIVATE nlohmann_json::nlohmann_json)
+# Property Tree's JSON reader still includes the old bind header; its
+# placeholders stay where they are without the deprecation note.
+target_compile_definitions(velquora_cloud PRIVATE BOOST_BIND_GLOBAL_PLACEHOLDERS)
+
 # The trusted roots of the cloud layer, generated at build time from the
 # public roots of the system's certificate package (not from local additions,
 # and never read at run time). A VELQUORA_TEST_CA tree adds its test CA.

@@ -1,4 +1,4 @@
-#include "cloud/remote_result_data.h"
+#include "cloud/service/remote_result_data.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
-namespace velquora::cpp_impl {
+namespace nimbarest {
 
 namespace {
 
@@ -38,9 +38,6 @@ std::int64_t RemoteResultData::processed_nodes_count() const {
   return count_from<std::int64_t>(detail("processed_nodes"));
 }
 
-}  // namespace velquora::cpp_impl
-
-namespace nimbarest {
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace velquora::cpp_impl {
+namespace nimbarest {
 
 using WordCodes = std::unordered_map<std::string, std::int32_t>;
 
@@ -24,4 +24,4 @@ std::int32_t solution_status_code(const WordCodes& words, const std::string& wor
 // or anything unknown is no success.
 std::int32_t remote_state_code(const WordCodes& words, const std::string& state_text);
 
-}  // namespace velquora::cpp_impl
+}  // namespace nimbarest

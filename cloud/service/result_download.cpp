@@ -1,6 +1,6 @@
-#include "cloud/result_download.h"
+#include "cloud/service/result_download.h"
 
-#include "cloud/service_requests.h"
+#include "cloud/service/service_requests.h"
 
 namespace nimbarest {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cloud/https_transport.h"
+#include "cloud/transport/https_transport.h"
 
 namespace nimbarest {
 

@@ -14,7 +14,7 @@ if(EXTRA_ROOT)
 endif()
 
 set(text "// Generated at build time from the public root certificates; do not edit.\n")
-string(APPEND text "#include \"cloud/embedded_roots.h\"\n\nnamespace nimbarest {\n\n")
+string(APPEND text "#include \"cloud/transport/embedded_roots.h\"\n\nnamespace nimbarest {\n\n")
 string(APPEND text "const char* const kEmbeddedRoots[] = {\n")
 set(count 0)
 foreach(root IN LISTS roots)

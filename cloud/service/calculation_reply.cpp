@@ -1,10 +1,10 @@
-#include "cloud/calculation_reply.h"
+#include "cloud/service/calculation_reply.h"
 
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "cloud/reply_error.h"
+#include "cloud/transport/reply_error.h"
 
 namespace nimbarest {
 

@@ -1,4 +1,4 @@
-#include "cloud/https_transport.h"
+#include "cloud/transport/https_transport.h"
 
 #include <chrono>
 #include <mutex>
@@ -20,9 +20,9 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
-#include "cloud/client_state.h"
-#include "cloud/embedded_roots.h"
-#include "cloud/url_parts.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/embedded_roots.h"
+#include "cloud/transport/url_parts.h"
 
 namespace nimbarest {
 

@@ -1,4 +1,4 @@
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 
 namespace nimbarest {
 

@@ -1,15 +1,15 @@
-#include "cloud/client.h"
+#include "cloud/service/client.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cloud/calculation_id.h"
-#include "cloud/calculation_reply.h"
-#include "cloud/calculation_request.h"
-#include "cloud/client_state.h"
-#include "cloud/https_transport.h"
-#include "cloud/multipart_upload.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/calculation_id.h"
+#include "cloud/service/calculation_reply.h"
+#include "cloud/service/calculation_request.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/https_transport.h"
+#include "cloud/transport/multipart_upload.h"
+#include "cloud/service/service_requests.h"
 #include "cloud/session_log.h"
 #include "cloud/simple_progress_reporter.h"
 #include "core/catalog_ids.h"
@@ -18,6 +18,9 @@
 #include "core/utilities.h"
 
 namespace nimbarest {
+
+using velquora::cpp_impl::CalculationSettings;
+using velquora::cpp_impl::TemporaryPath;
 
 namespace {
 
@@ -71,7 +74,7 @@ std::string post_calculation_request() {
   request.message.version(11);
   set_api_key_header(request.message);
   request.message.set(http::field::content_type, "application/json");
-  request.message.body() = velquora::cpp_impl::calculation_request_body(state.settings);
+  request.message.body() = calculation_request_body(state.settings);
   return https_request(request, state.settings.string_settings["remote_solver_address"], request.proxy).body();
 }
 

@@ -1,4 +1,4 @@
-#include "cloud/multipart_upload.h"
+#include "cloud/transport/multipart_upload.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,12 +12,14 @@
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/operations.hpp>
 
-#include "cloud/client_state.h"
-#include "cloud/https_transport.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/https_transport.h"
 #include "core/catalog_ids.h"
 #include "core/message_catalog.h"
 
 namespace nimbarest {
+
+using velquora::cpp_impl::TemporaryPath;
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "cloud/calculation_request.h"
+#include "cloud/service/calculation_request.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cloud/user_info.h"
+#include "cloud/transport/user_info.h"
 
-namespace velquora::cpp_impl {
+namespace nimbarest {
 
-std::string calculation_request_body(const CalculationSettings& settings) {
+std::string calculation_request_body(const velquora::cpp_impl::CalculationSettings& settings) {
   nlohmann::json body = nlohmann::json::object();
   for (const auto& [name, value] : settings.string_settings) {
     body[name] = name == "http_proxy" ? without_user_info(value) : value;
@@ -16,4 +16,4 @@ std::string calculation_request_body(const CalculationSettings& settings) {
   return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace velquora::cpp_impl
+}  // namespace nimbarest

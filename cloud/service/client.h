@@ -21,9 +21,6 @@
 
 namespace nimbarest {
 
-using velquora::cpp_impl::CalculationSettings;
-using velquora::cpp_impl::TemporaryPath;
-
 // Held while a remote operation runs; waits for the one before to end. Not
 // reentrant: a thread that holds one must hand it over, not take another.
 class RemoteOperationLock {
@@ -43,10 +40,10 @@ class Client {
   // cannot be opened leaves the output on the console) or closes the
   // stream of an earlier client when none is named, and takes the address
   // from NIMBAREST_TEST_SERVER_ADDRESS when that is set, saying so.
-  Client(std::unique_ptr<TemporaryPath> model_file, const CalculationSettings& settings,
-         std::unique_ptr<TemporaryPath> start_file, RemoteOperationLock lock = RemoteOperationLock());
+  Client(std::unique_ptr<velquora::cpp_impl::TemporaryPath> model_file, const velquora::cpp_impl::CalculationSettings& settings,
+         std::unique_ptr<velquora::cpp_impl::TemporaryPath> start_file, RemoteOperationLock lock = RemoteOperationLock());
   // A client without files: a log or a result fetched by calculation id.
-  explicit Client(const CalculationSettings& settings, RemoteOperationLock lock = RemoteOperationLock());
+  explicit Client(const velquora::cpp_impl::CalculationSettings& settings, RemoteOperationLock lock = RemoteOperationLock());
 
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -64,13 +61,13 @@ class Client {
 
  private:
   RemoteOperationLock lock_;  // first: held before the state is touched
-  std::unique_ptr<TemporaryPath> model_file_;
-  std::unique_ptr<TemporaryPath> start_file_;
+  std::unique_ptr<velquora::cpp_impl::TemporaryPath> model_file_;
+  std::unique_ptr<velquora::cpp_impl::TemporaryPath> start_file_;
 };
 
 // The settings of a client that addresses a calculation by id alone: the
 // default service address, and "http_proxy" from VELQUORA_HTTP_PROXY when
 // that is set.
-CalculationSettings settings_for_calculation_id();
+velquora::cpp_impl::CalculationSettings settings_for_calculation_id();
 
 }  // namespace nimbarest

@@ -1,8 +1,11 @@
-#include "cloud/remote_status_words.h"
+#include "cloud/service/remote_status_words.h"
 
 #include "velquora/base.h"
 
-namespace velquora::cpp_impl {
+namespace nimbarest {
+
+// The codes are the public result codes.
+using namespace velquora;
 
 const WordCodes& solution_status_words() {
   static const WordCodes words{
@@ -41,4 +44,4 @@ std::int32_t remote_state_code(const WordCodes& words, const std::string& state_
   return state_text.compare(0, 7, "error: ") == 0 ? remote_fail : fail;
 }
 
-}  // namespace velquora::cpp_impl
+}  // namespace nimbarest

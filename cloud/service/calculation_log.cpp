@@ -1,10 +1,10 @@
-#include "cloud/calculation_log.h"
+#include "cloud/service/calculation_log.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "cloud/client_state.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/client_state.h"
+#include "cloud/service/service_requests.h"
 
 namespace nimbarest {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cloud/remote_result_data.h"
+#include "cloud/service/remote_result_data.h"
 
 namespace nimbarest {
 

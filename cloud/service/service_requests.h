@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cloud/https_transport.h"
+#include "cloud/transport/https_transport.h"
 
 namespace nimbarest {
 

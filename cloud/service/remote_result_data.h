@@ -11,12 +11,12 @@
 
 #include "files/solution_file.h"
 
-namespace velquora::cpp_impl {
+namespace nimbarest {
 
 struct RemoteResultData {
   // The numbers of the details reply under their JSON keys.
   std::unordered_map<std::string, double> details;
-  UniversalSolution solution;
+  velquora::cpp_impl::UniversalSolution solution;
   // The details' "solution_status_v2".
   std::string solution_status_word;
   // The status's state text, "invalid_api_key", "api_key_not_set" or empty.
@@ -30,11 +30,6 @@ struct RemoteResultData {
   std::int64_t processed_nodes_count() const;
 };
 
-}  // namespace velquora::cpp_impl
-
-namespace nimbarest {
-
-using velquora::cpp_impl::RemoteResultData;
 
 // Reads a details reply: the six numbers, then the text
 // "solution_status_v2", each required. Throws the property tree's errors (a

@@ -1,4 +1,4 @@
-#include "cloud/calculation_id.h"
+#include "cloud/service/calculation_id.h"
 
 #include <algorithm>
 #include <stdexcept>

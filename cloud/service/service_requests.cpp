@@ -1,12 +1,12 @@
-#include "cloud/service_requests.h"
+#include "cloud/service/service_requests.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cloud/calculation_id.h"
-#include "cloud/client_state.h"
-#include "cloud/redirect_location.h"
+#include "cloud/service/calculation_id.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/redirect_location.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
 #include "core/utilities.h"

@@ -20,8 +20,6 @@
 
 namespace nimbarest {
 
-using velquora::cpp_impl::TemporaryPath;
-
 // Fixed, so a body can be compared across runs; not derived from the content.
 inline constexpr const char* kMultipartBoundary = "7C4E0B9A52D3418F86A1E2B75D90F3C6";
 
@@ -36,7 +34,7 @@ class MultipartBodyWriter {
   void add_field(const std::string& name, const std::string& value);
   // A file part, announced under `name` (empty: the source's last path
   // component), ".gz" appended when compressed.
-  void add_file(std::unique_ptr<TemporaryPath> source, const std::string& name, bool gzip);
+  void add_file(std::unique_ptr<velquora::cpp_impl::TemporaryPath> source, const std::string& name, bool gzip);
 
   // Writes the body file unless it is written already: created anew (mode
   // 0600, never through a link), every write checked, so a full disk or an
@@ -46,7 +44,7 @@ class MultipartBodyWriter {
 
  private:
   struct FileEntry {
-    std::unique_ptr<TemporaryPath> source;
+    std::unique_ptr<velquora::cpp_impl::TemporaryPath> source;
     std::string name;
     bool gzip;
   };
@@ -58,7 +56,7 @@ class MultipartBodyWriter {
 
   std::vector<std::pair<std::string, std::string>> fields_;
   std::vector<FileEntry> files_;
-  std::unique_ptr<TemporaryPath> body_file_;
+  std::unique_ptr<velquora::cpp_impl::TemporaryPath> body_file_;
   velquora::IProgressReporter* prepare_reporter_;
   std::uint64_t read_count_ = 0;
 };
@@ -69,7 +67,7 @@ std::uint64_t file_size(const std::string& path);
 
 // Uploads `source` to the client's upload address with the client's upload
 // fields, time-out and proxy. Throws what the transport throws.
-void upload_file(std::unique_ptr<TemporaryPath> source, bool gzip,
+void upload_file(std::unique_ptr<velquora::cpp_impl::TemporaryPath> source, bool gzip,
                  velquora::IProgressReporter* prepare_reporter,
                  velquora::IProgressReporter& upload_reporter);
 
