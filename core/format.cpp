@@ -29,12 +29,23 @@ size_t whole_utf8_prefix(const char* text, size_t len) {
 
 std::string vformat_string(const char* fmt, va_list args) {
   if (fmt == nullptr) return std::string();
+  va_list again;
+  va_copy(again, args);
   char buffer[kFormatBuffer];
   const int written = std::vsnprintf(buffer, sizeof buffer, fmt, args);
-  if (written < 0) return std::string();
-  size_t len = static_cast<size_t>(written);
-  if (len >= sizeof buffer) len = whole_utf8_prefix(buffer, sizeof buffer - 1);
-  return std::string(buffer, len);
+  if (written < 0 || static_cast<size_t>(written) < sizeof buffer) {
+    va_end(again);
+    return written < 0 ? std::string() : std::string(buffer, static_cast<size_t>(written));
+  }
+  // The whole text tells whether the cut line had a line end; a cut line
+  // keeps it, so the next message starts a line of its own.
+  std::string text(static_cast<size_t>(written) + 1, '\0');
+  std::vsnprintf(&text[0], text.size(), fmt, again);
+  va_end(again);
+  const bool line_end = text[static_cast<size_t>(written) - 1] == '\n';
+  text.resize(whole_utf8_prefix(text.data(), sizeof buffer - (line_end ? 2 : 1)));
+  if (line_end) text += '\n';
+  return text;
 }
 
 std::string format_string(const char* fmt, ...) {

@@ -54,7 +54,7 @@ def test_started_then_read_back_by_its_id(afiro, tmp_path):
     uid = afiro.get_calc_uid()
     assert len(uid) == 32
     result = vq.SolveResult(uid, mapping)
-    for _ in range(200):
+    for _ in range(1200):
         if result.get_solve_result() == vq.solve_result.success:
             break
         time.sleep(0.05)

@@ -14,7 +14,7 @@
 #include "solving/settings_filling.h"
 #include "cloud/transport/user_info.h"
 #include "core/options/parameter_access.h"
-#include "tests/comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 namespace velquora::cpp_impl {
 namespace {

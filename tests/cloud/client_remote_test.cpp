@@ -187,7 +187,7 @@ TEST_F(ClientRemoteTest, AClientForAnIdGoesThroughTheEnvironmentsProxy) {
 }
 
 TEST_F(ClientRemoteTest, StopsACalculation) {
-  start_stand_in(R"({"solve_delay": 30})");
+  start_stand_in(R"({"queued_polls": 20})");
   const std::string uid = start_calculation();
   reset_stop_signals();
   on_stop_signal(SIGINT);

@@ -1,43 +1,40 @@
 #include "cloud/service/client.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
 #include "cloud/service/client_state.h"
 #include "cloud/session_log.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace nimbarest {
 namespace {
 
 using velquora::cpp_impl::CalculationSettings;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using velquora::test::read_text;
 
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
     unsetenv("VELQUORA_HTTP_PROXY");
-    log_ = ::testing::TempDir() + "client_test_" + std::to_string(::getpid()) + ".log";
   }
   void TearDown() override {
     unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
     unsetenv("VELQUORA_HTTP_PROXY");
     client_state().log_stream.close();
     client_state().console_output = true;
-    std::remove(log_.c_str());
   }
 
   CalculationSettings quiet_settings() const {
@@ -48,7 +45,8 @@ class ClientTest : public ::testing::Test {
     return settings;
   }
 
-  std::string log_;
+  velquora::test::ScratchFolder scratch_;
+  std::string log_ = scratch_.file("client.log");
 };
 
 TEST_F(ClientTest, SetsUpTheStateAndAppendsToTheLogFile) {
@@ -65,7 +63,7 @@ TEST_F(ClientTest, SetsUpTheStateAndAppendsToTheLogFile) {
     EXPECT_EQ(client_state().settings.string_settings["remote_solver_address"], "https://127.0.0.1:1/api/");
     velquora::cpp_impl::session_log_write("more\n");
   }
-  EXPECT_EQ(file_text(log_), "the model's own lines\nSet test server address to https://127.0.0.1:1/api/\nmore\n");
+  EXPECT_EQ(read_text(log_), "the model's own lines\nSet test server address to https://127.0.0.1:1/api/\nmore\n");
 
   // A later client that names no log file closes the stream.
   unsetenv("NIMBAREST_TEST_SERVER_ADDRESS");
@@ -99,20 +97,34 @@ TEST_F(ClientTest, SettingsForAnIdTakeTheEnvironmentsProxy) {
   EXPECT_EQ(settings.string_settings.at("remote_solver_address"), velquora::cpp_impl::default_service_address());
 }
 
+// True once the thread sleeps, e.g. waiting for a lock.
+bool thread_sleeps(pid_t thread_id) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread_id) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');  // the state follows the name
+  return name_end != std::string::npos && text.compare(name_end, 3, ") S") == 0;
+}
+
 TEST_F(ClientTest, RemoteOperationsRunOneAfterTheOther) {
-  std::atomic<bool> second_started{false};
+  std::atomic<pid_t> second_id{0};
+  std::atomic<bool> second_done{false};
   std::atomic<bool> first_done{false};
   std::atomic<bool> overlapped{false};
   std::thread second;
   {
     const Client first(quiet_settings());
     second = std::thread([&] {
-      second_started = true;
+      second_id = static_cast<pid_t>(syscall(SYS_gettid));
       const Client client(quiet_settings());
       overlapped = !first_done;
+      second_done = true;
     });
-    while (!second_started) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The first is held until the second waits (or, without the lock, is through).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!second_done && !(second_id != 0 && thread_sleeps(second_id)) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     first_done = true;
   }
   second.join();

@@ -170,6 +170,7 @@ TEST_F(HttpsTransport, TakesABodyUpToTheLimit) {
   start_stand_in(R"({"rules": [{"path": "/limit", "action": "bytes", "count": 100000000},
                                {"path": "/over", "action": "bytes", "count": 100000001}]})");
   HttpsRequest sent = request(http::verb::get);
+  sent.timeout = 120;  // a busy machine takes many seconds for 100 MB over TLS
   EXPECT_EQ(https_request(sent, base_address() + "/limit", "").body().size(), 100000000u);
   expect_system_error(sent, base_address() + "/over", "");
 }

@@ -10,7 +10,7 @@
 #include "cloud/service/client_state.h"
 #include "solving/settings_filling.h"
 #include "core/options/parameter_access.h"
-#include "tests/comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 namespace velquora::cpp_impl {
 namespace {

@@ -11,6 +11,7 @@
 #include "cloud/transport/https_transport.h"
 #include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace nimbarest {
 namespace {
@@ -22,12 +23,7 @@ using velquora_test::RecordingReporter;
 using velquora_test::has_journal_header;
 using velquora_test::journal_header;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using velquora::test::read_text;
 
 class MultipartUpload : public velquora_test::StandInTest {
  protected:
@@ -87,8 +83,8 @@ TEST_F(MultipartUpload, DeliversTheFilesByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(start_path));
     EXPECT_FALSE(std::filesystem::exists(model_path));
     const std::string received = folder() + "/service/" + uid + "/";
-    EXPECT_EQ(read_file(received + "start.sol"), start);
-    EXPECT_EQ(read_file(received + "m.mps"), model);
+    EXPECT_EQ(read_text(received + "start.sol"), start);
+    EXPECT_EQ(read_text(received + "m.mps"), model);
     EXPECT_EQ(prepare.reports.back(), model.size());
 
     const auto entries = journal();
@@ -99,7 +95,7 @@ TEST_F(MultipartUpload, DeliversTheFilesByteForByte) {
     EXPECT_EQ(journal_header(last, "Content-Type"),
               std::string("multipart/form-data; boundary=") + kMultipartBoundary);
     EXPECT_EQ(journal_header(last, "Content-Length"), std::to_string(upload.total));
-    EXPECT_EQ(read_file(last["body_file"]).size(), upload.total);
+    EXPECT_EQ(read_text(last["body_file"]).size(), upload.total);
     EXPECT_GT(upload.reports.back(), upload.total);  // the header counts too
   }
   for (const auto& tunnel : proxy_journal()) EXPECT_FALSE(has_journal_header(tunnel, "X-API-KEY"));

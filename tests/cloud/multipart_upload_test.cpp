@@ -16,6 +16,8 @@
 #include "core/catalog_ids.h"
 #include "core/message_catalog.h"
 #include "tests/cloud/recording_reporter.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace nimbarest {
 namespace {
@@ -25,13 +27,6 @@ using velquora::cpp_impl::TemporaryPath;
 using velquora_test::RecordingReporter;
 
 using velquora::cpp_impl::MessageCatalog;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string gunzip(const std::string& compressed) {
   std::istringstream in(compressed);
@@ -50,10 +45,7 @@ class MultipartBody : public ::testing::Test {
   void SetUp() override {
     const char* tmpdir = getenv("TMPDIR");
     old_tmpdir_ = tmpdir ? tmpdir : "";
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/velquora-multipart-XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    folder_ = pattern;
-    setenv("TMPDIR", pattern.c_str(), 1);
+    setenv("TMPDIR", scratch_.path().c_str(), 1);
   }
   void TearDown() override {
     if (old_tmpdir_.empty()) {
@@ -61,7 +53,6 @@ class MultipartBody : public ::testing::Test {
     } else {
       setenv("TMPDIR", old_tmpdir_.c_str(), 1);
     }
-    std::filesystem::remove_all(folder_);
   }
 
   std::size_t files_in_folder() const {
@@ -76,7 +67,8 @@ class MultipartBody : public ::testing::Test {
     return holder;
   }
 
-  std::filesystem::path folder_;
+  velquora::test::ScratchFolder scratch_;
+  const std::filesystem::path folder_{scratch_.path()};
   std::string old_tmpdir_;
 };
 
@@ -102,7 +94,7 @@ TEST_F(MultipartBody, LaysOutFieldsThenTheFileByteForByte) {
     MultipartBodyWriter writer(&prepare);
     for (const auto& [name, value] : c.fields) writer.add_field(name, value);
     writer.add_file(source("start.sol", c.content), "", false);
-    const std::string body = read_file(writer.body_path());
+    const std::string body = velquora::test::read_text(writer.body_path());
     EXPECT_EQ(body, c.expected_head + "--" + kB + "\r\n" + file_head + c.content + "\r\n--" + kB + "--\r\n");
     EXPECT_EQ(prepare.starts, 1);
     EXPECT_EQ(prepare.reports.empty() ? 0u : prepare.reports.back(), c.content.size());
@@ -115,7 +107,7 @@ TEST_F(MultipartBody, CompressesTheModelIntoACompleteGzipStream) {
   for (const std::string& content : {model, std::string()}) {
     MultipartBodyWriter writer(nullptr);
     writer.add_file(source("m.mps", content), "", true);
-    const std::string body = read_file(writer.body_path());
+    const std::string body = velquora::test::read_text(writer.body_path());
     const std::string head = "--" + kB + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"m.mps.gz\"\r\n\r\n";
     const std::string closing = "\r\n--" + kB + "--\r\n";
     ASSERT_EQ(body.compare(0, head.size(), head), 0);
@@ -147,7 +139,7 @@ TEST_F(MultipartBody, KeepsTheBodyFilePrivateAndRemovesBothFiles) {
     writer.add_field("key", "k");
     EXPECT_FALSE(std::filesystem::exists(body_path));
     body_path = writer.body_path();
-    EXPECT_NE(read_file(body_path).find("name=\"key\""), std::string::npos);
+    EXPECT_NE(velquora::test::read_text(body_path).find("name=\"key\""), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(body_path));
   EXPECT_FALSE(std::filesystem::exists(source_path));
@@ -221,12 +213,13 @@ TEST_F(MultipartBody, RefusesFieldsThatWouldBreakTheBody) {
   // A file name is announced with its quote and line breaks encoded.
   MultipartBodyWriter writer(nullptr);
   writer.add_file(source("plain", "x"), "a\"b\r\nc", false);
-  EXPECT_NE(read_file(writer.body_path()).find("filename=\"a%22b%0D%0Ac\"\r\n"), std::string::npos);
+  EXPECT_NE(velquora::test::read_text(writer.body_path()).find("filename=\"a%22b%0D%0Ac\"\r\n"), std::string::npos);
 }
 
 TEST(FileSize, TellsTheSizeOrNamesTheFileItCannotOpen) {
-  const std::string path = std::filesystem::temp_directory_path() / ("velquora-size-" + std::to_string(getpid()));
-  std::ofstream(path, std::ios::binary) << std::string(12345, 'z');
+  const velquora::test::ScratchFolder scratch;
+  const std::string path = scratch.file("sized");
+  velquora::test::write_text(path, std::string(12345, 'z'));
   EXPECT_EQ(file_size(path), 12345u);
   std::filesystem::remove(path);
   try {

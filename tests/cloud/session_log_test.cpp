@@ -12,6 +12,8 @@
 #include "cloud/service/client_state.h"
 #include "cloud/remote_error.h"
 #include "core/message_catalog.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -21,15 +23,11 @@ namespace {
 class SessionLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // ctest runs each test in its own process at the same time: one file each.
-    path_ = ::testing::TempDir() + "session_log_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
     saved_console_ = nimbarest::client_state().console_output;
   }
   void TearDown() override {
     nimbarest::client_state().log_stream.close();
     nimbarest::client_state().console_output = saved_console_;
-    std::remove(path_.c_str());
   }
   void route(bool console, bool file) {
     nimbarest::ClientState& state = nimbarest::client_state();
@@ -37,14 +35,10 @@ class SessionLogTest : public ::testing::Test {
     state.log_stream.close();
     if (file) state.log_stream.open(path_, std::ios::trunc);
   }
-  std::string file_text() const {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string file_text() const { return velquora::test::read_text(path_); }
 
-  std::string path_;
+  velquora::test::ScratchFolder scratch_;
+  std::string path_ = scratch_.file("session.log");
   bool saved_console_ = true;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 namespace velquora {
 namespace {

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,11 +97,12 @@ inline std::string file_text(const std::string& path) {
   return text.str();
 }
 
-// Every line of a JSON-lines journal.
+// Every whole line of a JSON-lines journal (a line still being written is
+// left for the next reading).
 inline std::vector<nlohmann::json> read_journal(const std::string& path) {
   std::vector<nlohmann::json> entries;
   std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) entries.push_back(nlohmann::json::parse(line));
+  for (std::string line; std::getline(in, line) && !in.eof();) entries.push_back(nlohmann::json::parse(line));
   return entries;
 }
 
@@ -163,6 +166,24 @@ class StandInTest : public ::testing::Test {
   std::string proxy_address() const { return "http://127.0.0.1:" + std::to_string(proxy_->port()); }
 
   std::vector<nlohmann::json> journal() const { return read_journal(journal_file()); }
+
+  // Waits until the stand-in has journalled a request with this method
+  // whose target ends with `suffix`; false when none came within a bound
+  // that only a failed test reaches.
+  bool wait_for_request(const std::string& method, const std::string& suffix) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      for (const auto& entry : journal()) {
+        const std::string target = entry["target"];
+        if (entry["method"] == method && target.size() >= suffix.size() &&
+            target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
   std::vector<nlohmann::json> proxy_journal() const { return read_journal(proxy_journal_file()); }
 
   const std::string& folder() {

@@ -124,7 +124,7 @@ TEST_F(StandIn, SolvesAnUploadedModelAndServesItsResult) {
 }
 
 TEST_F(StandIn, StopsAQueuedCalculation) {
-  start_stand_in(R"({"solve_delay": 30})");
+  start_stand_in(R"({"queued_polls": 20})");
   const std::string uid = start(model_text(false));
   EXPECT_EQ(nlohmann::json::parse(call(http::verb::get, service_address() + uid + "/status").body())["status"],
             "queued");

@@ -1,4 +1,5 @@
 #include "cloud/temporary_path.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ namespace fs = std::filesystem;
 class TemporaryPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("temporary_path_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
     if (const char* tmpdir = std::getenv("TMPDIR")) saved_tmpdir_ = tmpdir;
     had_tmpdir_ = std::getenv("TMPDIR") != nullptr;
     setenv("TMPDIR", folder_.c_str(), 1);
@@ -34,11 +31,11 @@ class TemporaryPathTest : public ::testing::Test {
     } else {
       unsetenv("TMPDIR");
     }
-    fs::remove_all(folder_);
   }
   static void write(const std::string& path) { std::ofstream(path) << "x"; }
 
-  fs::path folder_;
+  velquora::test::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
   std::string saved_tmpdir_;
   bool had_tmpdir_ = false;
 };

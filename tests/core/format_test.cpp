@@ -46,6 +46,27 @@ TEST(FormatString, CutsAtByteLimitWithoutSplittingCharacters) {
   }
 }
 
+// A cut line keeps its line end, so the next message is not glued to it.
+TEST(FormatString, CutLineKeepsItsLineEnd) {
+  struct Case {
+    const char* name;
+    std::string line;  // without its line end
+    size_t kept;       // bytes of `line` before the line end
+  };
+  const Case cases[] = {
+      {"fits exactly", std::string(4094, 'a'), 4094},
+      {"one over", std::string(4095, 'a'), 4094},
+      {"far over", std::string(200000, 'a'), 4094},
+      {"cyrillic", repeat("я", 3000), 4094},
+      {"cyrillic shifted", "a" + repeat("я", 3000), 4093},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(format_string("%s\n", c.line.c_str()), c.line.substr(0, c.kept) + "\n");
+    EXPECT_EQ(format_string("%s", (c.line + "\n").c_str()), c.line.substr(0, c.kept) + "\n");
+  }
+}
+
 TEST(FormatString, ArgumentsAreNotFormats) {
   EXPECT_EQ(format_string("%s", "100% done %s %n"), "100% done %s %n");
   EXPECT_EQ(format_string("[%i] %s %.2f %zu", -3, "x", 1.5, size_t{7}), "[-3] x 1.50 7");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/format.h"
+#include "tests/support/file_text.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -34,9 +35,8 @@ TEST(MessageCatalog, EveryEntryHoldsValidText) {
 // Read from the header, so that a name added there is checked without being
 // listed again here.
 TEST(MessageCatalog, EveryNamedIdHasATextOfItsOwn) {
-  std::ifstream header(VELQUORA_SOURCE_DIR "/core/catalog_ids.h");
-  ASSERT_TRUE(header.is_open());
-  const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+  const std::string text = velquora::test::read_text(VELQUORA_SOURCE_DIR "/core/catalog_ids.h");
+  ASSERT_FALSE(text.empty());
   const std::regex definition(R"(constexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;)");
   std::map<int, std::string> names;
   std::size_t definitions = 0;

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "core/options/option_record.h"
 #include "core/options/options.h"
 #include "core/options/parameter_access.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace velquora::cpp_impl;
 
@@ -34,13 +34,6 @@ struct Logged {
 
 void capture(int type, const char* text, void* data) {
   static_cast<std::vector<Logged>*>(data)->push_back({type, text});
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 int open_descriptor_count() {
@@ -154,10 +147,9 @@ class ParameterAccess : public ::testing::Test {
     }
   }
 
-  std::string temp_path(const char* file) const {
-    return ::testing::TempDir() + "parameter_access_" + std::to_string(getpid()) + "_" + file;
-  }
+  std::string temp_path(const char* file) const { return scratch.file(file); }
 
+  velquora::test::ScratchFolder scratch;
   VelquoraOptions options;
   ErrorState error;
   std::vector<Logged> logged;
@@ -387,8 +379,6 @@ TEST_F(ParameterAccess, NullTextsFailWithoutCrashing) {
 TEST_F(ParameterAccess, LogFileOptionSwitchesFiles) {
   const std::string first = temp_path("first.log");
   const std::string second = temp_path("second.log");
-  std::remove(first.c_str());
-  std::remove(second.c_str());
   { std::ofstream(first) << "kept\n"; }  // appended to, never truncated
   const int descriptors = open_descriptor_count();
 
@@ -411,26 +401,22 @@ TEST_F(ParameterAccess, LogFileOptionSwitchesFiles) {
   EXPECT_EQ(open_descriptor_count(), descriptors);
   log_text(options.log_options, LogMessageType::info, "three\n");
 
-  EXPECT_EQ(read_file(first), "kept\none\n");
-  EXPECT_EQ(read_file(second), "two\n");
-  std::remove(first.c_str());
-  std::remove(second.c_str());
+  EXPECT_EQ(velquora::test::read_text(first), "kept\none\n");
+  EXPECT_EQ(velquora::test::read_text(second), "two\n");
 }
 
 TEST_F(ParameterAccess, LogFileThatCannotBeOpenedKeepsTheCurrentOne) {
   const std::string current = temp_path("current.log");
   const std::string missing_dir = temp_path("no_such_dir/x.log");
-  std::remove(current.c_str());
   SetLogFile(current.c_str());
 
   set({Kind::String, "log_file", 0, missing_dir.c_str()});
   expect_failure("Невозможно открыть файл " + missing_dir + "\n", "");
   EXPECT_EQ(value_of("log_file"), current);
   log_text(options.log_options, LogMessageType::info, "still here\n");
-  EXPECT_EQ(read_file(current), "still here\n");
+  EXPECT_EQ(velquora::test::read_text(current), "still here\n");
 
   close_log_file(options);
   EXPECT_EQ(options.log_options.log_stream, nullptr);
   EXPECT_EQ(value_of("log_file"), "");
-  std::remove(current.c_str());
 }

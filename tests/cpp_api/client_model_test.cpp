@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/scratch_folder.h"
 #include "client_fixture.h"
 
 namespace velquora::test {
@@ -16,10 +17,8 @@ namespace fs = std::filesystem;
 
 // A folder of its own for the files a test writes.
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("velquora_client_" + std::to_string(getpid()));
-  TempFolder() { fs::create_directories(path); }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string operator/(const char* name) const { return (path / name).string(); }
+  ScratchFolder scratch;
+  std::string operator/(const char* name) const { return scratch.file(name); }
 };
 
 // max x + 2y + 3z: c1: x + y - z <= 0, c2: 1 <= x + y <= 4 (range),

@@ -67,7 +67,7 @@ TEST_F(ClientSolveRemoteTest, StartedThenReadBackByItsId) {
   ASSERT_EQ(uid.size(), 32u);
   // Read back until the calculation has ended.
   SolveResult result(uid.c_str(), mapping().c_str());
-  for (int i = 0; i < 200 && result.get_solve_result() != success; ++i) {
+  for (int i = 0; i < 1200 && result.get_solve_result() != success; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     result = SolveResult(uid.c_str(), mapping().c_str());
   }

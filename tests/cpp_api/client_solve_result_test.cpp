@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "../support/fake_result.h"
 #include "client_fixture.h"
 
 namespace velquora::test {
@@ -131,35 +132,8 @@ TEST(ClientSolveResult, ArraysStayValidWhileACopyLives) {
 }
 
 // A result that offers no arrays: the cast fails and the getters throw.
-class PlainResult final : public ISolveResult {
- public:
-  void Release() override { delete this; }
-  int GetErrorCode() const override { return 0; }
-  const char* GetErrorText() const override { return ""; }
-  solve_result GetSolveResult() override { return fail; }
-  solution_status GetSolutionStatus() override { return invalid_solution; }
-  double GetRelativeGap() override { return 0; }
-  int GetIterationsCount() override { return 0; }
-  std::int64_t GetProcessedNodesCount() override { return 0; }
-  double GetObjectiveFunctionValue() override { return 0; }
-  double GetBestBoundValue() override { return 0; }
-  double GetSolveTime() override { return 0; }
-  double GetVariableValue(const IVariable*) override { return 0; }
-  double GetVariableValueByName(const char*) override { return 0; }
-  double GetDualValue(const IConstraint*) override { return 0; }
-  double GetDualValueByName(const char*) override { return 0; }
-  double GetReducedCost(const IVariable*) override { return 0; }
-  double GetReducedCostByName(const char*) override { return 0; }
-  double GetExpressionValueLinear(const ILinearExpression*) override { return 0; }
-  double GetExpressionValueQuad(const IQuadExpression*) override { return 0; }
-  void WriteSolution(const char*) override {}
-
- private:
-  ~PlainResult() override = default;
-};
-
 TEST(ClientSolveResult, ResultWithoutArraysThrowsInsteadOfDereferencingNull) {
-  const MatrixSolveResult plain(new PlainResult);
+  const MatrixSolveResult plain(new FakeResult);
   EXPECT_EQ(plain.get_interface_ex(), nullptr);
   std::size_t count = 0;
   EXPECT_STREQ(thrown([&] { plain.get_solution_vector(&count); }).what(), client_text::kNoResultArrays);

@@ -11,12 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/file_text.h"
 
 namespace external_program {
 
@@ -77,8 +77,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     _exit(127);
   }
   result.exit_code = wait_for_exit(child, limit);
-  std::ifstream in(output_file);
-  result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  result.output = velquora::test::read_text(output_file);
   return result;
 }
 

@@ -21,6 +21,8 @@
 #include "files/names/names_mapping.h"
 #include "files/solution_file.h"
 #include "fuzz/agreement.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -37,17 +39,15 @@ std::vector<std::string> regression_files(const std::string& reader) {
   return files;
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_text;
 
 const VelquoraLogOptions kQuiet{};
 
 // Read twice (names new to the holder, then known to it), written and read
 // back.
 TEST(FuzzRegressions, MpsReader) {
-  const std::string written = ::testing::TempDir() + "velquora_regression_" + std::to_string(getpid()) + ".mps";
+  const test::ScratchFolder scratch;
+  const std::string written = scratch.file("regression.mps");
   for (const auto& path : regression_files("mps_reader")) {
     SCOPED_TRACE(path);
     const auto model = read_mps_file(path.c_str(), kQuiet);
@@ -56,7 +56,6 @@ TEST(FuzzRegressions, MpsReader) {
     for (const auto& row : model->constraints) EXPECT_LE(row.lower, row.upper);
     EXPECT_TRUE(velquora_fuzz::mps_round_trip_agrees(*model, written));
   }
-  std::remove(written.c_str());
 }
 
 TEST(FuzzRegressions, LpReader) {
@@ -77,7 +76,7 @@ TEST(FuzzRegressions, SolutionReader) {
     UniversalSolution from_file;
     ASSERT_TRUE(read_solution_file(from_file, path.c_str()));
     UniversalSolution from_text;
-    read_solution_text(from_text, contents(path));
+    read_solution_text(from_text, read_text(path));
     EXPECT_TRUE(velquora_fuzz::same_solutions(from_file, from_text));
   }
 }

@@ -10,7 +10,7 @@
 
 #include "files/lp/matrix_form/lp_matrix.h"
 #include "files/lp/lp_reader.h"
-#include "tests/name_text.h"
+#include "tests/support/name_text.h"
 #include "writer_test_support.h"
 
 namespace velquora::cpp_impl {

@@ -16,8 +16,10 @@
 
 #include "files/lp/lp_writer.h"
 #include "files/mps/mps_reader.h"
-#include "tests/name_text.h"
-#include "tests/shared_data.h"
+#include "tests/support/file_text.h"
+#include "tests/support/name_text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -45,17 +47,10 @@ struct CapturedLog {
 
 class LpReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("lp_reader_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
-  }
-  void TearDown() override { fs::remove_all(directory_); }
 
   std::string write(const std::string& text, const std::string& file = "model.lp") {
     const std::string path = (directory_ / file).string();
-    std::ofstream(path, std::ios::binary) << text;
+    velquora::test::write_text(path, text);
     return path;
   }
 
@@ -78,7 +73,8 @@ class LpReaderTest : public ::testing::Test {
     return model_->variables.at(static_cast<std::size_t>(at));
   }
 
-  fs::path directory_;
+  velquora::test::ScratchFolder scratch_;
+  fs::path directory_ = scratch_.path();
   CapturedLog log_;
   std::shared_ptr<record::Model> model_;
 };

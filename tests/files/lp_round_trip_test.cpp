@@ -16,8 +16,9 @@
 #include "files/mps/mps_reader.h"
 #include "files/names/legal_names.h"
 #include "files/record_check.h"
-#include "tests/name_text.h"
-#include "tests/shared_data.h"
+#include "tests/support/name_text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {
@@ -147,13 +148,13 @@ void expect_same_model(const record::Model& original, const record::Model& writt
 class LpRoundTrip : public ::testing::Test {
  protected:
   std::shared_ptr<record::Model> write_and_read(const record::Model& model, const std::string& file = "round_trip.lp") {
-    const std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + file)).string();
+    const std::string path = scratch_.file(file);
     EXPECT_EQ(write_lp_file(log_, path, model), 0);
     std::shared_ptr<record::Model> read;
     EXPECT_EQ(read_lp_model_record(log_, path, read), 0) << path;
-    fs::remove(path);
     return read;
   }
+  velquora::test::ScratchFolder scratch_;
   VelquoraLogOptions log_;  // quiet
 };
 

@@ -10,9 +10,9 @@
 
 #include "files/lp/lp_reader.h"
 #include "files/mps/mps_reader.h"
-#include "tests/comma_locale.h"
 #include "tests/files/writer_test_support.h"
-#include "tests/shared_data.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {

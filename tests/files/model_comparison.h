@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/name_text.h"
 #include "velquora/model_record.h"
 #include "velquora/names_holder.h"
-#include "tests/name_text.h"
 
 namespace model_comparison {
 

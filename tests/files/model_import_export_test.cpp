@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "files/model_import_export.h"
-#include "tests/shared_data.h"
+#include "tests/support/name_text.h"
+#include "tests/support/shared_data.h"
 #include "velquora/names_holder.h"
 #include "writer_test_support.h"
-#include "tests/name_text.h"
 
 namespace velquora::cpp_impl {
 namespace {

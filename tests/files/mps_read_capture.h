@@ -4,15 +4,15 @@
 // tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/mps/mps_reader.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace velquora::cpp_impl::mps_test {
 
@@ -50,11 +50,10 @@ inline ReadResult read_path(const std::string& path) {
 // A fresh folder per file, so a test may also name the file.
 inline std::string write_temp(const std::string& content, const std::string& file_name = "model.mps") {
   static int counter = 0;
-  const std::string dir = ::testing::TempDir() + "mps_reader_" + std::to_string(getpid()) + "_" +
-                          std::to_string(counter++);
+  const std::string dir = velquora::test::process_scratch().file(std::to_string(counter++));
   std::filesystem::create_directories(dir);
   const std::string path = dir + "/" + file_name;
-  std::ofstream(path, std::ios::binary) << content;
+  velquora::test::write_text(path, content);
   return path;
 }
 

@@ -14,7 +14,7 @@
 
 #include "files/mps/mps_writer.h"
 #include "tests/files/mps_read_capture.h"
-#include "tests/shared_data.h"
+#include "tests/support/shared_data.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

@@ -1,4 +1,6 @@
 #include "files/names/names_mapping.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,24 +14,14 @@ namespace {
 
 class NamesMappingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velquora_mapping_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = dir_ + "/names.map";
-  }
-  void TearDown() override {
-    unlink(file_.c_str());
-    rmdir(dir_.c_str());
-  }
-
   const std::string& mapping_file(const std::string& text) {
-    std::ofstream(file_, std::ios::binary) << text;
+    test::write_text(file_, text);
     return file_;
   }
 
-  std::string dir_;
-  std::string file_;
+  test::ScratchFolder scratch_;
+  const std::string dir_ = scratch_.path();
+  const std::string file_ = scratch_.file("names.map");
 };
 
 TEST_F(NamesMappingTest, ReadsEitherDirection) {

@@ -26,7 +26,8 @@
 #include "files/mps/mps_writer.h"
 #include "tests/files/external_program.h"
 #include "tests/files/model_comparison.h"
-#include "tests/shared_data.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/shared_data.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -74,24 +75,6 @@ const std::vector<std::string> kMiplibModels = models_up_to_1mb("miplib3");
 
 const VelquoraLogOptions kQuiet{};
 
-// A fresh folder per test, removed with it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velquora-peer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  bool ok() const { return !path_.empty(); }
-
- private:
-  std::string path_;
-};
-
 std::shared_ptr<record::Model> read_model(const std::string& path) {
   if (fs::path(path).extension() == ".lp") {
     std::shared_ptr<record::Model> model;
@@ -121,7 +104,7 @@ double known_optimum(const std::string& model) {
 }
 
 // clp's optimal objective for the file, or NaN with the reason in `failure`.
-double clp_optimum(const std::string& clp, const std::string& file, const TempFolder& folder,
+double clp_optimum(const std::string& clp, const std::string& file, const test::ScratchFolder& folder,
                    std::string& failure) {
   const auto result = external_program::run(clp, {file, "-presolve", "off", "-dualS"},
                                             folder.file("clp.out"), kProgramLimit);
@@ -140,8 +123,7 @@ TEST_P(WrittenFilesSolve, ToTheKnownOptimumInClp) {
   VELQUORA_NEEDS_SHARED_DATA();
   const std::string clp = external_program::find("clp");
   if (clp.empty()) GTEST_SKIP() << "clp is not installed (Debian package coinor-clp)";
-  TempFolder folder;
-  ASSERT_TRUE(folder.ok());
+  const test::ScratchFolder folder;
   const auto model = read_model(test::shared_data("netlib/" + GetParam() + ".mps"));
   ASSERT_NE(model, nullptr);
   const double expected = known_optimum(GetParam());
@@ -244,8 +226,7 @@ TEST_P(PeerWrittenFiles, ReadAsTheOriginalModel) {
   const Peer& peer = *std::find_if(peers().begin(), peers().end(), [&](const Peer& p) { return p.label == label; });
   const std::string program = external_program::find(peer.program);
   if (program.empty()) GTEST_SKIP() << peer.program << " is not installed";
-  TempFolder folder;
-  ASSERT_TRUE(folder.ok());
+  const test::ScratchFolder folder;
 
   const std::string source = test::shared_data(relative);
   const auto original = read_model(source);

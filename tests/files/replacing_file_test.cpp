@@ -25,6 +25,7 @@
 #include "files/solution_file.h"
 #include "files/text/file_writer.h"
 #include "tests/files/writer_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace velquora::cpp_impl {
 namespace {
@@ -37,14 +38,10 @@ using namespace writer_test;
 class Folder {
  public:
   explicit Folder(bool small_disk) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(::testing::TempDir()) / ("velquora_replace_" + std::to_string(getpid()) + "_" + test->name());
-    fs::create_directories(path_);
     mounted_ = small_disk && mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
   }
   ~Folder() {
     if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-    fs::remove_all(path_);
   }
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   std::vector<std::string> names() const {
@@ -56,7 +53,8 @@ class Folder {
   bool mounted() const { return mounted_; }
 
  private:
-  fs::path path_;
+  velquora::test::ScratchFolder scratch_;
+  fs::path path_ = scratch_.path();
   bool mounted_ = false;
 };
 

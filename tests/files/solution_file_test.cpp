@@ -1,53 +1,25 @@
 #include "files/solution_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace velquora::cpp_impl {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class SolutionFileTest : public ::testing::Test {
+class SolutionFileTest : public test::ScratchTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velquora_solution_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& path : created_) unlink(path.c_str());
-    rmdir(dir_.c_str());
-  }
-
-  std::string path(const std::string& name) {
-    created_.push_back(dir_ + "/" + name);
-    return created_.back();
-  }
-
-  static std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  static void write_all(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
-  std::string dir_;
-  std::vector<std::string> created_;
+  std::string path(const std::string& name) { return scratch.file(name); }
 };
 
 std::uint64_t bits(double value) {
@@ -78,7 +50,7 @@ TEST_F(SolutionFileTest, WritesEverySectionInFileOrder) {
   solution.values = {{"x", 1.0 / 3.0}};
   const std::string file = path("all.sol");
   ASSERT_TRUE(write_solution_file(solution, file));
-  EXPECT_EQ(read_all(file),
+  EXPECT_EQ(test::read_text(file),
             "# Velquora Solution File Version 1.1\n\n"
             "# Objective Value  10\n"
             "# Dual Bound       9\n"
@@ -112,7 +84,7 @@ TEST_F(SolutionFileTest, WritesHeadLinesAsTheFiguresAllow) {
     solution.dual_bound = c.bound;
     const std::string file = path("head.sol");
     ASSERT_TRUE(write_solution_file(solution, file));
-    EXPECT_EQ(read_all(file),
+    EXPECT_EQ(test::read_text(file),
               std::string("# Velquora Solution File Version 1.1\n\n") + c.head + "# Columns  0\n")
         << c.head;
   }
@@ -124,17 +96,17 @@ TEST_F(SolutionFileTest, LeavesOutZerosUnlessAskedButCountsThem) {
   solution.dual_values = {{"negative zero", -0.0}};
   const std::string file = path("zeros.sol");
   ASSERT_TRUE(write_solution_file(solution, file));
-  EXPECT_EQ(read_all(file),
+  EXPECT_EQ(test::read_text(file),
             "# Velquora Solution File Version 1.1\n\n\n# Dual Solution\n# Columns  1\n");
 
   solution.values = {{"nan", std::nan("")}};
   ASSERT_TRUE(write_solution_file(solution, file));
-  EXPECT_NE(read_all(file).find("# Columns  1\nnan nan\n"), std::string::npos);
+  EXPECT_NE(test::read_text(file).find("# Columns  1\nnan nan\n"), std::string::npos);
 
   solution.write_zeroes = true;
   solution.values = {{"zero", 0.0}};
   ASSERT_TRUE(write_solution_file(solution, file));
-  EXPECT_NE(read_all(file).find("negative zero -0\n# Columns  1\nzero 0\n"), std::string::npos);
+  EXPECT_NE(test::read_text(file).find("negative zero -0\n# Columns  1\nzero 0\n"), std::string::npos);
 }
 
 TEST_F(SolutionFileTest, RoundTripKeepsNamesAndEveryBit) {
@@ -154,7 +126,7 @@ TEST_F(SolutionFileTest, RoundTripKeepsNamesAndEveryBit) {
   UniversalSolution from_file;
   ASSERT_TRUE(read_solution_file(from_file, file.c_str()));
   UniversalSolution from_text;
-  read_solution_text(from_text, read_all(file));
+  read_solution_text(from_text, test::read_text(file));
   for (const UniversalSolution* read : {&from_file, &from_text}) {
     EXPECT_TRUE(read->has_dual_values);
     EXPECT_TRUE(read->has_reduced_costs);
@@ -248,7 +220,7 @@ TEST_F(SolutionFileTest, IndexedValuesReplaceTheOwnMaps) {
   const std::string file = path("indexed.sol");
   ASSERT_TRUE(write_solution_file(solution, file));
   UniversalSolution back;
-  read_solution_text(back, read_all(file));
+  read_solution_text(back, test::read_text(file));
   EXPECT_EQ(back.values, solution.value_map());
   EXPECT_EQ(back.dual_values, solution.dual_map());
   EXPECT_EQ(back.reduced_costs, solution.reduced_cost_map());
@@ -260,7 +232,7 @@ TEST_F(SolutionFileTest, ReadsLargeFilesAcrossBlocksAndOddLastLines) {
   for (int i = 0; i < 40000; ++i) text += "variable_" + std::to_string(i) + " " + std::to_string(i) + "\n";
   text += "tail 1\r";
   const std::string file = path("large.sol");
-  write_all(file, text);
+  test::write_text(file, text);
   UniversalSolution solution;
   ASSERT_TRUE(read_solution_file(solution, file.c_str()));
   ASSERT_EQ(solution.values.size(), 40001u);
@@ -271,7 +243,7 @@ TEST_F(SolutionFileTest, ReadsLargeFilesAcrossBlocksAndOddLastLines) {
 TEST_F(SolutionFileTest, MissingFileLeavesTheSolutionAlone) {
   UniversalSolution solution;
   solution.values = {{"kept", 1}};
-  EXPECT_FALSE(read_solution_file(solution, (dir_ + "/missing.sol").c_str()));
+  EXPECT_FALSE(read_solution_file(solution, path("missing.sol").c_str()));
   EXPECT_FALSE(read_solution_file(solution, nullptr));
   EXPECT_EQ(solution.values, (SolutionValueMap{{"kept", 1}}));
 }
@@ -279,7 +251,7 @@ TEST_F(SolutionFileTest, MissingFileLeavesTheSolutionAlone) {
 TEST_F(SolutionFileTest, ReportsFailedWrites) {
   UniversalSolution solution;
   solution.values = {{"x", 1}};
-  EXPECT_FALSE(write_solution_file(solution, dir_ + "/no/such/dir.sol"));
+  EXPECT_FALSE(write_solution_file(solution, path("no/such/dir.sol")));
   EXPECT_FALSE(write_solution_file(solution, ""));
   // A full disk shows only when the buffered bytes are flushed.
   if (access("/dev/full", W_OK) == 0) {
@@ -289,12 +261,12 @@ TEST_F(SolutionFileTest, ReportsFailedWrites) {
 
 TEST_F(SolutionFileTest, RefusesNamesThatWouldReadBackAsOtherLines) {
   const std::string file = path("forged.sol");
-  write_all(file, "before");
+  test::write_text(file, "before");
   for (const char* name : {"a 1\nb", "# Dual Solution", "#x"}) {
     UniversalSolution solution;
     solution.values = {{"fine", 1}, {name, 2}};
     EXPECT_FALSE(write_solution_file(solution, file)) << name;
-    EXPECT_EQ(read_all(file), "before") << name;
+    EXPECT_EQ(test::read_text(file), "before") << name;
   }
   UniversalSolution solution;
   solution.dual_values = {{"x#0", 1}};

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -16,6 +13,8 @@
 #include <vector>
 
 #include "core/logger.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/model_record.h"
 #include "velquora/names_holder.h"
 
@@ -80,17 +79,9 @@ struct CapturedLog {
   }
 };
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using velquora::test::read_text;
 
-// Unique per process and test: ctest runs the tests of one program in parallel.
-inline std::string temp_path(const std::string& file) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "velquora_" + std::to_string(::getpid()) + "_" +
-         (test != nullptr ? test->name() : "none") + "_" + file;
-}
+inline std::string temp_path(const std::string& file) { return velquora::test::process_scratch().file(file); }
 
 // A small model that uses every feature the writers know: both senses of
 // names that must change, all column kinds and bound forms, ranged, indicator,

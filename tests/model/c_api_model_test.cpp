@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/message_catalog.h"
+#include "tests/support/fake_result.h"
 #include "velquora/c/matrix_model.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
@@ -91,31 +92,6 @@ class FixedResult : public velquora::ISolveResultEx {
   }
 };
 
-// A result without whole arrays.
-class PlainResult : public velquora::ISolveResult {
- public:
-  void Release() override { delete this; }
-  int GetErrorCode() const override { return 0; }
-  const char* GetErrorText() const override { return ""; }
-  velquora::solve_result GetSolveResult() override { return velquora::success; }
-  velquora::solution_status GetSolutionStatus() override { return velquora::optimal; }
-  double GetRelativeGap() override { return 0; }
-  int GetIterationsCount() override { return 0; }
-  std::int64_t GetProcessedNodesCount() override { return 0; }
-  double GetObjectiveFunctionValue() override { return 0; }
-  double GetBestBoundValue() override { return 0; }
-  double GetSolveTime() override { return 0; }
-  double GetVariableValue(const velquora::IVariable*) override { return 0; }
-  double GetVariableValueByName(const char*) override { return 0; }
-  double GetDualValue(const velquora::IConstraint*) override { return 0; }
-  double GetDualValueByName(const char*) override { return 0; }
-  double GetReducedCost(const velquora::IVariable*) override { return 0; }
-  double GetReducedCostByName(const char*) override { return 0; }
-  double GetExpressionValueLinear(const velquora::ILinearExpression*) override { return 0; }
-  double GetExpressionValueQuad(const velquora::IQuadExpression*) override { return 0; }
-  void WriteSolution(const char*) override {}
-};
-
 TEST(CApiSolveResult, ForwardsEveryOperation) {
   auto* fixed = new FixedResult;
   VelquoraSolveResult* r = fixed;
@@ -152,7 +128,7 @@ TEST(CApiSolveResult, ForwardsEveryOperation) {
 }
 
 TEST(CApiSolveResult, ArraysOfMissingOrPlainResultsAreEmpty) {
-  VelquoraSolveResult* plain = new PlainResult;
+  VelquoraSolveResult* plain = new velquora::test::FakeResult;
   using ArrayFn = const double* (*)(VelquoraSolveResult*, size_t*);
   for (ArrayFn fn : {SolveResult_GetValuesArray, SolveResult_GetDualValuesArray, SolveResult_GetReducedCostsArray}) {
     for (VelquoraSolveResult* r : {static_cast<VelquoraSolveResult*>(nullptr), plain}) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "builder_fixture.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/c/matrix_model.h"
 #include "velquora/c/model.h"
 #include "velquora/factories.h"
@@ -75,8 +76,6 @@ struct ModelObjects {
     std::ofstream(solution) << "# Columns  1\nx 1\n";
     expect_clear(*model);
   }
-  ~ModelObjects() { fs::remove_all(dir); }
-
   void fail() { model->SetName(nullptr); }
   IErrorInfo& errors() { return *model; }
   IMatrixModel& matrix() { return dynamic_cast<IMatrixModel&>(*model); }
@@ -89,7 +88,8 @@ struct ModelObjects {
   Owned<IQuadExpression> quad = own(CreateQuadExpression());
   Owned<IConstraint> row;
   Owned<IGeneralConstraint> general;
-  fs::path dir = fs::path(::testing::TempDir()) / ("velquora_clear_first_" + std::to_string(::getpid()));
+  ScratchFolder scratch;
+  fs::path dir = scratch.path();
   std::string lp = path("model.lp");
   std::string mps = path("model.mps");
   std::string solution = path("start.sol");

@@ -16,7 +16,8 @@
 #include "core/message_catalog.h"
 #include "files/solution_file.h"
 #include "model/model_impl.h"
-#include "tests/catalog_text.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/c/model.h"
 #include "velquora/factories.h"
 
@@ -378,7 +379,7 @@ TEST_F(ContentsTest, MipStartsByNameAndHandle) {
 }
 
 std::string write_text(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = process_scratch().file(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -396,7 +397,7 @@ TEST_F(ContentsTest, MipStartsFromASolutionFile) {
 
   // A missing file is reported and adds nothing.
   model->ClearMipStartValues();
-  const std::string missing = ::testing::TempDir() + "model_contents_missing.sol";
+  const std::string missing = process_scratch().file("model_contents_missing.sol");
   model->AddMipStartValues(missing.c_str());
   EXPECT_EQ(error(), catalog(117, missing.c_str()));
   model->AddMipStartValues(nullptr);
@@ -415,7 +416,7 @@ TEST_F(ContentsTest, SolutionFileRoundTripKeepsNamesWithBlanks) {
   cpp_impl::UniversalSolution written;
   written.write_zeroes = true;
   written.values = {{"plain", 1.5}, {"with blanks inside", -2.25}, {"zero", 0.0}, {"tiny", 1e-300}};
-  const std::string path = ::testing::TempDir() + "model_contents_roundtrip.sol";
+  const std::string path = process_scratch().file("model_contents_roundtrip.sol");
   ASSERT_TRUE(cpp_impl::write_solution_file(written, path));
 
   model->AddMipStartValues(path.c_str());

@@ -27,9 +27,11 @@
 #include "model/model_builder.h"
 #include "model/model_files.h"
 #include "model/model_impl.h"
-#include "tests/catalog_text.h"
-#include "tests/name_text.h"
-#include "tests/shared_data.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/file_text.h"
+#include "tests/support/name_text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/shared_data.h"
 #include "velquora/factories.h"
 #include "velquora/names_holder.h"
 
@@ -59,28 +61,14 @@ const record::Model& record_of(IModel& model) { return *impl(model).builder->mod
 
 
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A folder of this test's own, removed afterwards.
-class ModelFilesTest : public ::testing::Test {
+class ModelFilesTest : public ScratchTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / ("velquora_files_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& file) const { return (dir_ / file).string(); }
+  std::string path(const std::string& file) const { return scratch.file(file); }
   std::string file_with(const std::string& file, const std::string& text) const {
-    std::ofstream(path(file), std::ios::binary) << text;
+    write_text(path(file), text);
     return path(file);
   }
-
-  fs::path dir_;
 };
 
 const char* const kSmallLp =
@@ -259,7 +247,7 @@ TEST_F(ModelFilesTest, WritesByExtensionOrByFormat) {
   model->Write(nullptr, "");
   EXPECT_EQ(model->GetErrorText(), catalog(118, "null"));
   // Only Write takes a mapping file: nothing else appears in the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 5);
 }
 
 // A crossed row would come back from an MPS file with other, satisfiable

@@ -17,7 +17,9 @@
 #include "core/message_catalog.h"
 #include "model/model_builder.h"
 #include "model/model_impl.h"
-#include "tests/catalog_text.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/c/model.h"
 #include "velquora/factories.h"
 #include "velquora/log_callback.h"
@@ -516,19 +518,10 @@ TEST_F(ModelParamTest, InstallingACallbackSwitchesOutputOn) {
   EXPECT_TRUE(Model_GetBoolParam(model, "output_flag"));
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(ModelParamTest, LogFileSwitchesFiles) {
-  const std::string dir = ::testing::TempDir();
-  const std::string first = dir + "model_test_first.log";
-  const std::string second = dir + "model_test_second.log";
-  std::remove(first.c_str());
-  std::remove(second.c_str());
+  const velquora::test::ScratchFolder scratch;
+  const std::string first = scratch.file("first.log");
+  const std::string second = scratch.file("second.log");
 
   Model_SetLogFile(model, first.c_str());
   EXPECT_EQ(Model_GetErrorCode(model), 0);
@@ -539,11 +532,11 @@ TEST_F(ModelParamTest, LogFileSwitchesFiles) {
   EXPECT_EQ(Model_GetErrorCode(model), 0);
   Model_GetDblParam(model, "threads");
 
-  EXPECT_EQ(file_text(first), error_line(106, "output_flag"));
-  EXPECT_EQ(file_text(second), error_line(107, "threads"));
+  EXPECT_EQ(velquora::test::read_text(first), error_line(106, "output_flag"));
+  EXPECT_EQ(velquora::test::read_text(second), error_line(107, "threads"));
 
   // A file that cannot be opened is reported, and the current one stays.
-  const std::string bad = dir + "no/such/dir/x.log";
+  const std::string bad = scratch.file("no/such/dir/x.log");
   Model_SetLogFile(model, bad.c_str());
   EXPECT_EQ(Model_GetErrorCode(model), -1);
   EXPECT_EQ(error_text(), catalog(69, bad.c_str()));
@@ -554,10 +547,7 @@ TEST_F(ModelParamTest, LogFileSwitchesFiles) {
   EXPECT_EQ(Model_GetErrorCode(model), 0);
   EXPECT_STREQ(Model_GetStringParam(model, "log_file"), "");
   Model_GetDblParam(model, "threads");
-  EXPECT_EQ(file_text(second), error_line(107, "threads"));
-
-  std::remove(first.c_str());
-  std::remove(second.c_str());
+  EXPECT_EQ(velquora::test::read_text(second), error_line(107, "threads"));
 }
 
 TEST(ModelCApi, ForwardsToTheModel) {

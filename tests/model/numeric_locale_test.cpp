@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/comma_locale.h"
+#include "tests/support/comma_locale.h"
 #include "velquora/factories.h"
 
 namespace {

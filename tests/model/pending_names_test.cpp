@@ -10,6 +10,8 @@
 #include <string>
 
 #include "builder_fixture.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/constraint.h"
 #include "velquora/factories.h"
 #include "velquora/linear_expression.h"
@@ -61,11 +63,7 @@ void ask_every_name(IModel* model) {
 std::string written(IModel* model, const std::string& path) {
   model->Write(path.c_str(), nullptr);
   EXPECT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(path.c_str());
-  return text.str();
+  return test::read_text(path);
 }
 
 std::string name_of(IVariable* variable) { return variable->GetName(); }
@@ -116,7 +114,7 @@ TEST(PendingNames, UnnamedElementsBehaveAsNamedAndEnterTheHolderOnlyWhenUsed) {
     own(eager->GetConstraint(3))->SetName("renamed");
     eager->RemoveConstr(own(eager->GetConstraint(8)).get());
     for (const char* extension : {".lp", ".mps"}) {
-      const std::string path = ::testing::TempDir() + "pending_names" + extension;
+      const std::string path = test::process_scratch().file(std::string("pending_names") + extension);
       EXPECT_EQ(written(lazy.get(), path), written(eager.get(), path)) << extension;
     }
     // Unnamed adds after a write continue the numbering.

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/model_canonical.h"
-#include "tests/name_text.h"
 #include "tests/obfuscator/model_files.h"
 #include "tests/obfuscator/program_run.h"
-#include "tests/shared_data.h"
+#include "tests/support/model_canonical.h"
+#include "tests/support/name_text.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 

@@ -5,44 +5,21 @@
 #include <string>
 
 #include "python/text_forms.h"
+#include "tests/support/fake_result.h"
 
 namespace velquorapy {
 namespace {
 
-// A result with fixed figures; reading a value of a failed result fails the test.
-class StandInSolveResult : public velquora::ISolveResult {
- public:
-  StandInSolveResult(velquora::solve_result code, double gap) : code_(code), gap_(gap) {}
-  void Release() override { delete this; }
-  int GetErrorCode() const override { return 0; }
-  const char* GetErrorText() const override { return ""; }
-  velquora::solve_result GetSolveResult() override { return code_; }
-  velquora::solution_status GetSolutionStatus() override { return figure(velquora::optimal); }
-  double GetRelativeGap() override { return figure(gap_); }
-  int GetIterationsCount() override { return 0; }
-  std::int64_t GetProcessedNodesCount() override { return 0; }
-  double GetObjectiveFunctionValue() override { return figure(1234.5); }
-  double GetBestBoundValue() override { return figure(-0.5); }
-  double GetSolveTime() override { return 0; }
-  double GetVariableValue(const velquora::IVariable*) override { return 0; }
-  double GetVariableValueByName(const char*) override { return 0; }
-  double GetDualValue(const velquora::IConstraint*) override { return 0; }
-  double GetDualValueByName(const char*) override { return 0; }
-  double GetReducedCost(const velquora::IVariable*) override { return 0; }
-  double GetReducedCostByName(const char*) override { return 0; }
-  double GetExpressionValueLinear(const velquora::ILinearExpression*) override { return 0; }
-  double GetExpressionValueQuad(const velquora::IQuadExpression*) override { return 0; }
-  void WriteSolution(const char*) override {}
+using velquora::test::FakeResult;
 
- private:
-  template <class V>
-  V figure(V value) {
-    EXPECT_EQ(code_, velquora::success) << "a failed result's values were read";
-    return value;
-  }
-  velquora::solve_result code_;
-  double gap_;
-};
+// A result with the figures the text shows.
+FakeResult* solved(double gap) {
+  auto* result = new FakeResult(velquora::success);
+  result->gap = gap;
+  result->objective = 1234.5;
+  result->best_bound = -0.5;
+  return result;
+}
 
 class StandInIisResult : public velquora::IComputeIisResult {
  public:
@@ -63,10 +40,10 @@ class StandInIisResult : public velquora::IComputeIisResult {
 };
 
 TEST(ResultTextForms, SuccessfulSolve) {
-  const velquora::SolveResult result(new StandInSolveResult(velquora::success, 0.0123));
+  const velquora::SolveResult result(solved(0.0123));
   EXPECT_EQ(to_string(result),
             "Solve is successful.\nGap: 1.23 %.\nSolution is optimal\nObjective value: 1.23e+03\nBest bound: -0.5");
-  const velquora::MatrixSolveResult matrix(new StandInSolveResult(velquora::success, 0.0));
+  const velquora::MatrixSolveResult matrix(solved(0.0));
   EXPECT_EQ(to_string(matrix).substr(0, 30), "Solve is successful.\nGap: 0 %.");
 }
 
@@ -82,8 +59,10 @@ TEST(ResultTextForms, FailedSolveNamesOnlyTheReason) {
                {velquora::remote_fail, "Remote solver fail"},
                {42, ""}};
   for (const auto& c : cases) {
-    const velquora::SolveResult result(new StandInSolveResult(static_cast<velquora::solve_result>(c.code), 0));
+    auto* failed = new FakeResult(static_cast<velquora::solve_result>(c.code));
+    const velquora::SolveResult result(failed);
     EXPECT_EQ(to_string(result), std::string("Solve is not successful. Reason: ") + c.text);
+    EXPECT_EQ(failed->figures_read, 0) << "a failed result's figures were read";
   }
 }
 

@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "tests/catalog_text.h"
 #include "tests/model/builder_fixture.h"
 #include "tests/solving/test_engine.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
 #include "velquora/factories.h"
@@ -22,14 +24,7 @@
 namespace velquora::test {
 namespace {
 
-std::filesystem::path temp_file(const std::string& name) { return std::filesystem::path(::testing::TempDir()) / name; }
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::filesystem::path temp_file(const std::string& name) { return process_scratch().file(name); }
 
 // An infeasible pair of bounds: iis_a + iis_b >= 3 with both at most 1. The
 // record's name ids are positions in the engine's own name storage.

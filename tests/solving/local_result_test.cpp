@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/catalog_text.h"
 #include "tests/model/builder_fixture.h"
 #include "tests/solving/test_engine.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
 #include "velquora/constraint.h"
@@ -207,8 +209,8 @@ TEST_F(LocalResultTest, AnImpreciseSolutionAnswersNothing) {
     EXPECT_EQ(result->GetErrorCode(), -1);
     EXPECT_EQ(std::string(result->GetErrorText()), imprecise);
   }
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "imprecise.sol";
-  std::filesystem::remove(file);
+  const ScratchFolder scratch;
+  const std::filesystem::path file = scratch.file("imprecise.sol");
   result->WriteSolution(file.c_str());
   EXPECT_EQ(std::string(result->GetErrorText()), imprecise);
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -288,16 +290,14 @@ TEST_F(LocalResultTest, ExpressionValues) {
 
 TEST_F(LocalResultTest, WritesItsSolution) {
   Owned<ISolveResultEx> result = solve();
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "local_result.sol";
+  const ScratchFolder scratch;
+  const std::filesystem::path file = scratch.file("local_result.sol");
   result->WriteSolution(file.c_str());
   EXPECT_EQ(result->GetErrorCode(), 0);
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("x 1.5"), std::string::npos) << text.str();
-  std::filesystem::remove(file);
+  const std::string text = read_text(file);
+  EXPECT_NE(text.find("x 1.5"), std::string::npos) << text;
 
-  const std::string missing = (std::filesystem::path(::testing::TempDir()) / "no_such_folder" / "a.sol").string();
+  const std::string missing = scratch.file("no_such_folder/a.sol");
   result->WriteSolution(missing.c_str());
   EXPECT_EQ(result->GetErrorCode(), -1);
   EXPECT_EQ(std::string(result->GetErrorText()), catalog(392, missing.c_str()));

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../model/builder_fixture.h"
+#include "tests/model/builder_fixture.h"
 #include "model/model_impl.h"
+#include "tests/support/scratch_folder.h"
 #include "velquora/factories.h"
 
 namespace velquora::test {
@@ -17,7 +18,8 @@ namespace {
 
 TEST(ModelRemoteSettings, EachFillingStartsFromTheSeed) {
   unsetenv("VELQUORA_HTTP_PROXY");
-  const std::string log_path = ::testing::TempDir() + "remote_settings_" + std::to_string(::getpid()) + ".log";
+  const ScratchFolder scratch;
+  const std::string log_path = scratch.file("remote_settings.log");
   Owned<IModel> model = own(CreateModel());
   auto& impl = dynamic_cast<cpp_impl::ModelImpl&>(*model);
   const auto& settings = impl.remote_settings;
@@ -47,7 +49,6 @@ TEST(ModelRemoteSettings, EachFillingStartsFromTheSeed) {
   EXPECT_EQ(settings.string_settings.count("log_file"), 0u);
   EXPECT_EQ(settings.bool_settings.at("log_to_console"), false);
   EXPECT_EQ(settings.string_settings.at("remote_solver_address"), cpp_impl::default_service_address());
-  std::remove(log_path.c_str());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "model/model_impl.h"
 #include "solving/solve_result_remote.h"
-#include "tests/catalog_text.h"
 #include "tests/model/builder_fixture.h"
+#include "tests/support/catalog_text.h"
 #include "velquora/factories.h"
 #include "velquora/variable.h"
 

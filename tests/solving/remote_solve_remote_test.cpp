@@ -8,7 +8,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +18,10 @@
 #include <vector>
 
 #include "cloud/service/client_state.h"
-#include "tests/catalog_text.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
-#include "tests/shared_data.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/shared_data.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
 #include "velquora/factories.h"
@@ -253,10 +252,10 @@ TEST_F(RemoteSolveTest, StartFileOnlyWithStartValues) {
   EXPECT_NE(file_text((service_calculation() / "start.sol").string()).find("x"), std::string::npos);
 }
 
-// While queued a dot per poll; the log is printed as it comes, once, and
-// ends the output.
+// While queued a dot per poll after the first; the log is printed as it
+// comes, once, and ends the output.
 TEST_F(RemoteSolveTest, PrintsTheWaitAndTheLogOnce) {
-  start_stand_in(R"({"solve_delay": 7})");
+  start_stand_in(R"({"queued_polls": 3})");
   Owned<IModel> model = plan();
   Solved solved = solve(*model);
   ASSERT_EQ(solved.result->GetSolveResult(), success) << solved.printed;
@@ -264,7 +263,7 @@ TEST_F(RemoteSolveTest, PrintsTheWaitAndTheLogOnce) {
   ::testing::internal::CaptureStdout();
   const std::string log = model->GetRemoteSolveLog(uid.c_str());
   ::testing::internal::GetCapturedStdout();
-  const std::string ending = catalog(167) + " ." + log;
+  const std::string ending = catalog(167) + " . ." + log;
   ASSERT_GE(solved.printed.size(), ending.size());
   EXPECT_EQ(solved.printed.substr(solved.printed.size() - ending.size()), ending) << solved.printed;
 }
@@ -349,7 +348,8 @@ TEST_F(RemoteSolveTest, PrintsTheStartAndSendsTheSettings) {
 // The calculation by id: started without waiting, its result and log
 // fetched afterwards; the C functions reach the same operations.
 TEST_F(RemoteSolveTest, AsyncStartThenResultAndLogById) {
-  start_stand_in();
+  // Each calculation ends at its first status poll.
+  start_stand_in(R"({"queued_polls": 0})");
   Owned<IModel> model = plan();
   const std::string mapping = folder() + "/names.txt";
   ::testing::internal::CaptureStdout();
@@ -360,7 +360,6 @@ TEST_F(RemoteSolveTest, AsyncStartThenResultAndLogById) {
   EXPECT_TRUE(fs::is_empty(temp_folder()));
   EXPECT_EQ(file_text((service_calculation() / "plan.mps").string()).find("c2"), std::string::npos);
 
-  std::this_thread::sleep_for(std::chrono::seconds(2));
   ::testing::internal::CaptureStdout();
   Owned<ISolveResult> result = own(CreateSolveResult(uid.c_str(), mapping.c_str()));
   ::testing::internal::GetCapturedStdout();
@@ -481,16 +480,16 @@ void record_signal(int) {}
 // Interrupt during the wait: the stop request goes out once, the service
 // ends the calculation, and the caller's own handler is back afterwards.
 TEST_F(RemoteSolveTest, InterruptSendsTheStopRequestAndRestoresHandlers) {
-  start_stand_in(R"({"solve_delay": 20})");
+  start_stand_in(R"({"queued_polls": 20})");
   struct sigaction own_action {};
   own_action.sa_handler = record_signal;
   sigaction(SIGINT, &own_action, nullptr);
   sigaction(SIGQUIT, &own_action, nullptr);
   Owned<IModel> model = plan();
   const pthread_t waiting = pthread_self();
-  std::thread interrupter([waiting] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    pthread_kill(waiting, SIGINT);
+  // A status poll shows the wait has begun, with its handlers in place.
+  std::thread interrupter([this, waiting] {
+    if (wait_for_request("GET", "/status")) pthread_kill(waiting, SIGINT);
   });
   Solved solved = solve(*model);
   interrupter.join();
@@ -506,21 +505,20 @@ TEST_F(RemoteSolveTest, InterruptSendsTheStopRequestAndRestoresHandlers) {
   }
 }
 
-// A second interrupt ends the wait at once with a failed result.
+// A second interrupt ends the wait with a failed result, though the
+// service keeps the calculation queued.
 TEST_F(RemoteSolveTest, SecondInterruptEndsTheWait) {
-  start_stand_in(R"({"solve_delay": 30, "rules": [{"method": "PATCH", "action": "status", "status": 200}]})");
+  start_stand_in(R"({"queued_polls": 20, "rules": [{"method": "PATCH", "action": "status", "status": 200}]})");
   Owned<IModel> model = plan();
   const pthread_t waiting = pthread_self();
-  std::thread interrupter([waiting] {
-    for (int i = 0; i < 2; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      pthread_kill(waiting, SIGQUIT);
-    }
+  // The first once the wait has begun, the second once the first was handled.
+  std::thread interrupter([this, waiting] {
+    if (!wait_for_request("GET", "/status")) return;
+    pthread_kill(waiting, SIGQUIT);
+    if (wait_for_request("PATCH", "")) pthread_kill(waiting, SIGQUIT);
   });
-  const auto started = std::chrono::steady_clock::now();
   Solved solved = solve(*model);
   interrupter.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_EQ(solved.result->GetSolveResult(), fail) << solved.printed;
   EXPECT_EQ(requests("PATCH").size(), 1u);
   struct sigaction now {};

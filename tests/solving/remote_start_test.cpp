@@ -9,7 +9,7 @@
 #include <string>
 
 #include "solving/remote_start.h"
-#include "tests/catalog_text.h"
+#include "tests/support/catalog_text.h"
 
 namespace velquora::cpp_impl {
 namespace {

@@ -22,6 +22,12 @@ killed. The scenario is a JSON object:
               "echo" (200 with the request's body), "bytes" (200 with
               "count" bytes).
   "solve_delay": seconds a calculation stays queued (default 0)
+  "queued_polls": a calculation stays queued for its first N status polls
+              (until stopped, for a large N), then solves before the next
+              status reply, so its progress follows the polls, not the clock
+  "reply_delay": seconds every reply waits after the request is journalled
+              (default: the environment's STAND_IN_REPLY_DELAY, else 0), to
+              run tests against a slow service
   "tls_minimum": "1.3" to refuse TLS 1.2
   "handshake":  "silent" to accept connections and never answer a handshake
 """
@@ -58,6 +64,7 @@ class Calculation:
         self.details = None
         self.process = None
         self.maximize = False
+        self.polls = 0
         self.lock = threading.Lock()
 
 
@@ -69,6 +76,8 @@ class Service:
                 self.scenario = json.load(f)
         self.api_key = self.scenario.get("api_key", "test-key")
         self.rules = [dict(rule) for rule in self.scenario.get("rules", [])]
+        self.reply_delay = float(self.scenario.get("reply_delay",
+                                                   os.environ.get("STAND_IN_REPLY_DELAY") or 0))
         self.journal_path = args.journal
         self.workdir = args.workdir
         self.calculations = {}
@@ -265,7 +274,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(body)
+        # In pieces: the socket's time-out bounds each write, and a large body
+        # takes long on a busy machine.
+        for start in range(0, len(body), 1 << 20):
+            self.wfile.write(body[start:start + (1 << 20)])
         self.close_connection = True
 
     def send_json(self, status, value):
@@ -289,6 +301,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 f.write(body)
             entry["body_file"] = saved
         service.journal(entry)
+        if service.reply_delay:
+            time.sleep(service.reply_delay)
         if action == "silent":
             time.sleep(3600)
             return
@@ -359,6 +373,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.command == "PATCH" and suffix == "":
             self.stop(calculation)
         elif self.command == "GET" and suffix == "status":
+            self.count_poll(service, calculation)
             with calculation.lock:
                 reply = {"status": calculation.state, "log_full": calculation.log_full}
                 if calculation.minor is not None:
@@ -403,7 +418,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             calculation.start = path
         else:
             calculation.model = path
-            threading.Thread(target=solve, args=(service, calculation), daemon=True).start()
+            if "queued_polls" not in service.scenario:
+                threading.Thread(target=solve, args=(service, calculation), daemon=True).start()
+
+    def count_poll(self, service, calculation):
+        queued_polls = service.scenario.get("queued_polls")
+        if queued_polls is None:
+            return
+        with calculation.lock:
+            calculation.polls += 1
+            due = calculation.polls == queued_polls + 1 and calculation.model is not None
+        if due:
+            solve(service, calculation)
 
     def send_log(self, calculation):
         with calculation.lock:

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/name_text.h"
+#include "tests/support/name_text.h"
 #include "velquora/model_record.h"
 
 namespace model_canonical {

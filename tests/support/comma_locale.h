@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace velquora::test {
@@ -21,7 +22,9 @@ inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
 // Makes the comma locale loadable in this process; false when this system
 // cannot build it.
 inline bool make_comma_locale() {
-  const std::string folder = ::testing::TempDir() + "velquora_locales";
+  // Built once per tree and kept in it, beside the library: building it
+  // takes a while.
+  const std::string folder = std::filesystem::path(VELQUORA_LIBRARY_FILE).parent_path().string() + "/test-locales";
   const std::string locale = folder + "/" + kCommaLocale;
   const std::string exists = "test -f '" + locale + "/LC_NUMERIC'";
   if (std::system(exists.c_str()) != 0) {
