@@ -59,7 +59,7 @@ class RemoteResultRemoteTest : public velquora_test::StandInTest {
   // Runs kModel through the service to its end; returns the calculation id.
   std::string solved_calculation() {
     {
-      nimbarest::CalculationSettings settings = cpp_impl::default_calculation_settings();
+      velquora::cpp_impl::CalculationSettings settings = cpp_impl::default_calculation_settings();
       settings.bool_settings["log_to_console"] = false;
       auto model = std::make_unique<cpp_impl::TemporaryPath>("plan.mps", "", folder(), true, false);
       std::ofstream(model->path()) << kModel;
