@@ -57,7 +57,7 @@ std::vector<std::string> model_like_texts() {
   std::vector<std::string> texts;
   char text[kDoubleTextCapacity];
   for (double value : model_like_values())
-    texts.emplace_back(text, velquora::cpp_impl::write_double_15g(text, value));
+    texts.emplace_back(text, velquora::cpp_impl::write_double_g(text, value, 15));
   return texts;
 }
 

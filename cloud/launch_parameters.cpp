@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "cloud/session_log.h"
-#include "cloud/user_info.h"
+#include "cloud/transport/user_info.h"
 #include "core/number_text.h"
 
 namespace velquora::cpp_impl {
@@ -33,7 +33,7 @@ void print_launch_parameters() {
   session_log_write("Параметры запуска:\n");
   for (const auto& [name, value] : settings.string_settings) {
     if (name == "solver" || name == "remote_solver_address") continue;
-    print_parameter(name, name == "http_proxy" ? without_user_info(value) : value);
+    print_parameter(name, name == "http_proxy" ? nimbarest::without_user_info(value) : value);
   }
   for (const auto& [name, value] : settings.double_settings) print_parameter(name, number_text(value));
   for (const auto& [name, value] : settings.int_settings) print_parameter(name, number_text(value));

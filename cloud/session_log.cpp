@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {

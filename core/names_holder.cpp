@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/name_table.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 
 namespace {
 

@@ -18,8 +18,6 @@ inline constexpr std::size_t kDoubleTextCapacity = 32;
 char* write_double_g(char* out, double value, int precision);
 // "%.17g": MPS and solution files.
 inline char* write_double_17g(char* out, double value) { return write_double_g(out, value, 17); }
-// "%.15g": LP files.
-inline char* write_double_15g(char* out, double value) { return write_double_g(out, value, 15); }
 
 // std::from_chars for a double (general format), with a quicker path for the
 // plain decimals most model files hold.

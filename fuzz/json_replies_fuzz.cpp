@@ -6,10 +6,10 @@
 
 #include <boost/system/system_error.hpp>
 
-#include "cloud/calculation_reply.h"
-#include "cloud/calculation_status.h"
-#include "cloud/remote_result_data.h"
-#include "cloud/reply_error.h"
+#include "cloud/service/calculation_reply.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/remote_result_data.h"
+#include "cloud/transport/reply_error.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::exception_ptr status_failure = failure_of([&] { status.parse(body); });
   if (!status_failure) status.state_text();
   const bool details = refused_as_json(failure_of([&] {
-    velquora::cpp_impl::RemoteResultData result;
+    nimbarest::RemoteResultData result;
     nimbarest::read_details(result, body);
   }));
   if (calculation != refused_as_json(status_failure) || calculation != details) std::abort();

@@ -1,8 +1,8 @@
 # What `cmake --install` puts under the prefix: the shared library with its
 # SONAME link, the public headers, the CMake package (find_package(velquora)
 # gives velquora::velquora_cpp) and velquora.pc for pkg-config. Internal
-# headers of the layers are never installed. Later parts add theirs through
-# the two functions below.
+# headers of the layers are never installed. The programs above the library
+# add theirs through the two functions below.
 
 include(CMakePackageConfigHelpers)
 

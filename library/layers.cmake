@@ -7,15 +7,16 @@
 get_filename_component(VELQUORA_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # Bottom up: each layer's folders, then the layers it uses.
-set(VELQUORA_LAYERS core files cloud model model_c_api solving library)
+# model and cloud stand side by side: neither sees the other.
+set(VELQUORA_LAYERS core files model cloud model_c_api solving library)
 set(velquora_core_folders core core/options)
 set(velquora_core_uses)
-set(velquora_files_folders files files/lp files/mps files/names files/text)
+set(velquora_files_folders files files/lp files/lp/matrix_form files/mps files/names files/text)
 set(velquora_files_uses core)
-set(velquora_cloud_folders cloud)
+set(velquora_cloud_folders cloud cloud/transport cloud/service)
 set(velquora_cloud_uses core files)
 set(velquora_model_folders model)
-set(velquora_model_uses core files cloud)
+set(velquora_model_uses core files)
 set(velquora_model_c_api_folders model/c_api)
 set(velquora_model_c_api_uses core model)
 set(velquora_solving_folders solving)
@@ -59,12 +60,9 @@ function(velquora_add_layers)
       POSITION_INDEPENDENT_CODE ON
       C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
-  if(TARGET velquora_cloud)
-    target_compile_definitions(velquora_cloud PRIVATE
+  if(TARGET velquora_core)
+    target_compile_definitions(velquora_core PRIVATE
       VELQUORA_DEFAULT_SERVICE_ADDRESS="${VELQUORA_DEFAULT_SERVICE_ADDRESS}")
-    # The request and reply bodies of the calculation service.
-    find_package(nlohmann_json 3 REQUIRED)
-    target_link_libraries(velquora_cloud PRIVATE nlohmann_json::nlohmann_json)
   endif()
 endfunction()
 

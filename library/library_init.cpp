@@ -3,7 +3,7 @@
 // construction (and registers its destruction at exit); this one
 // initialiser only makes sure every piece has been built.
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "core/message_catalog.h"
 #include "files/lp/lp_keywords.h"
 #include "model/model_log_callback.h"

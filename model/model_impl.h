@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "cloud/remote_settings.h"
+#include "core/remote_settings.h"
 #include "core/error_info.h"
 #include "core/options/options.h"
 #include "velquora/model.h"
@@ -20,6 +20,8 @@ namespace velquora::cpp_impl {
 
 class ModelBuilder;
 
+// The solving operations (Solve, the remote ones, ComputeIis) are defined above
+// this layer, in solving/model_solve.cpp: they need the files and the cloud.
 class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
  public:
   ModelImpl();
@@ -118,7 +120,7 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   std::string get_option_string(const char* name);
 
   // Refills remote_settings from the options, the objective sense and the
-  // environment for a remote start (model_remote_settings.cpp).
+  // environment for a remote start (solving/model_remote_settings.cpp).
   void fill_remote_settings();
 
   // The file paths behind Read* and Write* (model_files.cpp). Format codes: 0

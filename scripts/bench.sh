@@ -6,7 +6,8 @@
 # file benchmark runs after it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
+# A tree of its own: the one setup.sh installed from stays as it was.
+BUILD=${BUILD:-build-bench}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUORA_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j3 --target fresh_process_bench file_io_bench >/dev/null
 "$BUILD/bench/fresh_process_bench" "$@"

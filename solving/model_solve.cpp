@@ -8,8 +8,8 @@
 
 #include <boost/system/system_error.hpp>
 
-#include "cloud/calculation_log.h"
-#include "cloud/client_state.h"
+#include "cloud/service/calculation_log.h"
+#include "cloud/service/client_state.h"
 #include "cloud/launch_parameters.h"
 #include "cloud/remote_error.h"
 #include "cloud/session_log.h"
@@ -88,7 +88,7 @@ IComputeIisResult* ModelImpl::ComputeIis() {
 ISolveResult* ModelImpl::SolveRemote(const char* name_mapping_file) {
   return guarded(this, nullptr, [&]() -> ISolveResult* {
     const std::string mapping = text_or_empty(name_mapping_file);
-    RemoteResultData final_data;
+    nimbarest::RemoteResultData final_data;
     final_data.solution.write_zeroes = true;
     {
       RemoteStart start(*this, mapping);

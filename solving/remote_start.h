@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cloud/client.h"
+#include "cloud/service/client.h"
 
 namespace velquora::cpp_impl {
 

@@ -7,12 +7,12 @@
 #include <chrono>
 #include <exception>
 
-#include "cloud/calculation_log.h"
-#include "cloud/calculation_status.h"
-#include "cloud/client_state.h"
+#include "cloud/service/calculation_log.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client_state.h"
 #include "cloud/remote_error.h"
-#include "cloud/result_download.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/result_download.h"
+#include "cloud/service/service_requests.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
 
@@ -88,7 +88,7 @@ class CalculationWait {
  public:
   // One poll; true when the calculation has ended. Throws what the status
   // and log requests throw.
-  bool poll(RemoteResultData& data) {
+  bool poll(nimbarest::RemoteResultData& data) {
     nimbarest::CalculationStatus status;
     status.parse(nimbarest::get_with_retries(nimbarest::client_state().calc_uid, "status", timeout_));
     data.state_text = status.state_text();
@@ -146,15 +146,15 @@ class CalculationWait {
 
 }  // namespace
 
-RemoteResultData wait_for_calculation() {
+nimbarest::RemoteResultData wait_for_calculation() {
   StopSignalScope signals;
   CalculationWait wait;
-  RemoteResultData data;
+  nimbarest::RemoteResultData data;
   data.solution.write_zeroes = true;
   bool stop_sent = false;
   for (bool ended = false; !ended;) {
     pause_before_poll();
-    if (handle_stop_signals(stop_sent)) return RemoteResultData();
+    if (handle_stop_signals(stop_sent)) return nimbarest::RemoteResultData();
     try {
       ended = wait.poll(data);
     } catch (const std::exception&) {
@@ -162,7 +162,7 @@ RemoteResultData wait_for_calculation() {
     }
   }
   if (data.state_text != "done") {
-    RemoteResultData failed;
+    nimbarest::RemoteResultData failed;
     failed.state_text = data.state_text;
     return failed;
   }

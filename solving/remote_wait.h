@@ -3,7 +3,7 @@
 // The wait of a remote solve for the end of its calculation, and the
 // downloads once it is done.
 
-#include "cloud/remote_result_data.h"
+#include "cloud/service/remote_result_data.h"
 
 namespace velquora::cpp_impl {
 
@@ -15,6 +15,6 @@ namespace velquora::cpp_impl {
 // nothing but an empty state text. Polls failing for longer than
 // "remote_timeout" seconds end it with the time-out text and the failure
 // thrown on; download failures are thrown as they come.
-RemoteResultData wait_for_calculation();
+nimbarest::RemoteResultData wait_for_calculation();
 
 }  // namespace velquora::cpp_impl

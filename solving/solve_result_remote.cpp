@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "cloud/calculation_status.h"
-#include "cloud/client.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client.h"
 #include "cloud/remote_error.h"
-#include "cloud/result_download.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/result_download.h"
+#include "cloud/service/service_requests.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
 #include "files/names/names_mapping.h"
@@ -32,7 +32,7 @@ SolveResultRemote::SolveResultRemote(const std::string& calc_uid, const std::str
   apply_names_mapping(name_mapping_file, data.solution);
 }
 
-SolveResultRemote::SolveResultRemote(std::shared_ptr<ModelBuilder> model, const RemoteResultData& remote_data)
+SolveResultRemote::SolveResultRemote(std::shared_ptr<ModelBuilder> model, const nimbarest::RemoteResultData& remote_data)
     : SolutionResult(std::move(model)), data(remote_data) {
   RemoteSolveStatusMap();
 }
@@ -55,20 +55,20 @@ void SolveResultRemote::download(const std::string& calc_uid) {
 }
 
 void SolveResultRemote::RemoteSolveStatusMap() {
-  status_words = solution_status_words();
-  state_words = remote_state_words();
+  status_words = nimbarest::solution_status_words();
+  state_words = nimbarest::remote_state_words();
 }
 
 void SolveResultRemote::Release() { delete this; }
 
 solution_status SolveResultRemote::GetSolutionStatus() {
   clear_error();
-  return static_cast<solution_status>(solution_status_code(status_words, data.solution_status_word));
+  return static_cast<solution_status>(nimbarest::solution_status_code(status_words, data.solution_status_word));
 }
 
 solve_result SolveResultRemote::GetSolveResult() {
   if (GetSolutionStatus() == imprecise) return fail;
-  return static_cast<solve_result>(remote_state_code(state_words, data.state_text));
+  return static_cast<solve_result>(nimbarest::remote_state_code(state_words, data.state_text));
 }
 
 double SolveResultRemote::cleared_detail(const char* key) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cloud/remote_result_data.h"
-#include "cloud/remote_status_words.h"
+#include "cloud/service/remote_result_data.h"
+#include "cloud/service/remote_status_words.h"
 #include "solving/solution_result.h"
 
 namespace velquora::cpp_impl {
@@ -24,7 +24,7 @@ class SolveResultRemote final : public SolutionResult<SolveResultRemote> {
   // (none when empty) turns the neutral names back into the model's.
   SolveResultRemote(const std::string& calc_uid, const std::string& name_mapping_file);
   // From the remote solve's data.
-  SolveResultRemote(std::shared_ptr<ModelBuilder> model, const RemoteResultData& data);
+  SolveResultRemote(std::shared_ptr<ModelBuilder> model, const nimbarest::RemoteResultData& data);
 
   void Release() override;
   solve_result GetSolveResult() override;
@@ -43,9 +43,9 @@ class SolveResultRemote final : public SolutionResult<SolveResultRemote> {
   // A remote solution always comes by name.
   const std::vector<double>* ready_array(ResultArray) const { return nullptr; }
 
-  WordCodes status_words;
-  WordCodes state_words;
-  RemoteResultData data;
+  nimbarest::WordCodes status_words;
+  nimbarest::WordCodes state_words;
+  nimbarest::RemoteResultData data;
 
  private:
   void download(const std::string& calc_uid);

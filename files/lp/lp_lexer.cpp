@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/number_text.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 #include "core/utilities.h"
 
 namespace velquora::cpp_impl {

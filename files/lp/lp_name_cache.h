@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/name_table.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 
 namespace velquora::cpp_impl {
 

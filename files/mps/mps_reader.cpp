@@ -34,7 +34,7 @@
 #include "core/huge_pages.h"
 #include "core/name_table.h"
 #include "core/number_text.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 #include "files/mps/column_entries.h"
 #include "files/mps/mps_bound_fields.h"
 #include "files/mps/mps_fields.h"

@@ -6,7 +6,7 @@
 #include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

@@ -131,7 +131,7 @@ class LegalNames {
   void prefetch_row_slot(std::size_t r) const { rows_.prefetch_slot(r, model_.constraints[r].expression.name_id); }
   void prefetch_row_text(std::size_t r) const { rows_.prefetch_text(r, model_.constraints[r].expression.name_id); }
   std::string_view general_constraint(std::size_t g) const { return general_constraints_[g].name; }
-  // With the name each had when it had to change.
+  // For the tests: each name with the one it had when it had to change.
   LegalName column_entry(std::size_t c) const { return columns_.entry(c, model_.variables[c].name_id); }
   LegalName row_entry(std::size_t r) const { return rows_.entry(r, model_.constraints[r].expression.name_id); }
   const LegalName& objective_entry() const { return objective_; }

@@ -1,9 +1,6 @@
 #include "files/text/buffered_input.h"
 
-#include <sys/types.h>
-
 #include <cstring>
-#include <limits>
 
 namespace velquora::cpp_impl {
 
@@ -22,7 +19,6 @@ bool read_more(BufferedInput& input) {
     input.buffer.resize(input.buffer.size() * 2, '\0');
   } else if (input.cursor != 0) {
     std::memmove(input.buffer.data(), input.buffer.data() + input.cursor, unread);
-    input.buffer_offset += input.cursor;
     input.cursor = 0;
     input.data_end = unread;
   }
@@ -42,17 +38,6 @@ bool open_input_file(BufferedInput& input, const char* path) {
   input.file.reset(std::fopen(path, "rb"));
   if (!input.file) return false;
   input.buffer.assign(BufferedInput::kBlockSize, '\0');
-  return true;
-}
-
-bool seek_input(BufferedInput& input, std::uint64_t offset) {
-  if (!input.file || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
-  if (fseeko(input.file.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-  input.buffer_offset = offset;
-  input.cursor = 0;
-  input.data_end = 0;
-  input.started = true;
-  input.at_end = false;
   return true;
 }
 

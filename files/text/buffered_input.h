@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -21,7 +20,6 @@ struct BufferedInput {
 
   std::unique_ptr<std::FILE, FileCloser> file;  // null when the open failed
   std::vector<char> buffer;
-  std::uint64_t buffer_offset = 0;  // file offset of the buffer's first byte
   std::size_t cursor = 0;    // start of the next unread line
   std::size_t data_end = 0;  // end of the bytes read so far
   bool started = false;      // the first block has been read
@@ -36,13 +34,6 @@ bool open_input_file(BufferedInput& input, const char* path);
 // view stays valid until the next call. A last line without a line feed is
 // returned once. False at the end of the input or when no file is open.
 bool read_input_line(BufferedInput& input, std::string_view& line);
-
-// The file offset of the next unread line.
-inline std::uint64_t input_offset(const BufferedInput& input) { return input.buffer_offset + input.cursor; }
-
-// Drops what was read and goes on from the file offset given, which must
-// start a line; false when the file cannot seek there.
-bool seek_input(BufferedInput& input, std::uint64_t offset);
 
 // The bytes already read but not yet handed out: the next lines, or a part of
 // them. For looking ahead; valid until the next call of read_input_line.

@@ -1,4 +1,4 @@
-#include "cloud/calculation_log.h"
+#include "cloud/service/calculation_log.h"
 
 #include <gtest/gtest.h>
 

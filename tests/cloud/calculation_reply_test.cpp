@@ -1,12 +1,12 @@
-#include "cloud/calculation_reply.h"
+#include "cloud/service/calculation_reply.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "cloud/calculation_id.h"
-#include "cloud/reply_error.h"
+#include "cloud/service/calculation_id.h"
+#include "cloud/transport/reply_error.h"
 
 namespace nimbarest {
 namespace {

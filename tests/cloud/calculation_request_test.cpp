@@ -1,4 +1,4 @@
-#include "cloud/calculation_request.h"
+#include "cloud/service/calculation_request.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cloud/client_state.h"
-#include "cloud/settings_filling.h"
-#include "cloud/user_info.h"
+#include "cloud/service/client_state.h"
+#include "solving/settings_filling.h"
+#include "cloud/transport/user_info.h"
 #include "core/options/parameter_access.h"
 #include "tests/support/comma_locale.h"
 
@@ -35,7 +35,7 @@ class CalculationRequestTest : public ::testing::Test {
     if (had_proxy_) setenv("VELQUORA_HTTP_PROXY", saved_proxy_.c_str(), 1);
   }
 
-  static json body_of(const CalculationSettings& settings) { return json::parse(calculation_request_body(settings)); }
+  static json body_of(const CalculationSettings& settings) { return json::parse(nimbarest::calculation_request_body(settings)); }
 
   std::string saved_proxy_;
   bool had_proxy_ = false;
@@ -149,14 +149,14 @@ TEST_F(CalculationRequestTest, TextsThatAreNotUtf8AndCommaLocale) {
   settings.string_settings["log_file"] = "/tmp/r\xE9sultat.log";  // Latin-1
   settings.string_settings["presolve"] = "\xD0\x92\xD0\xBA\xD0\xBB";  // Cyrillic, valid UTF-8
   settings.double_settings["gap"] = 0.5;
-  const std::string expected = calculation_request_body(settings);
+  const std::string expected = nimbarest::calculation_request_body(settings);
   const json body = json::parse(expected);
   EXPECT_EQ(body.at("log_file"), "/tmp/r\xEF\xBF\xBDsultat.log");
   EXPECT_EQ(body.at("presolve"), "\xD0\x92\xD0\xBA\xD0\xBB");
 
   test::CommaNumericLocale comma;
   if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
-  EXPECT_EQ(calculation_request_body(settings), expected);
+  EXPECT_EQ(nimbarest::calculation_request_body(settings), expected);
   EXPECT_NE(expected.find("\"gap\":0.5"), std::string::npos) << expected;
 }
 
@@ -170,7 +170,7 @@ TEST(UserInfo, IsDroppedFromTheAuthorityOnly) {
       {"host:3128", "host:3128"},
       {"", ""},
   };
-  for (const auto& [address, expected] : cases) EXPECT_EQ(without_user_info(address), expected) << address;
+  for (const auto& [address, expected] : cases) EXPECT_EQ(nimbarest::without_user_info(address), expected) << address;
 }
 
 }  // namespace

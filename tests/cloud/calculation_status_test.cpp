@@ -1,4 +1,4 @@
-#include "cloud/calculation_status.h"
+#include "cloud/service/calculation_status.h"
 
 #include <gtest/gtest.h>
 

@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/calculation_log.h"
-#include "cloud/calculation_status.h"
-#include "cloud/client.h"
-#include "cloud/client_state.h"
-#include "cloud/remote_result_data.h"
-#include "cloud/reply_error.h"
-#include "cloud/result_download.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/calculation_log.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client.h"
+#include "cloud/service/client_state.h"
+#include "cloud/service/remote_result_data.h"
+#include "cloud/transport/reply_error.h"
+#include "cloud/service/result_download.h"
+#include "cloud/service/service_requests.h"
 #include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
@@ -26,6 +26,9 @@
 
 namespace nimbarest {
 namespace {
+
+using velquora::cpp_impl::TemporaryPath;
+using velquora::cpp_impl::CalculationSettings;
 
 using velquora::cpp_impl::MessageCatalog;
 using velquora_test::file_text;
@@ -136,7 +139,7 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
   EXPECT_EQ(journal_header(log_requests[log_requests.size() - 2], "Range"),
             "bytes=" + std::to_string(log.size() - 1) + "-");
 
-  RemoteResultData data;
+  nimbarest::RemoteResultData data;
   data.state_text = status.state_text();
   download_result(data, uid, 60);
   EXPECT_EQ(data.state_text, "done");
@@ -165,7 +168,7 @@ TEST_F(ClientRemoteTest, AFailedDownloadAfterDoneLeavesTheResultFailed) {
                                {"method": "GET", "path": "/api/v1/calculations/d2/result", "action": "drop"}]})");
   const Client client(settings());
   for (const char* uid : {"d1", "d2"}) {
-    RemoteResultData data;
+    nimbarest::RemoteResultData data;
     data.state_text = "done";
     EXPECT_ANY_THROW(download_result(data, uid, 10)) << uid;
     EXPECT_EQ(data.state_text, "") << uid;

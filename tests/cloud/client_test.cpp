@@ -1,4 +1,4 @@
-#include "cloud/client.h"
+#include "cloud/service/client.h"
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "cloud/session_log.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
@@ -21,6 +21,7 @@
 namespace nimbarest {
 namespace {
 
+using velquora::cpp_impl::CalculationSettings;
 using velquora::test::read_text;
 
 class ClientTest : public ::testing::Test {

@@ -16,13 +16,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/calculation_log.h"
-#include "cloud/calculation_status.h"
-#include "cloud/client.h"
-#include "cloud/client_state.h"
-#include "cloud/remote_result_data.h"
-#include "cloud/reply_error.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/calculation_log.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client.h"
+#include "cloud/service/client_state.h"
+#include "cloud/service/remote_result_data.h"
+#include "cloud/transport/reply_error.h"
+#include "cloud/service/service_requests.h"
 #include "tests/support/catalog_text.h"
 #include "tests/support/child_process.h"
 #include "tests/cloud/stand_in_fixture.h"
@@ -75,8 +75,8 @@ class HostileServiceTest : public velquora_test::StandInTest {
     return model;
   }
 
-  nimbarest::CalculationSettings settings() {
-    nimbarest::CalculationSettings settings = cpp_impl::default_calculation_settings();
+  cpp_impl::CalculationSettings settings() {
+    cpp_impl::CalculationSettings settings = cpp_impl::default_calculation_settings();
     settings.bool_settings["log_to_console"] = false;
     settings.int_settings["remote_timeout"] = 60;
     return settings;
@@ -137,7 +137,7 @@ TEST_F(HostileServiceTest, JsonRepliesOverTheirBoundTakeNoMemory) {
       },
       [this] {
         const nimbarest::Client client(settings());
-        cpp_impl::RemoteResultData data;
+        nimbarest::RemoteResultData data;
         nimbarest::read_details(data, nimbarest::get_with_retries("w1", "details", 60));
       },
       [this] {

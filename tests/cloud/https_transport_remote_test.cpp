@@ -1,4 +1,4 @@
-#include "cloud/https_transport.h"
+#include "cloud/transport/https_transport.h"
 
 #include <fcntl.h>
 
@@ -8,7 +8,7 @@
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 

@@ -2,7 +2,7 @@
 // it keeps, and that no nesting exhausts a stack, whichever reply reader
 // meets it and on whatever thread.
 
-#include "cloud/json_reply.h"
+#include "cloud/service/json_reply.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include <boost/property_tree/exceptions.hpp>
 
-#include "cloud/calculation_reply.h"
-#include "cloud/calculation_status.h"
-#include "cloud/remote_result_data.h"
-#include "cloud/reply_error.h"
+#include "cloud/service/calculation_reply.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/remote_result_data.h"
+#include "cloud/transport/reply_error.h"
 #include "tests/support/child_process.h"
 
 namespace nimbarest {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "cloud/client_state.h"
-#include "cloud/settings_filling.h"
+#include "cloud/service/client_state.h"
+#include "solving/settings_filling.h"
 #include "core/options/parameter_access.h"
 #include "tests/support/comma_locale.h"
 

@@ -1,4 +1,4 @@
-#include "cloud/multipart_upload.h"
+#include "cloud/transport/multipart_upload.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,14 +7,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/client_state.h"
-#include "cloud/https_transport.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/https_transport.h"
 #include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/support/file_text.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora::cpp_impl::TemporaryPath;
 
 using velquora_test::RecordingReporter;
 

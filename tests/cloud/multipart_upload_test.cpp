@@ -1,4 +1,4 @@
-#include "cloud/multipart_upload.h"
+#include "cloud/transport/multipart_upload.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,6 +21,8 @@
 
 namespace nimbarest {
 namespace {
+
+using velquora::cpp_impl::TemporaryPath;
 
 using velquora_test::RecordingReporter;
 

@@ -1,4 +1,4 @@
-#include "cloud/redirect_location.h"
+#include "cloud/transport/redirect_location.h"
 
 #include <gtest/gtest.h>
 

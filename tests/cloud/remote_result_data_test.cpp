@@ -1,4 +1,4 @@
-#include "cloud/remote_result_data.h"
+#include "cloud/service/remote_result_data.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <boost/property_tree/exceptions.hpp>
 #include <boost/system/system_error.hpp>
 
-#include "cloud/remote_status_words.h"
+#include "cloud/service/remote_status_words.h"
 #include "velquora/base.h"
 
 namespace velquora::cpp_impl {
@@ -29,7 +29,7 @@ TEST(RemoteResultDataTest, ReadsTheDetailsAndTheirSpecialTexts) {
                                       {"\"-infinity\"", -kInf},
                                       {"1e-3", 1e-3},
                                       {"\"NaN\"", std::nan("")}}) {
-    RemoteResultData data;
+    nimbarest::RemoteResultData data;
     nimbarest::read_details(data, details_reply(gap));
     if (std::isnan(expected)) {
       EXPECT_TRUE(std::isnan(data.detail("relative_gap"))) << gap;
@@ -55,14 +55,14 @@ struct CommaPoint : std::numpunct<char> {
 
 TEST(RemoteResultDataTest, NumbersIgnoreTheProcessLocale) {
   const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
-  RemoteResultData data;
+  nimbarest::RemoteResultData data;
   nimbarest::read_details(data, details_reply("\"1234.5\""));
   std::locale::global(saved);
   EXPECT_EQ(data.detail("relative_gap"), 1234.5);
 }
 
 TEST(RemoteResultDataTest, AFailingMemberKeepsThoseBeforeIt) {
-  RemoteResultData data;
+  nimbarest::RemoteResultData data;
   try {
     nimbarest::read_details(data, R"({"relative_gap": 1, "objective": 2, "solve_time": 3})");
     ADD_FAILURE();
@@ -71,13 +71,13 @@ TEST(RemoteResultDataTest, AFailingMemberKeepsThoseBeforeIt) {
   }
   EXPECT_EQ(data.details.size(), 2u);
 
-  RemoteResultData without_status;
+  nimbarest::RemoteResultData without_status;
   EXPECT_THROW(nimbarest::read_details(without_status, R"({"relative_gap": 1, "objective": 2, "best_bound": 3,
       "processed_nodes": 4, "iterations": 5, "solve_time": 6})"),
                boost::property_tree::ptree_bad_path);
   EXPECT_EQ(without_status.details.size(), 6u);
 
-  RemoteResultData bad_number;
+  nimbarest::RemoteResultData bad_number;
   try {
     nimbarest::read_details(bad_number, details_reply("\"12 s\""));
     ADD_FAILURE();
@@ -102,14 +102,14 @@ TEST(RemoteResultDataTest, CountsStayDefinedForAnyDetail) {
       {9.3e18, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::max()},
   };
   for (const auto& c : cases) {
-    RemoteResultData data;
+    nimbarest::RemoteResultData data;
     data.details["iterations"] = c.value;
     data.details["processed_nodes"] = c.value;
     EXPECT_EQ(data.iterations_count(), c.iterations) << c.value;
     EXPECT_EQ(data.processed_nodes_count(), c.nodes) << c.value;
   }
-  EXPECT_EQ(RemoteResultData().iterations_count(), 0);
-  EXPECT_TRUE(std::isnan(RemoteResultData().detail("objective")));
+  EXPECT_EQ(nimbarest::RemoteResultData().iterations_count(), 0);
+  EXPECT_TRUE(std::isnan(nimbarest::RemoteResultData().detail("objective")));
 }
 
 TEST(RemoteStatusWordsTest, StateTextsOutsideTheTableAreNoSuccess) {
@@ -126,11 +126,11 @@ TEST(RemoteStatusWordsTest, StateTextsOutsideTheTableAreNoSuccess) {
       {"Done", fail},
       {"error", fail},
   };
-  for (const auto& c : cases) EXPECT_EQ(remote_state_code(remote_state_words(), c.text), c.code) << c.text;
-  EXPECT_EQ(solution_status_code(solution_status_words(), "infeasible_or_unbounded"), infeasible_or_unbounded);
-  EXPECT_EQ(solution_status_code(solution_status_words(), "imprecise"), imprecise);
-  EXPECT_EQ(solution_status_code(solution_status_words(), ""), invalid_solution);
-  EXPECT_EQ(solution_status_code(solution_status_words(), "Optimal"), invalid_solution);
+  for (const auto& c : cases) EXPECT_EQ(nimbarest::remote_state_code(nimbarest::remote_state_words(), c.text), c.code) << c.text;
+  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "infeasible_or_unbounded"), infeasible_or_unbounded);
+  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "imprecise"), imprecise);
+  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), ""), invalid_solution);
+  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "Optimal"), invalid_solution);
 }
 
 }  // namespace

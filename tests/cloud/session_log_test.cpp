@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "cloud/remote_error.h"
 #include "core/message_catalog.h"
 #include "tests/support/file_text.h"

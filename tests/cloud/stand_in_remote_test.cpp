@@ -8,15 +8,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/client_state.h"
-#include "cloud/https_transport.h"
-#include "cloud/multipart_upload.h"
+#include "cloud/service/client_state.h"
+#include "cloud/transport/https_transport.h"
+#include "cloud/transport/multipart_upload.h"
 #include "files/solution_file.h"
 #include "tests/cloud/recording_reporter.h"
 #include "tests/cloud/stand_in_fixture.h"
 
 namespace nimbarest {
 namespace {
+
+using velquora::cpp_impl::TemporaryPath;
 
 using velquora_test::RecordingReporter;
 

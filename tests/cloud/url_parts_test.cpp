@@ -1,4 +1,4 @@
-#include "cloud/url_parts.h"
+#include "cloud/transport/url_parts.h"
 
 #include <gtest/gtest.h>
 

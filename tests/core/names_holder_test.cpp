@@ -10,7 +10,7 @@
 
 #include "core/default_names.h"
 #include "core/name_table.h"
-#include "core/process_names.h"
+#include "core/names_holder_bulk_entry.h"
 
 namespace {
 

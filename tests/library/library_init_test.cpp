@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "core/message_catalog.h"
 #include "files/lp/lp_keywords.h"
 #include "velquora/names_holder.h"

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "cloud/calculation_status.h"
-#include "cloud/client.h"
-#include "cloud/client_state.h"
-#include "cloud/service_requests.h"
+#include "cloud/service/calculation_status.h"
+#include "cloud/service/client.h"
+#include "cloud/service/client_state.h"
+#include "cloud/service/service_requests.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/support/catalog_text.h"
 #include "velquora/c/solve_result.h"
@@ -59,7 +59,7 @@ class RemoteResultRemoteTest : public velquora_test::StandInTest {
   // Runs kModel through the service to its end; returns the calculation id.
   std::string solved_calculation() {
     {
-      nimbarest::CalculationSettings settings = cpp_impl::default_calculation_settings();
+      velquora::cpp_impl::CalculationSettings settings = cpp_impl::default_calculation_settings();
       settings.bool_settings["log_to_console"] = false;
       auto model = std::make_unique<cpp_impl::TemporaryPath>("plan.mps", "", folder(), true, false);
       std::ofstream(model->path()) << kModel;

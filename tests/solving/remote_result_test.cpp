@@ -19,11 +19,11 @@
 namespace velquora::test {
 namespace {
 
-using cpp_impl::RemoteResultData;
+using nimbarest::RemoteResultData;
 using cpp_impl::SolveResultRemote;
 
-RemoteResultData done_data() {
-  RemoteResultData data;
+nimbarest::RemoteResultData done_data() {
+  nimbarest::RemoteResultData data;
   data.state_text = "done";
   data.solution_status_word = "optimal";
   data.details = {{"objective", 4.0},  {"best_bound", 3.5},       {"relative_gap", 0.125},
@@ -61,7 +61,7 @@ TEST(RemoteResult, StateTextsAndStatusWordsGiveTheCodes) {
       {"paused", "", fail, invalid_solution},
   };
   for (const Case& c : cases) {
-    RemoteResultData data;
+    nimbarest::RemoteResultData data;
     data.state_text = c.state_text;
     data.solution_status_word = c.status_word;
     Owned<SolveResultRemote> result = own(new SolveResultRemote(nullptr, data));
@@ -80,7 +80,7 @@ TEST(RemoteResult, DetailsAsNumbersAndCounts) {
   EXPECT_EQ(result->GetIterationsCount(), 3);
   EXPECT_EQ(result->GetProcessedNodesCount(), std::int64_t{10000000000});
 
-  RemoteResultData odd;
+  nimbarest::RemoteResultData odd;
   odd.details = {{"iterations", std::numeric_limits<double>::quiet_NaN()}, {"processed_nodes", -1e300}};
   Owned<SolveResultRemote> strange = own(new SolveResultRemote(nullptr, odd));
   EXPECT_EQ(strange->GetIterationsCount(), 0);

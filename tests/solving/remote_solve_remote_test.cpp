@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "cloud/client_state.h"
+#include "cloud/service/client_state.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
 #include "tests/support/catalog_text.h"
