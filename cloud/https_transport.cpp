@@ -22,6 +22,7 @@
 
 #include "cloud/client_state.h"
 #include "cloud/embedded_roots.h"
+#include "cloud/stop_signals.h"
 #include "cloud/url_parts.h"
 
 namespace nimbarest {
@@ -39,6 +40,8 @@ constexpr std::uint64_t kBodyLimit = 100000000;
 // A peer that never answers the closing handshake must not hold the
 // response that was already read.
 constexpr std::chrono::seconds kShutdownBound{2};
+// How long a step runs before it looks for a stop signal.
+constexpr std::chrono::milliseconds kStopCheckSlice{50};
 
 bool is_ip_literal(const std::string& host) {
   error_code error;
@@ -152,12 +155,14 @@ class Connection {
   struct Outcome {
     error_code error;
     std::size_t bytes = 0;
+    bool stopped = false;
   };
 
   beast::tcp_stream& tcp_stream() { return beast::get_lowest_layer(stream_); }
 
   template <class Start>
   Outcome run(Start start) {
+    throw_if_stop_pending();
     if (timeout_ > 0) {
       tcp_stream().expires_after(std::chrono::seconds(timeout_));
     } else {
@@ -174,11 +179,20 @@ class Connection {
       outcome.bytes = bytes_of(result...);
     });
     io_.restart();
-    io_.run();
+    // In slices, so that a stop signal cuts a hanging step short.
+    while (!io_.stopped()) {
+      io_.run_for(kStopCheckSlice);
+      if (!io_.stopped() && stop_pending()) {
+        outcome.stopped = true;
+        tcp_stream().cancel();
+        io_.run();
+      }
+    }
     return outcome;
   }
 
   static std::size_t check(const Outcome& outcome) {
+    if (outcome.stopped) throw StopRequested();
     if (outcome.error) throw system_error(outcome.error);
     return outcome.bytes;
   }

@@ -1,6 +1,5 @@
 #include "cloud/service_requests.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,13 +8,10 @@
 #include "cloud/redirect_location.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
-#include "core/utilities.h"
 
 namespace nimbarest {
 
 namespace {
-
-volatile std::sig_atomic_t stop_signals = 0;
 
 std::string service_address() { return client_state().settings.string_settings["remote_solver_address"]; }
 
@@ -65,10 +61,13 @@ HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::
   for (int attempt = 1;; ++attempt) {
     try {
       return get_following_redirect(calc_uid, suffix, timeout, extra);
+    } catch (const StopRequested&) {
+      throw;
     } catch (const std::exception&) {
       if (attempt == 3) throw;
     }
-    velquora::cpp_impl::sleep_milliseconds(100L * attempt);
+    sleep_unless_stopped(100L * attempt);
+    throw_if_stop_pending();
   }
 }
 
@@ -84,11 +83,5 @@ void cancel_calculation() {
   request.proxy = http_proxy_setting();
   https_request(request, service_address() + calc_uid, request.proxy);
 }
-
-void on_stop_signal(int) { stop_signals = stop_signals + 1; }
-
-int stop_signals_received() { return stop_signals; }
-
-void reset_stop_signals() { stop_signals = 0; }
 
 }  // namespace nimbarest

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cloud/https_transport.h"
+#include "cloud/stop_signals.h"
 
 namespace nimbarest {
 
@@ -30,7 +31,7 @@ HttpsResponse get_following_redirect(const std::string& calc_uid, const std::str
 
 // Up to 3 attempts of get_following_redirect, 100 ms after the first failed
 // one and 200 ms after the second; the third failure leaves as it is. An
-// invalid id fails at once.
+// invalid id fails at once, and a stop signal ends it with StopRequested.
 HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix,
                                         std::int32_t timeout, const HeaderFields& extra = {});
 
@@ -44,12 +45,5 @@ inline std::string get_with_retries(const std::string& calc_uid, const std::stri
 // throws. Never waits for the remote-operation lock: it runs inside a
 // remote operation's wait.
 void cancel_calculation();
-
-// The handler for SIGINT and SIGQUIT: it only counts the signal, so the
-// waiting code can send the stop request from normal code.
-void on_stop_signal(int signal_number);
-// Signals counted since the last reset.
-int stop_signals_received();
-void reset_stop_signals();
 
 }  // namespace nimbarest

@@ -50,7 +50,8 @@ UniversalSolution start_solution(const ModelImpl& model, const std::string& name
 
 }  // namespace
 
-std::string remote_model_file_name(const std::string& model_name) {
+std::string remote_model_file_name(const std::string& model_name, bool neutral) {
+  if (neutral) return ends_with_lower(model_name, ".lp") ? "model.lp" : "model.mps";
   std::string name = model_name.substr(model_name.find_last_of('/') + 1);
   if (name.empty() || name == "." || name == "..") return "temp.mps";
   if (ends_with_lower(name, ".mps") || ends_with_lower(name, ".lp")) return name;
@@ -72,12 +73,13 @@ PrivateFolder::~PrivateFolder() {
 
 RemoteStart::RemoteStart(ModelImpl& model, const std::string& name_mapping_file) {
   nimbarest::RemoteOperationLock lock;
+  signals_.emplace();
   model.fill_remote_settings();
   std::unique_ptr<TemporaryPath> model_file;
   std::unique_ptr<TemporaryPath> start_file;
   try {
     folder_.emplace(model.get_option_string("temp_folder_path"));
-    model_file = std::make_unique<TemporaryPath>(remote_model_file_name(model.GetName()), "", folder_->path(),
+    model_file = std::make_unique<TemporaryPath>(remote_model_file_name(model.GetName(), !name_mapping_file.empty()), "", folder_->path(),
                                                  true, false);
     model.write_model(model_file->path().c_str(), by_extension, name_mapping_file.c_str());
     if (model.GetErrorCode() != 0) throw std::runtime_error(model.GetErrorText());

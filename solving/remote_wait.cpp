@@ -1,9 +1,5 @@
 #include "solving/remote_wait.h"
 
-#include <signal.h>
-#include <time.h>
-
-#include <cerrno>
 #include <chrono>
 #include <exception>
 
@@ -14,60 +10,24 @@
 #include "cloud/result_download.h"
 #include "cloud/service_requests.h"
 #include "cloud/session_log.h"
+#include "cloud/stop_signals.h"
 #include "core/catalog_ids.h"
+#include "core/format.h"
+#include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr time_t kPollPauseSeconds = 3;
-
-// Interrupt and quit go to the counting handler while the wait runs.
-class StopSignalScope {
- public:
-  StopSignalScope() {
-    nimbarest::reset_stop_signals();
-    struct sigaction action {};
-    action.sa_handler = nimbarest::on_stop_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previous_interrupt_);
-    sigaction(SIGQUIT, &action, &previous_quit_);
-  }
-  ~StopSignalScope() {
-    sigaction(SIGINT, &previous_interrupt_, nullptr);
-    sigaction(SIGQUIT, &previous_quit_, nullptr);
-  }
-  StopSignalScope(const StopSignalScope&) = delete;
-  StopSignalScope& operator=(const StopSignalScope&) = delete;
-
- private:
-  struct sigaction previous_interrupt_ {};
-  struct sigaction previous_quit_ {};
-};
-
-// Sleeps the pause between polls; a stop signal cuts it short.
-void pause_before_poll() {
-  timespec remaining{kPollPauseSeconds, 0};
-  const int signals = nimbarest::stop_signals_received();
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    if (nimbarest::stop_signals_received() != signals) return;
-  }
-}
+constexpr long kPollPauseMilliseconds = 3000;
 
 // Sends the stop request for the first signal; true once a second one came.
 bool handle_stop_signals(bool& stop_sent) {
-  const int signals = nimbarest::stop_signals_received();
-  if (signals > 0 && !stop_sent) {
+  if (nimbarest::stop_signals_received() > 0 && !stop_sent) {
     stop_sent = true;
-    try {
-      nimbarest::cancel_calculation();
-    } catch (const std::exception& failure) {
-      std::string ignored_state;
-      report_remote_error(failure.what(), ignored_state);
-    }
+    send_stop_request();
   }
-  return signals > 1;
+  return nimbarest::stop_signals_received() > 1;
 }
 
 class CalculationWait {
@@ -82,7 +42,7 @@ class CalculationWait {
     const bool ended =
         status.code == nimbarest::kStateError || (status.code == nimbarest::kStateDone && status.log_full);
     if (ended) {
-      session_log_write(nimbarest::read_new_log_part(log_so_far_));
+      print_last_log_part();
       if (status.code == nimbarest::kStateError) session_log_write(data.state_text);
       return true;
     }
@@ -111,6 +71,19 @@ class CalculationWait {
   std::int32_t timeout() const { return timeout_; }
 
  private:
+  // The result is ready whatever happens to the log: a failed read of its
+  // last part is only a warning.
+  void print_last_log_part() {
+    try {
+      session_log_write(nimbarest::read_new_log_part(log_so_far_));
+    } catch (const nimbarest::StopRequested&) {
+      throw;
+    } catch (const std::exception& failure) {
+      session_log_write("\n" + std::string(MessageCatalog::get_message(kWarningPrefixMessage)) +
+                        format_string(MessageCatalog::get_message(kRemoteLogMessage), failure.what()));
+    }
+  }
+
   void print_progress(int state) {
     if (!started_) {
       session_log_catalog_message(kWaitingStartMessage);
@@ -132,17 +105,32 @@ class CalculationWait {
 
 }  // namespace
 
+void send_stop_request() {
+  nimbarest::acknowledge_stop_signals();
+  try {
+    nimbarest::cancel_calculation();
+  } catch (const nimbarest::StopRequested&) {
+    // A further signal: the caller ends at once.
+  } catch (const std::exception& failure) {
+    std::string ignored_state;
+    report_remote_error(failure.what(), ignored_state);
+  }
+}
+
 RemoteResultData wait_for_calculation() {
-  StopSignalScope signals;
   CalculationWait wait;
   RemoteResultData data;
   data.solution.write_zeroes = true;
   bool stop_sent = false;
+  bool pause = true;
   for (bool ended = false; !ended;) {
-    pause_before_poll();
+    if (pause) nimbarest::sleep_unless_stopped(kPollPauseMilliseconds);
     if (handle_stop_signals(stop_sent)) return RemoteResultData();
+    pause = true;
     try {
       ended = wait.poll(data);
+    } catch (const nimbarest::StopRequested&) {
+      pause = false;  // the stop request goes out at once
     } catch (const std::exception&) {
       wait.poll_failed();
     }
