@@ -72,6 +72,7 @@ HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::
 }
 
 void cancel_calculation() {
+  acknowledge_stop_signals();
   velquora::cpp_impl::session_log_catalog_message(velquora::cpp_impl::kCancelCalculationMessage);
   const std::string& calc_uid = client_state().calc_uid;
   check_calculation_id(calc_uid);

@@ -41,8 +41,9 @@ inline std::string get_with_retries(const std::string& calc_uid, const std::stri
 }
 
 // Prints the cancel text and sends the stop request (PATCH of address + the
-// client's calculation id) once, its reply ignored. Throws what the request
-// throws. Never waits for the remote-operation lock: it runs inside a
+// client's calculation id) once, its reply ignored. It acts on the stop
+// signals so far: only a further one cuts it short (StopRequested). Throws
+// what the request throws. Never waits for the remote-operation lock: it runs inside a
 // remote operation's wait.
 void cancel_calculation();
 

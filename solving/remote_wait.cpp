@@ -106,7 +106,6 @@ class CalculationWait {
 }  // namespace
 
 void send_stop_request() {
-  nimbarest::acknowledge_stop_signals();
   try {
     nimbarest::cancel_calculation();
   } catch (const nimbarest::StopRequested&) {

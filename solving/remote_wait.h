@@ -17,8 +17,8 @@ namespace velquora::cpp_impl {
 // text and the failure thrown on; download failures are thrown as they come.
 RemoteResultData wait_for_calculation();
 
-// Sends the stop request for the client's calculation, the signals so far
-// acted upon; a failure is printed, a further signal cuts it short.
+// Sends the stop request for the client's calculation; a failure is
+// printed, a further signal cuts it short.
 void send_stop_request();
 
 }  // namespace velquora::cpp_impl
