@@ -13,7 +13,8 @@ void SessionLogFile::open(const std::string& path, std::ios::openmode mode) {
     return;
   }
   // The buffer owns the descriptor from here on and closes it with itself.
-  buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out | (append ? std::ios::app : std::ios::trunc));
+  const std::ios::openmode buffer_mode = std::ios::out | (append ? std::ios::app : std::ios::trunc);
+  buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, buffer_mode);
   rdbuf(buffer_.get());
   clear();
 }

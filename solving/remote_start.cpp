@@ -79,8 +79,8 @@ RemoteStart::RemoteStart(ModelImpl& model, const std::string& name_mapping_file)
   std::unique_ptr<TemporaryPath> start_file;
   try {
     folder_.emplace(model.get_option_string("temp_folder_path"));
-    model_file = std::make_unique<TemporaryPath>(remote_model_file_name(model.GetName(), !name_mapping_file.empty()), "", folder_->path(),
-                                                 true, false);
+    const std::string file_name = remote_model_file_name(model.GetName(), !name_mapping_file.empty());
+    model_file = std::make_unique<TemporaryPath>(file_name, "", folder_->path(), true, false);
     model.write_model(model_file->path().c_str(), by_extension, name_mapping_file.c_str());
     if (model.GetErrorCode() != 0) throw std::runtime_error(model.GetErrorText());
     if (!model.mip_start_values.empty()) {
