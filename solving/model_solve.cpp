@@ -13,6 +13,7 @@
 #include "cloud/launch_parameters.h"
 #include "cloud/remote_error.h"
 #include "cloud/session_log.h"
+#include "cloud/service/stop_signals.h"
 #include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/message_catalog.h"
@@ -59,6 +60,18 @@ void report_remote_failures(Body&& body, std::string* state_text) {
   }
 }
 
+// The calculation request and the uploads. A stop signal abandons them; a
+// calculation the service has already made is asked to stop.
+void start_calculation(RemoteStart& start) {
+  start.check_files();
+  try {
+    start.client().init_calculation();
+  } catch (const nimbarest::StopRequested&) {
+    if (!nimbarest::client_state().calc_uid.empty()) send_stop_request();
+    throw;
+  }
+}
+
 }  // namespace
 
 ISolveResult* ModelImpl::Solve() {
@@ -90,20 +103,17 @@ ISolveResult* ModelImpl::SolveRemote(const char* name_mapping_file) {
     const std::string mapping = text_or_empty(name_mapping_file);
     nimbarest::RemoteResultData final_data;
     final_data.solution.write_zeroes = true;
-    {
-      RemoteStart start(*this, mapping);
-      print_remote_start();
-      report_remote_failures(
-          [&] {
-            start.check_files();
-            start.client().init_calculation();
-            final_data = wait_for_calculation();
-          },
-          &final_data.state_text);
-      calc_uid = nimbarest::client_state().calc_uid;
-    }
+    RemoteStart start(*this, mapping);
+    print_remote_start();
+    report_remote_failures(
+        [&] {
+          start_calculation(start);
+          final_data = wait_for_calculation();
+        },
+        &final_data.state_text);
+    calc_uid = nimbarest::client_state().calc_uid;
     auto result = std::make_unique<SolveResultRemote>(builder, final_data);
-    apply_names_mapping(mapping, result->data.solution);
+    result->map_names(mapping);
     return result.release();
   });
 }
@@ -112,12 +122,7 @@ void ModelImpl::SolveRemoteAsync(const char* name_mapping_file) {
   guarded(this, [&] {
     RemoteStart start(*this, text_or_empty(name_mapping_file));
     print_remote_start();
-    report_remote_failures(
-        [&] {
-          start.check_files();
-          start.client().init_calculation();
-        },
-        nullptr);
+    report_remote_failures([&] { start_calculation(start); }, nullptr);
     calc_uid = nimbarest::client_state().calc_uid;
   });
 }

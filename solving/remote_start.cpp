@@ -50,7 +50,8 @@ UniversalSolution start_solution(const ModelImpl& model, const std::string& name
 
 }  // namespace
 
-std::string remote_model_file_name(const std::string& model_name) {
+std::string remote_model_file_name(const std::string& model_name, bool neutral) {
+  if (neutral) return ends_with_lower(model_name, ".lp") ? "model.lp" : "model.mps";
   std::string name = model_name.substr(model_name.find_last_of('/') + 1);
   if (name.empty() || name == "." || name == "..") return "temp.mps";
   if (ends_with_lower(name, ".mps") || ends_with_lower(name, ".lp")) return name;
@@ -72,13 +73,14 @@ PrivateFolder::~PrivateFolder() {
 
 RemoteStart::RemoteStart(ModelImpl& model, const std::string& name_mapping_file) {
   nimbarest::RemoteOperationLock lock;
+  signals_.emplace();
   model.fill_remote_settings();
   std::unique_ptr<TemporaryPath> model_file;
   std::unique_ptr<TemporaryPath> start_file;
   try {
     folder_.emplace(model.get_option_string("temp_folder_path"));
-    model_file = std::make_unique<TemporaryPath>(remote_model_file_name(model.GetName()), "", folder_->path(),
-                                                 true, false);
+    const std::string file_name = remote_model_file_name(model.GetName(), !name_mapping_file.empty());
+    model_file = std::make_unique<TemporaryPath>(file_name, "", folder_->path(), true, false);
     model.write_model(model_file->path().c_str(), by_extension, name_mapping_file.c_str());
     if (model.GetErrorCode() != 0) throw std::runtime_error(model.GetErrorText());
     if (!model.mip_start_values.empty()) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cloud/service/client.h"
+#include "cloud/service/stop_signals.h"
 
 namespace velquora::cpp_impl {
 
@@ -16,8 +17,10 @@ class ModelImpl;
 // The uploaded model file's name: the model's name reduced to its last
 // path component (so a name never places a file outside the start's
 // folder), ".mps" appended unless it ends in ".mps" or ".lp" in any case;
-// "temp.mps" when nothing usable is left.
-std::string remote_model_file_name(const std::string& model_name);
+// "temp.mps" when nothing usable is left. With `neutral` (a names mapping
+// hides the model's names) only the format shows: "model.lp" for a name
+// ending in ".lp", otherwise "model.mps".
+std::string remote_model_file_name(const std::string& model_name, bool neutral = false);
 
 // A folder of mode 0700 made under `parent` (the system temporary directory
 // when empty) and removed with all it holds when the holder goes. Throws
@@ -38,8 +41,9 @@ class PrivateFolder {
 
 class RemoteStart {
  public:
-  // Takes the remote-operation lock, fills the model's settings and writes
-  // the files; with a names-mapping file the model goes out under neutral
+  // Takes the remote-operation lock, puts the stop signals in force for the
+  // whole operation (a stop before the upload has ended abandons it), fills
+  // the model's settings and writes the files; with a names-mapping file the model goes out under neutral
   // names and start values the mapping does not list are dropped. A failed
   // write is kept, not thrown: check_files() reports it once the start's
   // output has begun.
@@ -55,6 +59,7 @@ class RemoteStart {
   std::optional<PrivateFolder> folder_;  // first: removed after the client's files
   std::optional<std::string> write_failure_;
   std::optional<nimbarest::Client> client_;
+  std::optional<nimbarest::StopSignalScope> signals_;  // last: gone while the lock is still held
 };
 
 }  // namespace velquora::cpp_impl

@@ -1,9 +1,5 @@
 #include "solving/remote_wait.h"
 
-#include <signal.h>
-#include <time.h>
-
-#include <cerrno>
 #include <chrono>
 #include <exception>
 
@@ -13,75 +9,25 @@
 #include "cloud/remote_error.h"
 #include "cloud/service/result_download.h"
 #include "cloud/service/service_requests.h"
+#include "cloud/service/stop_signals.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
+#include "core/format.h"
+#include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr time_t kPollPauseSeconds = 3;
-
-// Whether a disposition is a function of the caller's rather than the
-// default action or ignoring.
-bool is_handler(const struct sigaction& action) {
-  if ((action.sa_flags & SA_SIGINFO) != 0) return action.sa_sigaction != nullptr;
-  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
-}
-
-// Interrupt and quit go to the counting handler while the wait runs. A
-// handler of the caller's that was in place gets the first stop signal once
-// the wait has ended (so an interpreter can raise its interrupt after the
-// calculation was stopped); the default action is not taken, it would end
-// the process.
-class StopSignalScope {
- public:
-  StopSignalScope() {
-    nimbarest::reset_stop_signals();
-    struct sigaction action {};
-    action.sa_handler = nimbarest::on_stop_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previous_interrupt_);
-    sigaction(SIGQUIT, &action, &previous_quit_);
-  }
-  ~StopSignalScope() {
-    sigaction(SIGINT, &previous_interrupt_, nullptr);
-    sigaction(SIGQUIT, &previous_quit_, nullptr);
-    const int signal_number = nimbarest::first_stop_signal_received();
-    if (signal_number != 0 && is_handler(signal_number == SIGINT ? previous_interrupt_ : previous_quit_))
-      raise(signal_number);
-  }
-  StopSignalScope(const StopSignalScope&) = delete;
-  StopSignalScope& operator=(const StopSignalScope&) = delete;
-
- private:
-  struct sigaction previous_interrupt_ {};
-  struct sigaction previous_quit_ {};
-};
-
-// Sleeps the pause between polls; a stop signal cuts it short.
-void pause_before_poll() {
-  timespec remaining{kPollPauseSeconds, 0};
-  const int signals = nimbarest::stop_signals_received();
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    if (nimbarest::stop_signals_received() != signals) return;
-  }
-}
+constexpr long kPollPauseMilliseconds = 3000;
 
 // Sends the stop request for the first signal; true once a second one came.
 bool handle_stop_signals(bool& stop_sent) {
-  const int signals = nimbarest::stop_signals_received();
-  if (signals > 0 && !stop_sent) {
+  if (nimbarest::stop_signals_received() > 0 && !stop_sent) {
     stop_sent = true;
-    try {
-      nimbarest::cancel_calculation();
-    } catch (const std::exception& failure) {
-      std::string ignored_state;
-      report_remote_error(failure.what(), ignored_state);
-    }
+    send_stop_request();
   }
-  return signals > 1;
+  return nimbarest::stop_signals_received() > 1;
 }
 
 class CalculationWait {
@@ -96,7 +42,7 @@ class CalculationWait {
     const bool ended =
         status.code == nimbarest::kStateError || (status.code == nimbarest::kStateDone && status.log_full);
     if (ended) {
-      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      print_last_log_part();
       if (status.code == nimbarest::kStateError) session_log_write_service_text(data.state_text);
       return true;
     }
@@ -125,6 +71,19 @@ class CalculationWait {
   std::int32_t timeout() const { return timeout_; }
 
  private:
+  // The result is ready whatever happens to the log: a failed read of its
+  // last part is only a warning.
+  void print_last_log_part() {
+    try {
+      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+    } catch (const nimbarest::StopRequested&) {
+      throw;
+    } catch (const std::exception& failure) {
+      session_log_write("\n" + std::string(MessageCatalog::get_message(kWarningPrefixMessage)) +
+                        format_string(MessageCatalog::get_message(kRemoteLogMessage), failure.what()));
+    }
+  }
+
   void print_progress(int state) {
     if (!started_) {
       session_log_catalog_message(kWaitingStartMessage);
@@ -146,17 +105,31 @@ class CalculationWait {
 
 }  // namespace
 
+void send_stop_request() {
+  try {
+    nimbarest::cancel_calculation();
+  } catch (const nimbarest::StopRequested&) {
+    // A further signal: the caller ends at once.
+  } catch (const std::exception& failure) {
+    std::string ignored_state;
+    report_remote_error(failure.what(), ignored_state);
+  }
+}
+
 nimbarest::RemoteResultData wait_for_calculation() {
-  StopSignalScope signals;
   CalculationWait wait;
   nimbarest::RemoteResultData data;
   data.solution.write_zeroes = true;
   bool stop_sent = false;
+  bool pause = true;
   for (bool ended = false; !ended;) {
-    pause_before_poll();
+    if (pause) nimbarest::sleep_unless_stopped(kPollPauseMilliseconds);
     if (handle_stop_signals(stop_sent)) return nimbarest::RemoteResultData();
+    pause = true;
     try {
       ended = wait.poll(data);
+    } catch (const nimbarest::StopRequested&) {
+      pause = false;  // the stop request goes out at once
     } catch (const std::exception&) {
       wait.poll_failed();
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/catalog_ids.h"
@@ -52,7 +53,7 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   double GetVariableValueByName(const char* name) override {
     return guarded(this, 0.0, [&] {
       check_precise();
-      return value_by_name(held().value_map(), name);
+      return by_name(held().value_map(), name);
     });
   }
   double GetDualValue(const IConstraint* constraint) override {
@@ -72,12 +73,14 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   double GetExpressionValueLinear(const ILinearExpression* expression) override {
     return guarded(this, 0.0, [&] {
       check_precise();
+      check_names();
       return linear_expression_value(expression, held().value_map());
     });
   }
   double GetExpressionValueQuad(const IQuadExpression* expression) override {
     return guarded(this, 0.0, [&] {
       check_precise();
+      check_names();
       return quad_expression_value(expression, held().value_map());
     });
   }
@@ -103,11 +106,26 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
   std::vector<double> values_array;
   std::vector<double> duals_array;
   std::vector<double> reduced_costs_array;
+  // Why the solution's names are not the model's (a names-mapping file that
+  // could not be read); empty when they are. Values then answer under the
+  // names they came with only.
+  std::string names_failure;
 
  private:
   // A numerically imprecise solution answers nothing.
   void check_precise() {
     if (GetSolutionStatus() == imprecise) throw_catalog_error(kImpreciseSolutionMessage);
+  }
+
+  void check_names() {
+    if (!names_failure.empty()) throw_error("%s", names_failure.c_str());
+  }
+
+  // A name without a value is no answer while the names are unmapped: the
+  // value may sit under the name the solver saw.
+  double by_name(const SolutionValueMap& map, const char* name) {
+    if (name != nullptr && map.find(name) == map.end()) check_names();
+    return value_by_name(map, name);
   }
 
   const UniversalSolution& held() { return static_cast<Derived&>(*this).held_solution(); }
@@ -124,13 +142,17 @@ class SolutionResult : public ErrorInfoBase<ISolveResultEx> {
     if (held().dual_map().empty() && held().reduced_cost_map().empty()) {
       throw_catalog_error(missing_message);
     }
-    return value_by_name(map, name);
+    return by_name(map, name);
   }
 
   const double* whole_array(ResultArray array, std::vector<double>& buffer, std::size_t* count) {
     clear_error();
     if (count != nullptr) *count = 0;
     if (GetSolutionStatus() == imprecise) return nullptr;
+    if (!names_failure.empty()) {
+      set_error(-1, names_failure);
+      return nullptr;
+    }
     if (const std::vector<double>* ready = static_cast<Derived&>(*this).ready_array(array)) {
       if (count != nullptr) *count = ready->size();
       return ready->empty() ? nullptr : ready->data();

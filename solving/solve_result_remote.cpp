@@ -9,6 +9,8 @@
 #include "cloud/service/service_requests.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
+#include "core/format.h"
+#include "core/message_catalog.h"
 #include "files/names/names_mapping.h"
 
 namespace velquora::cpp_impl {
@@ -25,11 +27,9 @@ SolveResultRemote::SolveResultRemote(const std::string& calc_uid, const std::str
   data.solution.write_zeroes = true;
   RemoteSolveStatusMap();
   if (calc_uid.empty()) return;
-  {
-    nimbarest::Client client(nimbarest::settings_for_calculation_id());
-    download(calc_uid);
-  }
-  apply_names_mapping(name_mapping_file, data.solution);
+  nimbarest::Client client(nimbarest::settings_for_calculation_id());
+  download(calc_uid);
+  map_names(name_mapping_file);
 }
 
 SolveResultRemote::SolveResultRemote(std::shared_ptr<ModelBuilder> model, const nimbarest::RemoteResultData& remote_data)
@@ -54,6 +54,15 @@ void SolveResultRemote::download(const std::string& calc_uid) {
   }
 }
 
+void SolveResultRemote::map_names(const std::string& name_mapping_file) {
+  const UniversalSolution& solution = data.solution;
+  if (solution.value_map().empty() && solution.dual_map().empty() && solution.reduced_cost_map().empty()) return;
+  if (apply_names_mapping(name_mapping_file, data.solution)) return;
+  names_failure = format_string(MessageCatalog::get_message(kUnreadableFileMessage), name_mapping_file.c_str());
+  session_log_write(MessageCatalog::get_message(kRemoteErrorPrefixMessage) + names_failure + "\n");
+  set_error(-1, names_failure);
+}
+
 void SolveResultRemote::RemoteSolveStatusMap() {
   status_words = nimbarest::solution_status_words();
   state_words = nimbarest::remote_state_words();
@@ -68,6 +77,10 @@ solution_status SolveResultRemote::GetSolutionStatus() {
 
 solve_result SolveResultRemote::GetSolveResult() {
   if (GetSolutionStatus() == imprecise) return fail;
+  if (!names_failure.empty()) {
+    set_error(-1, names_failure);
+    return fail;
+  }
   return static_cast<solve_result>(nimbarest::remote_state_code(state_words, data.state_text));
 }
 

@@ -36,6 +36,12 @@ class SolveResultRemote final : public SolutionResult<SolveResultRemote> {
   double GetBestBoundValue() override;
   double GetSolveTime() override;
 
+  // Turns the solution's neutral names back into the model's through the
+  // names-mapping file (none when empty). A file that cannot be read, with
+  // values to map, is printed and becomes the result's failure: its error
+  // now and the answer of GetSolveResult and of look-ups by model name.
+  void map_names(const std::string& name_mapping_file);
+
   // Each result holds its own copy of the two word tables.
   void RemoteSolveStatusMap();
 

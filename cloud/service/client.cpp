@@ -1,6 +1,9 @@
 #include "cloud/service/client.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "cloud/service/calculation_id.h"
@@ -34,6 +37,11 @@ std::mutex& remote_operation_mutex() {
   static std::mutex mutex;
   return mutex;
 }
+
+// A child forked while another thread runs a remote operation would wait
+// for that thread, which it does not have, forever: it gets a fresh lock.
+void fresh_lock_in_child() { new (&remote_operation_mutex()) std::mutex(); }
+const bool lock_fork_safe = pthread_atfork(nullptr, nullptr, fresh_lock_in_child) == 0;
 
 void open_log_stream(ClientState& state) {
   if (state.log_stream.is_open()) state.log_stream.close();
@@ -116,6 +124,8 @@ Client::Client(std::unique_ptr<TemporaryPath> model_file, const CalculationSetti
 
 Client::Client(const CalculationSettings& settings, RemoteOperationLock lock)
     : Client(nullptr, settings, nullptr, std::move(lock)) {}
+
+Client::~Client() { client_state().log_stream.close(); }
 
 void Client::init_calculation() {
   CalculationReply reply = parse_calculation_reply(send_calculation_request());

@@ -45,6 +45,9 @@ class Client {
   // A client without files: a log or a result fetched by calculation id.
   explicit Client(const velquora::cpp_impl::CalculationSettings& settings, RemoteOperationLock lock = RemoteOperationLock());
 
+  // Closes the log file: it belongs to this operation only.
+  ~Client();
+
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 

@@ -6,11 +6,11 @@
 // lock.
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "core/remote_settings.h"
+#include "cloud/session_log_file.h"
 
 namespace nimbarest {
 
@@ -22,7 +22,7 @@ struct ClientState {
   std::string upload_url;
   std::map<std::string, std::string> upload_fields;
   bool console_output = true;
-  std::ofstream log_stream;
+  SessionLogFile log_stream;  // open while a remote operation runs
 };
 
 // The one record of the process, built while the library loads and alive

@@ -1,6 +1,5 @@
 #include "cloud/service/service_requests.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -10,14 +9,10 @@
 #include "cloud/transport/redirect_location.h"
 #include "cloud/session_log.h"
 #include "core/catalog_ids.h"
-#include "core/utilities.h"
 
 namespace nimbarest {
 
 namespace {
-
-volatile std::sig_atomic_t stop_signals = 0;
-volatile std::sig_atomic_t first_stop_signal = 0;
 
 std::string service_address() { return client_state().settings.string_settings["remote_solver_address"]; }
 
@@ -79,14 +74,18 @@ HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::
   for (int attempt = 1;; ++attempt) {
     try {
       return get_following_redirect(calc_uid, suffix, timeout, extra);
+    } catch (const StopRequested&) {
+      throw;
     } catch (const std::exception&) {
       if (attempt == 3) throw;
     }
-    velquora::cpp_impl::sleep_milliseconds(100L * attempt);
+    sleep_unless_stopped(100L * attempt);
+    throw_if_stop_pending();
   }
 }
 
 void cancel_calculation() {
+  acknowledge_stop_signals();
   velquora::cpp_impl::session_log_catalog_message(velquora::cpp_impl::kCancelCalculationMessage);
   const std::string& calc_uid = client_state().calc_uid;
   check_calculation_id(calc_uid);
@@ -97,20 +96,6 @@ void cancel_calculation() {
   request.timeout = remote_timeout_setting();
   request.proxy = http_proxy_setting();
   https_request(request, service_address() + calc_uid, request.proxy);
-}
-
-void on_stop_signal(int signal_number) {
-  if (stop_signals == 0) first_stop_signal = signal_number;
-  stop_signals = stop_signals + 1;
-}
-
-int stop_signals_received() { return stop_signals; }
-
-int first_stop_signal_received() { return stop_signals > 0 ? first_stop_signal : 0; }
-
-void reset_stop_signals() {
-  stop_signals = 0;
-  first_stop_signal = 0;
 }
 
 }  // namespace nimbarest

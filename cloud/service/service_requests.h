@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cloud/service/stop_signals.h"
 #include "cloud/transport/https_transport.h"
 
 namespace nimbarest {
@@ -33,7 +34,7 @@ HttpsResponse get_following_redirect(const std::string& calc_uid, const std::str
 
 // Up to 3 attempts of get_following_redirect, 100 ms after the first failed
 // one and 200 ms after the second; the third failure leaves as it is. An
-// invalid id fails at once.
+// invalid id fails at once, and a stop signal ends it with StopRequested.
 HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix,
                                         std::int32_t timeout, const HeaderFields& extra = {});
 
@@ -43,18 +44,10 @@ inline std::string get_with_retries(const std::string& calc_uid, const std::stri
 }
 
 // Prints the cancel text and sends the stop request (PATCH of address + the
-// client's calculation id) once, its reply ignored. Throws what the request
-// throws. Never waits for the remote-operation lock: it runs inside a
+// client's calculation id) once, its reply ignored. It acts on the stop
+// signals so far: only a further one cuts it short (StopRequested). Throws
+// what the request throws. Never waits for the remote-operation lock: it runs inside a
 // remote operation's wait.
 void cancel_calculation();
-
-// The handler for SIGINT and SIGQUIT: it only counts the signal, so the
-// waiting code can send the stop request from normal code.
-void on_stop_signal(int signal_number);
-// Signals counted since the last reset.
-int stop_signals_received();
-// The number of the first of them; 0 when none came.
-int first_stop_signal_received();
-void reset_stop_signals();
 
 }  // namespace nimbarest

@@ -21,6 +21,7 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 
 #include "cloud/service/client_state.h"
+#include "cloud/service/stop_signals.h"
 #include "cloud/transport/embedded_roots.h"
 #include "cloud/transport/url_parts.h"
 
@@ -40,6 +41,8 @@ constexpr int kInterimResponseLimit = 32;
 // A peer that never answers the closing handshake must not hold the
 // response that was already read.
 constexpr std::chrono::seconds kShutdownBound{2};
+// How long a step runs before it looks for a stop signal.
+constexpr std::chrono::milliseconds kStopCheckSlice{50};
 
 // 100 Continue, 103 Early Hints and the like precede the response; 101
 // is the response of a protocol switch.
@@ -162,12 +165,14 @@ class Connection {
   struct Outcome {
     error_code error;
     std::size_t bytes = 0;
+    bool stopped = false;
   };
 
   beast::tcp_stream& tcp_stream() { return beast::get_lowest_layer(stream_); }
 
   template <class Start>
   Outcome run(Start start) {
+    throw_if_stop_pending();
     if (timeout_ > 0) {
       tcp_stream().expires_after(std::chrono::seconds(timeout_));
     } else {
@@ -184,11 +189,20 @@ class Connection {
       outcome.bytes = bytes_of(result...);
     });
     io_.restart();
-    io_.run();
+    // In slices, so that a stop signal cuts a hanging step short.
+    while (!io_.stopped()) {
+      io_.run_for(kStopCheckSlice);
+      if (!io_.stopped() && stop_pending()) {
+        outcome.stopped = true;
+        tcp_stream().cancel();
+        io_.run();
+      }
+    }
     return outcome;
   }
 
   static std::size_t check(const Outcome& outcome) {
+    if (outcome.stopped) throw StopRequested();
     if (outcome.error) throw system_error(outcome.error);
     return outcome.bytes;
   }

@@ -11,6 +11,7 @@ namespace velquora::cpp_impl {
 namespace {
 
 constexpr const char* kObjectiveName = "objective";
+constexpr const char* kModelName = "model";
 
 // The text of a name id; `default_id` gives the id used for an unnamed element.
 template <class DefaultId>
@@ -25,6 +26,8 @@ std::string model_name_of(std::int32_t name_id, std::size_t position, DefaultId&
 record::Model neutral_named_copy(const record::Model& model, std::vector<NameMappingEntry>& mapping) {
   VelquoraNamesHolder& names = *get_names_holder();
   record::Model copy = model;
+  copy.name = kModelName;
+  copy.source_path.clear();
   mapping.clear();
   mapping.reserve(copy.constraints.size() + copy.variables.size() + 1);
 

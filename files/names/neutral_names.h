@@ -16,8 +16,9 @@ struct NameMappingEntry {
   std::string neutral_name;
 };
 
-// A full copy of the record with the objective named "objective", the columns
-// x0, x1, ... and the rows c0, c1, ... in record order. `mapping` receives one
+// A full copy of the record named "model" (no source path), with the
+// objective named "objective", the columns x0, x1, ... and the rows c0, c1,
+// ... in record order. `mapping` receives one
 // entry per element: a named objective and the rows first, then the columns,
 // each in record order, so that a look-up by a column's name finds the
 // column even when a row has the same name. An unnamed row or column appears

@@ -196,9 +196,10 @@ TEST_F(ClientRemoteTest, StopsACalculation) {
   EXPECT_EQ(stop_signals_received(), 2);
   EXPECT_EQ(first_stop_signal_received(), SIGINT);
   {
-    // The stop runs inside a remote operation's wait: it must not wait for
-    // the operation's lock.
-    const RemoteOperationLock operation;
+    // The stop runs inside a remote operation's wait, whose client holds the
+    // operation's lock and log file: it must not wait for the lock.
+    const Client operation(settings());
+    client_state().calc_uid = uid;
     cancel_calculation();
   }
   const auto stops = requests("PATCH", "/api/v1/calculations/" + uid);

@@ -170,8 +170,7 @@ TEST_F(RemoteResultRemoteTest, DetailsAsTheServiceSendsThem) {
          R"({"relative_gap": "Infinity", "objective": null, "best_bound": "-INFINITY",
              "processed_nodes": 4294967296, "iterations": 3.9, "solve_time": "12.5",
              "solution_status_v2": "feasible"})");
-  // A mapping file that cannot be opened keeps every name.
-  Rebuilt rebuilt = rebuild("c1", folder() + "/no_such_folder/names.map");
+  Rebuilt rebuilt = rebuild("c1");
   ISolveResult& result = *rebuilt.result;
   EXPECT_EQ(result.GetSolveResult(), success);
   EXPECT_EQ(result.GetSolutionStatus(), feasible);

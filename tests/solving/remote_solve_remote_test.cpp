@@ -217,8 +217,9 @@ TEST_F(RemoteSolveTest, NamesMappingHidesTheModelsNamesAlsoInTheStartFile) {
   EXPECT_DOUBLE_EQ(solved.result->GetDualValueByName("c2"), 1.0);
 
   const fs::path calculation = service_calculation();
-  EXPECT_TRUE(fs::exists(calculation / "Plan.mps"));
-  const std::string uploaded = file_text((calculation / "Plan.mps").string());
+  EXPECT_TRUE(fs::exists(calculation / "model.mps"));
+  const std::string uploaded = file_text((calculation / "model.mps").string());
+  EXPECT_EQ(uploaded.find("Plan"), std::string::npos) << uploaded;
   EXPECT_EQ(uploaded.find(" x "), std::string::npos) << uploaded;
   EXPECT_EQ(uploaded.find("c2"), std::string::npos) << uploaded;
   std::string neutral_x;

@@ -35,6 +35,10 @@ killed. The scenario is a JSON object:
   "log_text": text every calculation's log starts with
   "tls_minimum": "1.3" to refuse TLS 1.2
   "handshake":  "silent" to accept connections and never answer a handshake
+Keys for the stop, names and log tests:
+  rule "suffix": the target must end with it (say "/status");
+  rule "state":  the addressed calculation must be in that state (say "done");
+  "queued_until_file": a calculation stays queued until that file exists.
 """
 
 import argparse
@@ -97,11 +101,14 @@ class Service:
                 f.write(json.dumps(entry) + "\n")
 
     def take_rule(self, method, target):
+        state = self.state_of(target)
         with self.lock:
             for rule in self.rules:
                 if rule.get("method", method) != method:
                     continue
                 if not target.startswith(rule.get("path", "")):
+                    continue
+                if not target.endswith(rule.get("suffix", "")) or rule.get("state", state) != state:
                     continue
                 times = rule.get("times")
                 if times is not None:
@@ -120,6 +127,14 @@ class Service:
         with self.lock:
             self.calculations[uid] = calculation
         return calculation
+
+    def state_of(self, target):
+        calculation = self.find(target[len(API_PREFIX):].partition("/")[0]) \
+            if target.startswith(API_PREFIX) else None
+        if calculation is None:
+            return None
+        with calculation.lock:
+            return calculation.state
 
     def find(self, uid):
         with self.lock:
@@ -171,6 +186,9 @@ def solve(service, calculation):
     delay = service.scenario.get("solve_delay", 0)
     if delay:
         time.sleep(delay)
+    hold = service.scenario.get("queued_until_file")
+    while hold and not os.path.exists(hold):
+        time.sleep(0.05)
     with calculation.lock:
         if calculation.state != "queued":
             return

@@ -1,0 +1,110 @@
+#include "cloud/service/stop_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace nimbarest {
+
+namespace {
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler must not take a lock");
+static_assert(std::atomic<bool>::is_always_lock_free, "the fork handler must not take a lock");
+
+std::atomic<int> received{0};
+std::atomic<int> first_received{0};
+std::atomic<int> acted_upon{0};
+
+// The dispositions a scope replaced, kept where a forked child finds them
+// (the scope itself lives on a thread the child does not have).
+struct sigaction interrupt_before {};
+struct sigaction quit_before {};
+std::atomic<bool> replaced{false};
+
+constexpr long kSliceMilliseconds = 50;
+
+// Whether a disposition is a function of the caller's rather than the
+// default action or ignoring.
+bool is_handler(const struct sigaction& action) {
+  if ((action.sa_flags & SA_SIGINFO) != 0) return action.sa_sigaction != nullptr;
+  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+void restore_dispositions() {
+  sigaction(SIGINT, &interrupt_before, nullptr);
+  sigaction(SIGQUIT, &quit_before, nullptr);
+}
+
+void reset_in_child() {
+  if (replaced.load()) {
+    restore_dispositions();
+    replaced = false;
+  }
+  reset_stop_signals();
+}
+const bool child_reset = pthread_atfork(nullptr, nullptr, reset_in_child) == 0;
+
+}  // namespace
+
+void on_stop_signal(int signal_number) {
+  int none = 0;
+  first_received.compare_exchange_strong(none, signal_number);
+  received.fetch_add(1);
+}
+
+int stop_signals_received() { return received.load(); }
+
+int first_stop_signal_received() { return first_received.load(); }
+
+void reset_stop_signals() {
+  received = 0;
+  first_received = 0;
+  acted_upon = 0;
+}
+
+void acknowledge_stop_signals() { acted_upon = received.load(); }
+
+bool stop_pending() { return received.load() > acted_upon.load(); }
+
+void throw_if_stop_pending() {
+  if (stop_pending()) throw StopRequested();
+}
+
+void sleep_unless_stopped(long milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!stop_pending()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    const long slice = std::min<long>(left, kSliceMilliseconds);
+    const timespec pause{0, slice * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+StopSignalScope::StopSignalScope() {
+  reset_stop_signals();
+  sigaction(SIGINT, nullptr, &interrupt_before);
+  sigaction(SIGQUIT, nullptr, &quit_before);
+  // Set before the handler goes in: a child forked from here on restores.
+  replaced = true;
+  struct sigaction action {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGQUIT, &action, nullptr);
+}
+
+StopSignalScope::~StopSignalScope() {
+  restore_dispositions();
+  replaced = false;
+  const int signal_number = first_received.load();
+  if (signal_number != 0 && is_handler(signal_number == SIGINT ? interrupt_before : quit_before)) raise(signal_number);
+}
+
+}  // namespace nimbarest

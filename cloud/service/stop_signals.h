@@ -1,0 +1,53 @@
+#pragma once
+
+// Interrupt and quit during a remote operation. The handler only counts, so
+// it stays async-signal-safe; the operation's own code acts on the count:
+// the I/O of a request gives up within a short slice once a signal comes
+// that nobody has acted upon yet, pauses end early, and the waiting code
+// sends the stop request. Signals reach any thread, so nothing relies on
+// interrupting the operation's system calls.
+
+#include <stdexcept>
+
+namespace nimbarest {
+
+// A request or pause cut short by a stop signal; never retried.
+class StopRequested : public std::runtime_error {
+ public:
+  StopRequested() : std::runtime_error("the operation was stopped by a signal") {}
+};
+
+// The handler for SIGINT and SIGQUIT.
+void on_stop_signal(int signal_number);
+// Signals counted since the last reset.
+int stop_signals_received();
+// The number of the first of them; 0 when none came.
+int first_stop_signal_received();
+void reset_stop_signals();
+
+// The signals so far are being acted upon: only a further one stops a
+// request (the stop request itself gives way to a second signal).
+void acknowledge_stop_signals();
+// A signal came that nobody has acted upon.
+bool stop_pending();
+void throw_if_stop_pending();
+
+// Sleeps `milliseconds`, ending early once a stop is pending.
+void sleep_unless_stopped(long milliseconds);
+
+// Interrupt and quit go to the counting handler while one exists (one
+// remote operation at a time, so never two); the dispositions before it come
+// back when it goes. A handler of the caller's that was in place then gets
+// the first stop signal (so an interpreter can raise its interrupt once the
+// operation has cleaned up); the default action is not taken, it would end
+// the process. A child forked meanwhile starts with those dispositions and
+// no count.
+class StopSignalScope {
+ public:
+  StopSignalScope();
+  ~StopSignalScope();
+  StopSignalScope(const StopSignalScope&) = delete;
+  StopSignalScope& operator=(const StopSignalScope&) = delete;
+};
+
+}  // namespace nimbarest

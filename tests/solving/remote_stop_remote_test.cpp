@@ -1,0 +1,134 @@
+// Stop signals during a remote solve, which runs in a child process so that
+// a signal the library does not handle ends only the child: a hanging status
+// request cut short, a stopped upload that leaves nothing behind, and a
+// process forked while another thread waits for its calculation.
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/catalog_text.h"
+#include "tests/solving/remote_events.h"
+#include "velquora/c/model.h"
+
+namespace velquora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RemoteStopTest : public RemoteEventTest {
+ protected:
+  // The exit code of a child that solved `model`: its solve result code.
+  std::unique_ptr<ChildProcess> solve_in_child(IModel& model) {
+    return std::make_unique<ChildProcess>(folder() + "/child.out", [&model] {
+      Owned<ISolveResult> result = own(model.SolveRemote(""));
+      return static_cast<int>(result->GetSolveResult());
+    });
+  }
+
+  std::string child_output() { return velquora_test::file_text(folder() + "/child.out"); }
+
+  // Status requests journalled before the first stop request.
+  std::size_t status_requests_before_stop() {
+    std::size_t count = 0;
+    for (const auto& entry : journal()) {
+      if (entry["method"] == "PATCH") break;
+      const std::string target = entry["target"];
+      if (entry["method"] == "GET" && target.size() > 7 && target.substr(target.size() - 7) == "/status") ++count;
+    }
+    return count;
+  }
+};
+
+void expect_exit_code(const std::optional<int>& status, int code, const std::string& output) {
+  ASSERT_TRUE(status.has_value()) << "the solve did not end\n" << output;
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+  EXPECT_EQ(WEXITSTATUS(*status), code) << output;
+}
+
+// The first signal ends a status request that gets no answer: no further
+// attempt, the stop request at once; the second ends the wait.
+TEST_F(RemoteStopTest, SignalsCutAHangingStatusRequestShort) {
+  start_stand_in(R"({"rules": [{"method": "GET", "suffix": "/status", "action": "silent"}]})");
+  Owned<IModel> model = plan();
+  auto child = solve_in_child(*model);
+  ASSERT_TRUE(wait_for_requests("GET", "/status"));
+  child->signal(SIGINT);
+  ASSERT_TRUE(wait_for_requests("PATCH", ""));
+  EXPECT_EQ(status_requests_before_stop(), 1u);
+  // The wait goes on; its next status request hangs too.
+  ASSERT_TRUE(wait_for_requests("GET", "/status", 2));
+  child->signal(SIGINT);
+  expect_exit_code(child->ended(), fail, child_output());
+  EXPECT_EQ(requests("GET", "/status"), 2u);
+  EXPECT_EQ(requests("PATCH", ""), 1u);
+  EXPECT_NE(child_output().find(catalog(165)), std::string::npos) << child_output();
+}
+
+// A signal during the upload abandons it: the calculation is asked to stop,
+// the call returns a failed result, and neither the private folder nor the
+// multipart body stays behind.
+TEST_F(RemoteStopTest, SignalDuringTheUploadLeavesNothingBehind) {
+  start_stand_in(R"({"rules": [{"method": "POST", "path": "/upload/", "action": "silent"}]})");
+  const std::string system_temp = folder() + "/system-tmp";
+  fs::create_directories(system_temp);
+  setenv("TMPDIR", system_temp.c_str(), 1);
+  Owned<IModel> model = plan();
+  model->AddMipStartValueByName("x", 3.0);
+  auto child = solve_in_child(*model);
+  unsetenv("TMPDIR");
+  ASSERT_TRUE(wait_for_requests("POST", ""));  // the calculation request
+  ASSERT_TRUE(wait_until([&] { return requests("POST", "") == 2; }));  // and the first upload
+  child->signal(SIGINT);
+  expect_exit_code(child->ended(), fail, child_output());
+  EXPECT_TRUE(fs::is_empty(temp_folder()));
+  EXPECT_TRUE(fs::is_empty(system_temp));
+  EXPECT_EQ(requests("POST", ""), 2u);  // the model itself never went up
+  EXPECT_EQ(requests("PATCH", ""), 1u);
+}
+
+void record_signal(int) {}
+
+// A child forked while another thread waits in a remote solve can run
+// remote operations of its own and has the signal dispositions from before
+// the wait.
+TEST_F(RemoteStopTest, ForkDuringTheWaitGivesTheChildAFreshStart) {
+  start_stand_in(R"({"solve_delay": 60})");
+  struct sigaction own_action {};
+  own_action.sa_handler = record_signal;
+  sigaction(SIGINT, &own_action, nullptr);
+  Owned<IModel> model = plan();
+  ::testing::internal::CaptureStdout();
+  Owned<ISolveResult> result;
+  std::thread solver([&] { result = own(model->SolveRemote("")); });
+  std::optional<int> status;
+  if (wait_for_requests("GET", "/status")) {
+    std::string uid = journal().back()["target"];
+    uid = uid.substr(uid.find("calculations/") + 13, 32);
+    ChildProcess child(folder() + "/child.out", [&uid] {
+      struct sigaction interrupt {}, quit {};
+      sigaction(SIGINT, nullptr, &interrupt);
+      sigaction(SIGQUIT, nullptr, &quit);
+      if (interrupt.sa_handler != record_signal || quit.sa_handler != SIG_DFL) return 2;
+      VelquoraModel* other = Model_Create();
+      const char* log = Model_GetRemoteSolveLog(other, uid.c_str());
+      const int code = log != nullptr ? 0 : 3;
+      Model_Release(other);
+      return code;
+    });
+    status = child.ended();
+  }
+  pthread_kill(solver.native_handle(), SIGINT);  // the stop request ends the calculation
+  solver.join();
+  ::testing::internal::GetCapturedStdout();
+  signal(SIGINT, SIG_DFL);
+  expect_exit_code(status, 0, child_output());
+  EXPECT_EQ(result->GetSolveResult(), remote_fail);
+}
+
+}  // namespace
+}  // namespace velquora::test
