@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/catalog_text.h"
+#include "tests/support/catalog_text.h"
 #include "tests/solving/remote_events.h"
 #include "velquora/c/solve_result.h"
 

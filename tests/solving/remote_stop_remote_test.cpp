@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/catalog_text.h"
+#include "tests/support/catalog_text.h"
 #include "tests/solving/remote_events.h"
 #include "velquora/c/model.h"
 
