@@ -3,6 +3,7 @@
 namespace velquora::cpp_impl {
 
 // Entries that no operation prints keep a placeholder so the numbering stays fixed.
+// clang-format off
 CatalogTable kRussianCatalog = {
     /* 0 */ "Сообщение 0",
     /* 1 */ "Сообщение 1",
@@ -524,5 +525,6 @@ CatalogTable kRussianCatalog = {
     /* 517 */ "Сообщение 517",
     /* 518 */ "Найден численно неточный кандидат: нарушения превышают заданные допуски",
 };
+// clang-format on
 
 }  // namespace velquora::cpp_impl

@@ -4,6 +4,7 @@ namespace velquorapy {
 
 // Chinese texts of the module's catalog. Entries the module never prints keep a
 // placeholder so the numbering stays fixed.
+// clang-format off
 CatalogTable kChineseCatalog = {
     /* 0 */ "消息 0",
     /* 1 */ "消息 1",
@@ -525,5 +526,6 @@ CatalogTable kChineseCatalog = {
     /* 517 */ "消息 517",
     /* 518 */ "消息 518",
 };
+// clang-format on
 
 }  // namespace velquorapy

@@ -4,6 +4,7 @@ namespace velquorapy {
 
 // English texts of the module's catalog. Entries the module never prints keep a
 // placeholder so the numbering stays fixed.
+// clang-format off
 CatalogTable kEnglishCatalog = {
     /* 0 */ "Message 0",
     /* 1 */ "Message 1",
@@ -525,5 +526,6 @@ CatalogTable kEnglishCatalog = {
     /* 517 */ "Message 517",
     /* 518 */ "Message 518",
 };
+// clang-format on
 
 }  // namespace velquorapy

@@ -3,7 +3,7 @@
 #   build  compiler, CMake, pkg-config and the -dev packages the library, the
 #          Python module and the obfuscator link; openssl and the solvers the
 #          stand-in of the calculation service runs for the example
-#   test   GoogleTest, Google Benchmark, clang and libFuzzer, the peer programs
+#   test   GoogleTest, Google Benchmark, clang and libFuzzer, clang-format, the peer programs
 #          and libraries of the fidelity tests and benchmarks, NumPy, SciPy, pytest
 # Usage: install-deps.sh build [test]
 set -euo pipefail
@@ -14,7 +14,7 @@ BUILD=(
 )
 TEST=(
   libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format
   glpk-utils coinor-libcoinutils-dev
   python3-numpy python3-scipy python3-pytest python3-pulp
 )

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build test
+# One layout for every source: the formatter would change nothing.
+bash scripts/format.sh --check
 jobs=${VELQUORA_JOBS:-$(nproc)}
 # The remote tests mostly sleep between polls of the stand-in: more of them
 # than cores run at once.

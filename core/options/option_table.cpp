@@ -19,6 +19,7 @@ constexpr OptionDescription catalog(int index) { return {nullptr, index}; }
 
 }  // namespace
 
+// clang-format off
 constexpr std::array<OptionRow, kOptionCount> kOptionRows{{
     {1, "presolve", catalog(kPresolveDescription),
      StringOptionSpec{&S::presolve, "on", false, {"off", "on", "weak", "strong"}}},
@@ -259,5 +260,6 @@ constexpr std::array<OptionRow, kOptionCount> kOptionRows{{
     {0, "emphasis_mip", text("Контролирует компромисс между скоростью, достижимостью и оптимальностью.        Дефолтный : 0; поиск решения без релаксаций : 1; акцент на легкие проблемы : 2;        быстрый тест достижимости : 3; акцент на сложные линейные программы : 4;        быстрое доказательство оптимальности : 5; акцент на численную устойчивость : 6.        **Внимание!** Данная настройка актуальна для многопроцессного режима."),
      IntOptionSpec{&S::emphasis_mip, 0, 0, 6, true}},
 }};
+// clang-format on
 
 }  // namespace velquora::cpp_impl
