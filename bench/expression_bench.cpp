@@ -21,7 +21,8 @@ struct Model {
   explicit Model(int count) {
     variables.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-      const std::int32_t p = builder->add_variable_record(velquora::record::Variable{}, builder->variables.default_name_id("x"));
+      const std::int32_t p =
+          builder->add_variable_record(velquora::record::Variable{}, builder->variables.default_name_id("x"));
       variables.emplace_back(builder, p);
     }
   }

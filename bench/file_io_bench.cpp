@@ -42,8 +42,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velquora::record::Model;
 using velquora::cpp_impl::VelquoraLogOptions;
+using velquora::record::Model;
 
 const VelquoraLogOptions kQuiet{};
 const fs::path kScratch = fs::temp_directory_path() / ("velquora_file_io_bench_" + std::to_string(getpid()));
@@ -71,7 +71,10 @@ std::shared_ptr<Model> generated_model() {
   }
   for (int r = 0; r < kRows; ++r) {
     velquora::record::Constraint row;
-    if (r % 2 == 0) row.lower = coefficient(random); else row.upper = 50.0 + coefficient(random);
+    if (r % 2 == 0)
+      row.lower = coefficient(random);
+    else
+      row.upper = 50.0 + coefficient(random);
     row.expression.name_id = names->get_or_add_name("c" + std::to_string(r));
     // Distinct columns in a row: CoinLpIO refuses repeats.
     for (int k = 0; k < kPerRow; ++k)
@@ -190,52 +193,63 @@ void register_cases() {
     auto size_of = [](std::string path) { return [path] { return static_cast<long>(fs::file_size(path)); }; };
     auto add = [&](const std::string& operation, const std::string& library, std::function<void()> run,
                    std::function<long()> bytes) {
-      benchmark::RegisterBenchmark((operation + "/" + library + "/" + label).c_str(),
-                                   [=](benchmark::State& state) { run_case(state, label, operation, library, run, bytes); })
+      benchmark::RegisterBenchmark(
+          (operation + "/" + library + "/" + label).c_str(),
+          [=](benchmark::State& state) { run_case(state, label, operation, library, run, bytes); })
           ->Unit(benchmark::kMillisecond)
           ->MinTime(1.0);
     };
     const std::string mps_out = scratch("out.mps"), lp_out = scratch("out.lp");
 
-    add("mps_read", "velquora", [mps] {
-      benchmark::DoNotOptimize(velquora::cpp_impl::read_mps_file(mps.c_str(), kQuiet));
-    }, size_of(mps));
-    add("lp_read", "velquora", [lp] {
-      std::shared_ptr<Model> model;
-      benchmark::DoNotOptimize(velquora::cpp_impl::read_lp_model_record(kQuiet, lp, model));
-    }, size_of(lp));
+    add(
+        "mps_read", "velquora",
+        [mps] { benchmark::DoNotOptimize(velquora::cpp_impl::read_mps_file(mps.c_str(), kQuiet)); }, size_of(mps));
+    add(
+        "lp_read", "velquora",
+        [lp] {
+          std::shared_ptr<Model> model;
+          benchmark::DoNotOptimize(velquora::cpp_impl::read_lp_model_record(kQuiet, lp, model));
+        },
+        size_of(lp));
     auto model = std::shared_ptr<Model>(velquora::cpp_impl::read_mps_file(mps.c_str(), kQuiet));
-    add("mps_write", "velquora", [model, mps_out] {
-      velquora::cpp_impl::write_mps_file(*model, mps_out.c_str(), kQuiet);
-    }, size_of(mps_out));
-    add("lp_write", "velquora", [model, lp_out] {
-      velquora::cpp_impl::write_lp_file(kQuiet, lp_out, *model);
-    }, size_of(lp_out));
+    add(
+        "mps_write", "velquora",
+        [model, mps_out] { velquora::cpp_impl::write_mps_file(*model, mps_out.c_str(), kQuiet); }, size_of(mps_out));
+    add(
+        "lp_write", "velquora", [model, lp_out] { velquora::cpp_impl::write_lp_file(kQuiet, lp_out, *model); },
+        size_of(lp_out));
 
 #ifdef VELQUORA_BENCH_HAS_COIN
     const std::string coin_mps_out = scratch("coin_out.mps"), coin_lp_out = scratch("coin_out.lp");
-    add("mps_read", "coinutils", [mps] {
-      CoinMpsIO reader;
-      reader.messageHandler()->setLogLevel(0);
-      benchmark::DoNotOptimize(reader.readMps(mps.c_str(), ""));
-    }, size_of(mps));
-    add("lp_read", "coinutils", [lp] {
-      CoinLpIO reader;
-      reader.messageHandler()->setLogLevel(0);
-      reader.readLp(lp.c_str());
-      benchmark::DoNotOptimize(reader.getNumElements());
-    }, size_of(lp));
+    add(
+        "mps_read", "coinutils",
+        [mps] {
+          CoinMpsIO reader;
+          reader.messageHandler()->setLogLevel(0);
+          benchmark::DoNotOptimize(reader.readMps(mps.c_str(), ""));
+        },
+        size_of(mps));
+    add(
+        "lp_read", "coinutils",
+        [lp] {
+          CoinLpIO reader;
+          reader.messageHandler()->setLogLevel(0);
+          reader.readLp(lp.c_str());
+          benchmark::DoNotOptimize(reader.getNumElements());
+        },
+        size_of(lp));
     auto coin_mps = std::make_shared<CoinMpsIO>();
     coin_mps->messageHandler()->setLogLevel(0);
     coin_mps->readMps(mps.c_str(), "");
     // Extra accuracy: the default keeps about eight digits, this library 17.
-    add("mps_write", "coinutils", [coin_mps, coin_mps_out] {
-      coin_mps->writeMps(coin_mps_out.c_str(), 0, 1);
-    }, size_of(coin_mps_out));
+    add(
+        "mps_write", "coinutils", [coin_mps, coin_mps_out] { coin_mps->writeMps(coin_mps_out.c_str(), 0, 1); },
+        size_of(coin_mps_out));
     auto coin_lp = std::make_shared<CoinLpIO>();
     coin_lp->messageHandler()->setLogLevel(0);
     coin_lp->readLp(lp.c_str());
-    add("lp_write", "coinutils", [coin_lp, coin_lp_out] { coin_lp->writeLp(coin_lp_out.c_str()); },
+    add(
+        "lp_write", "coinutils", [coin_lp, coin_lp_out] { coin_lp->writeLp(coin_lp_out.c_str()); },
         size_of(coin_lp_out));
 #endif
   }

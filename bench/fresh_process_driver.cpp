@@ -55,9 +55,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReportDescriptor = 3;  // where a child writes its warm time
 const velquora::cpp_impl::VelquoraLogOptions kQuiet{};
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // ---------------------------------------------------------------- the cases
 
@@ -152,8 +150,8 @@ void coin_build() {
 
 // The operation a child runs: library, operation and file from its command
 // line; `out` is where a writing case writes.
-std::function<void()> operation_of(const std::string& library, const std::string& operation,
-                                   const std::string& file, const std::string& out) {
+std::function<void()> operation_of(const std::string& library, const std::string& operation, const std::string& file,
+                                   const std::string& out) {
   const bool write = operation.find("write") != std::string::npos;
   const std::string written = write ? out : std::string();
   if (library == "velquora") {
@@ -174,7 +172,8 @@ std::function<void()> operation_of(const std::string& library, const std::string
 
 int run_child(const std::string& library, const std::string& operation, const std::string& file, bool warm) {
   const std::string out = (fs::temp_directory_path() / ("velquora_fresh_out_" + std::to_string(getpid()))).string();
-  const std::function<void()> run = operation_of(library, operation, file, out + (operation[0] == 'm' ? ".mps" : ".lp"));
+  const std::function<void()> run =
+      operation_of(library, operation, file, out + (operation[0] == 'm' ? ".mps" : ".lp"));
   if (!run) return 2;
   if (warm) run();
   const auto start = Clock::now();
@@ -327,7 +326,7 @@ double median(std::vector<double> values) {
 struct Case {
   std::string label;  // what the row of the table shows
   std::string operation;
-  std::string file;   // the path, empty for a build
+  std::string file;  // the path, empty for a build
   long names = 0;
   int copies = 0;
 };
@@ -348,13 +347,14 @@ int run_parent(int repeats, int cpu, const std::string& only) {
   std::vector<Case> cases;
   for (const File& file : prepare_files(data, scratch))
     for (const char* operation : {"mps_read", "mps_read_write", "lp_read", "lp_read_write"})
-      cases.push_back({file.label, operation, file.stem + (operation[0] == 'm' ? ".mps" : ".lp"), file.names,
-                       file.copies});
+      cases.push_back(
+          {file.label, operation, file.stem + (operation[0] == 'm' ? ".mps" : ".lp"), file.names, file.copies});
   cases.push_back({"1M x 1M, 4M non-zeros", "build_bulk", "", 0, 0});
   cases.push_back({"1M x 1M, 4M non-zeros", "build_one_by_one", "", 0, 0});
-  cases.erase(std::remove_if(cases.begin(), cases.end(),
-                             [&](const Case& c) { return (c.label + " " + c.operation).find(only) == std::string::npos; }),
-              cases.end());
+  cases.erase(
+      std::remove_if(cases.begin(), cases.end(),
+                     [&](const Case& c) { return (c.label + " " + c.operation).find(only) == std::string::npos; }),
+      cases.end());
 
   // (case, library) -> figures; repeats outermost, so that a disturbance
   // spreads over every case instead of spoiling one.
@@ -383,11 +383,13 @@ int run_parent(int repeats, int cpu, const std::string& only) {
     const auto found = figures.find({i, library});
     return found == figures.end() ? std::nan("") : median(found->second.*field);
   };
-  std::printf("\nFresh process, one core (cpu %d), medians of %d; time in s, peak in MiB; ratio = CoinUtils / "
-              "library (above 1: the library is faster)\n\n",
-              cpu, repeats);
-  std::printf("| case | operation | library | MiB | CoinUtils | MiB | ratio | memory ratio | warm library | warm "
-              "CoinUtils | warm ratio |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "\nFresh process, one core (cpu %d), medians of %d; time in s, peak in MiB; ratio = CoinUtils / "
+      "library (above 1: the library is faster)\n\n",
+      cpu, repeats);
+  std::printf(
+      "| case | operation | library | MiB | CoinUtils | MiB | ratio | memory ratio | warm library | warm "
+      "CoinUtils | warm ratio |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
   const auto build = [&](const char* operation) {
     for (std::size_t i = 0; i < cases.size(); ++i)
       if (cases[i].operation == operation) return i;
@@ -397,15 +399,17 @@ int run_parent(int repeats, int cpu, const std::string& only) {
     const std::size_t coin = cases[i].operation == "build_one_by_one" ? build("build_bulk") : i;
     const double own = figure(i, "velquora", &Figures::cold), peer = figure(coin, "coinutils", &Figures::cold);
     const double own_mib = figure(i, "velquora", &Figures::peak), peer_mib = figure(coin, "coinutils", &Figures::peak);
-    const double own_warm = figure(i, "velquora", &Figures::warm), peer_warm = figure(coin, "coinutils", &Figures::warm);
+    const double own_warm = figure(i, "velquora", &Figures::warm),
+                 peer_warm = figure(coin, "coinutils", &Figures::warm);
     std::printf("| %s | %s | %.3f | %.0f | %.3f | %.0f | %.2f | %.2f | %.3f | %.3f | %.2f |\n", cases[i].label.c_str(),
                 cases[i].operation.c_str(), own, own_mib, peer, peer_mib, peer / own, own_mib / peer_mib, own_warm,
                 peer_warm, peer_warm / own_warm);
   }
   // Linear in names: the MPS read's time per name, K copies against one.
   double base = 0.0;
-  std::printf("\nMPS read, library, time per name (fresh process)\n\n| file | names | ns per name | to K = 1 |\n"
-              "|---|---|---|---|\n");
+  std::printf(
+      "\nMPS read, library, time per name (fresh process)\n\n| file | names | ns per name | to K = 1 |\n"
+      "|---|---|---|---|\n");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (cases[i].operation != "mps_read" || cases[i].label.rfind("maros", 0) != 0) continue;
     const double per_name = figure(i, "velquora", &Figures::cold) / static_cast<double>(cases[i].names) * 1e9;
@@ -416,8 +420,8 @@ int run_parent(int repeats, int cpu, const std::string& only) {
   for (const char* operation : {"build_bulk", "build_one_by_one"}) {
     const std::size_t i = build(operation);
     if (i == cases.size()) continue;
-    std::printf("\n%s: first build in a fresh process %.3f s, repeated in the process %.3f s (%.2f times)",
-                operation, figure(i, "velquora", &Figures::cold), figure(i, "velquora", &Figures::warm),
+    std::printf("\n%s: first build in a fresh process %.3f s, repeated in the process %.3f s (%.2f times)", operation,
+                figure(i, "velquora", &Figures::cold), figure(i, "velquora", &Figures::warm),
                 figure(i, "velquora", &Figures::cold) / figure(i, "velquora", &Figures::warm));
   }
   std::printf("\n");
@@ -433,10 +437,14 @@ int main(int argc, char** argv) {
   int repeats = 5, cpu = 0;
   std::string only;
   for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
-    if (arguments[i] == "--repeats") repeats = std::max(1, std::atoi(arguments[i + 1].c_str()));
-    else if (arguments[i] == "--cpu") cpu = std::atoi(arguments[i + 1].c_str());
-    else if (arguments[i] == "--only") only = arguments[i + 1];
-    else return std::fprintf(stderr, "unknown option %s\n", arguments[i].c_str()), 2;
+    if (arguments[i] == "--repeats")
+      repeats = std::max(1, std::atoi(arguments[i + 1].c_str()));
+    else if (arguments[i] == "--cpu")
+      cpu = std::atoi(arguments[i + 1].c_str());
+    else if (arguments[i] == "--only")
+      only = arguments[i + 1];
+    else
+      return std::fprintf(stderr, "unknown option %s\n", arguments[i].c_str()), 2;
   }
   return run_parent(repeats, cpu, only);
 }

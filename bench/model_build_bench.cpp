@@ -25,8 +25,8 @@ void build_model(benchmark::State& state) {
     std::string name;
     for (int i = 0; i < kVariables; ++i) {
       if (named) name = "v" + std::to_string(i);
-      variables.push_back(model->AddVariable(velquora::continuous, named ? name.c_str() : nullptr, 0.0, 10.0,
-                                             (i % 7) + 1.0));
+      variables.push_back(
+          model->AddVariable(velquora::continuous, named ? name.c_str() : nullptr, 0.0, 10.0, (i % 7) + 1.0));
     }
     // Spread rows over the variables the way sparse models do.
     std::uint32_t next = 12345;

@@ -13,10 +13,9 @@ namespace {
 
 using velquora::cpp_impl::ModelBuilder;
 
-
 std::int32_t add_variable(ModelBuilder& builder, const std::string* name) {
-  const std::int32_t id = name != nullptr ? velquora::get_names_holder()->get_or_add_name(*name)
-                                          : builder.variables.default_name_id("x");
+  const std::int32_t id =
+      name != nullptr ? velquora::get_names_holder()->get_or_add_name(*name) : builder.variables.default_name_id("x");
   return builder.add_variable_record(velquora::record::Variable{}, id);
 }
 
@@ -56,7 +55,15 @@ void BM_FillAndChurnNamed(benchmark::State& state) { fill_and_churn(state, true)
 
 // The smaller size shows the growth: ten times the work should take about
 // ten times as long.
-BENCHMARK(BM_FillAndChurnUnnamed)->Args({100000, 10000})->Args({1000000, 100000})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FillAndChurnNamed)->Args({100000, 10000})->Args({1000000, 100000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillAndChurnUnnamed)
+    ->Args({100000, 10000})
+    ->Args({1000000, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FillAndChurnNamed)
+    ->Args({100000, 10000})
+    ->Args({1000000, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -36,8 +36,7 @@ void BM_WriteDouble(benchmark::State& state) {
   const int precision = static_cast<int>(state.range(0));
   char text[kDoubleTextCapacity];
   for (auto _ : state)
-    for (double value : values)
-      benchmark::DoNotOptimize(velquora::cpp_impl::write_double_g(text, value, precision));
+    for (double value : values) benchmark::DoNotOptimize(velquora::cpp_impl::write_double_g(text, value, precision));
   state.SetItemsProcessed(state.iterations() * values.size());
 }
 BENCHMARK(BM_WriteDouble)->Arg(17)->Arg(15);
@@ -47,8 +46,7 @@ void BM_SnprintfDouble(benchmark::State& state) {
   const int precision = static_cast<int>(state.range(0));
   char text[64];
   for (auto _ : state)
-    for (double value : values)
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.*g", precision, value));
+    for (double value : values) benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.*g", precision, value));
   state.SetItemsProcessed(state.iterations() * values.size());
 }
 BENCHMARK(BM_SnprintfDouble)->Arg(17)->Arg(15);
@@ -65,8 +63,7 @@ void BM_ParseDouble(benchmark::State& state) {
   const std::vector<std::string> texts = model_like_texts();
   double value = 0;
   for (auto _ : state)
-    for (const std::string& text : texts)
-      benchmark::DoNotOptimize(velquora::cpp_impl::parse_double(text, value));
+    for (const std::string& text : texts) benchmark::DoNotOptimize(velquora::cpp_impl::parse_double(text, value));
   state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_ParseDouble);

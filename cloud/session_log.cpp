@@ -44,8 +44,6 @@ void session_log_write(const std::string& text) {
 
 void session_log_write_service_text(const std::string& text) { session_log_write(escaped_controls(text)); }
 
-void session_log_catalog_message(int index) {
-  session_log_write(MessageCatalog::get_message(index));
-}
+void session_log_catalog_message(int index) { session_log_write(MessageCatalog::get_message(index)); }
 
 }  // namespace velquora::cpp_impl

@@ -27,7 +27,8 @@ std::string random_part() {
 TemporaryPath::TemporaryPath(const std::string& prefix, const std::string& suffix, const std::string& folder,
                              bool remove_on_destroy, bool random_name)
     : remove_on_destroy_(remove_on_destroy) {
-  const std::filesystem::path base = folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+  const std::filesystem::path base =
+      folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
   path_ = (base / (prefix + (random_name ? random_part() : std::string()) + suffix)).string();
 }
 

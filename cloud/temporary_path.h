@@ -18,8 +18,8 @@ class TemporaryPath {
   // found). R is 32 random upper-case hexadecimal digits (a version-4 UUID
   // from the system's random source; boost::uuids::entropy_error when that
   // fails) when random_name is set, otherwise empty.
-  TemporaryPath(const std::string& prefix, const std::string& suffix, const std::string& folder,
-                bool remove_on_destroy, bool random_name);
+  TemporaryPath(const std::string& prefix, const std::string& suffix, const std::string& folder, bool remove_on_destroy,
+                bool random_name);
   // Removes what the path names, a file or an empty folder, when
   // remove_on_destroy was set; failures leave it in place.
   ~TemporaryPath();

@@ -165,9 +165,7 @@ void c_boundary(I* handle, Body&& body) noexcept {
 // instead of crashing the caller.
 inline constexpr const char* kNullHandleText = "Null object handle";
 
-inline int c_error_code(const IErrorInfo* handle) noexcept {
-  return handle == nullptr ? -1 : handle->GetErrorCode();
-}
+inline int c_error_code(const IErrorInfo* handle) noexcept { return handle == nullptr ? -1 : handle->GetErrorCode(); }
 
 inline const char* c_error_text(const IErrorInfo* handle) noexcept {
   return handle == nullptr ? kNullHandleText : handle->GetErrorText();

@@ -16,9 +16,12 @@ size_t whole_utf8_prefix(const char* text, size_t len) {
     const auto byte = static_cast<unsigned char>(text[--lead]);
     if ((byte & 0xC0) != 0x80) {
       size_t need = 1;
-      if ((byte & 0xE0) == 0xC0) need = 2;
-      else if ((byte & 0xF0) == 0xE0) need = 3;
-      else if ((byte & 0xF8) == 0xF0) need = 4;
+      if ((byte & 0xE0) == 0xC0)
+        need = 2;
+      else if ((byte & 0xF0) == 0xE0)
+        need = 3;
+      else if ((byte & 0xF8) == 0xF0)
+        need = 4;
       return lead + need > len ? lead : len;
     }
   }

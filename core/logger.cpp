@@ -16,8 +16,7 @@ bool is_on(const bool* flag) { return flag != nullptr && *flag; }
 // False when nothing would be written, so callers skip all formatting.
 bool has_active_sink(const VelquoraLogOptions& options) {
   if (!is_on(options.output_flag)) return false;
-  return options.log_stream != nullptr || options.log_callback != nullptr ||
-         is_on(options.log_to_console);
+  return options.log_stream != nullptr || options.log_callback != nullptr || is_on(options.log_to_console);
 }
 
 void write_and_flush(FILE* stream, const std::string& text) {
@@ -44,18 +43,15 @@ const char* prefix_for(int type) {
 
 std::string timestamp_prefix() {
   const auto now = std::chrono::system_clock::now();
-  const long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  const long long millis =
-      ms - static_cast<long long>(1000.0 * std::floor(static_cast<double>(ms) / 1000.0));
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const long long millis = ms - static_cast<long long>(1000.0 * std::floor(static_cast<double>(ms) / 1000.0));
   // One clock reading for both parts, so the milliseconds belong to the second shown.
   const std::time_t seconds = static_cast<std::time_t>((ms - millis) / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
   return "[" +
-         format_string("%04i-%02i-%02i %02i:%02i:%02i.%03lld", local.tm_year + 1900,
-                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                       local.tm_sec, millis) +
+         format_string("%04i-%02i-%02i %02i:%02i:%02i.%03lld", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min, local.tm_sec, millis) +
          "] ";
 }
 

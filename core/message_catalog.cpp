@@ -1,8 +1,8 @@
 #include "core/message_catalog.h"
 
+#include <langinfo.h>
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 #include <string>
 
 namespace velquora::cpp_impl {

@@ -14,8 +14,8 @@ extern CatalogTable kRussianCatalog;
 // The numbered message catalog. One process-wide instance exists; it is set
 // up on first use (and at library load) with language 0 and the Russian table.
 struct MessageCatalog {
-  int32_t language;            // 0 Russian, 1 English, 2 Chinese
-  const CatalogTable* table;   // texts of the current language
+  int32_t language;           // 0 Russian, 1 English, 2 Chinese
+  const CatalogTable* table;  // texts of the current language
 
   // The process-wide instance; safe to call from other static initialisers.
   static MessageCatalog& instance();

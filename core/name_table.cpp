@@ -46,9 +46,7 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 29);
 }
 
-std::uint32_t length_class(std::size_t n) {
-  return n <= kShortLength ? static_cast<std::uint32_t>(n) : kLongClass;
-}
+std::uint32_t length_class(std::size_t n) { return n <= kShortLength ? static_cast<std::uint32_t>(n) : kLongClass; }
 
 // High hash bits, the length class and the occupied bit; the low hash bits
 // choose the slot.

@@ -69,7 +69,7 @@ class NameTable {
   void grow() { grow_to(2 * (mask_ + 1)); }
   void grow_to(std::size_t slot_count);
 
-  std::size_t mask_;  // slot count - 1; the count is a power of two
+  std::size_t mask_;   // slot count - 1; the count is a power of two
   ZeroedBlock block_;  // the slots
   std::size_t size_ = 0;
   std::vector<std::string_view> long_names_;

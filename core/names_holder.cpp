@@ -119,8 +119,7 @@ void unlock_names_in_child() {
   new (&velquora::names_holder_mutex()) std::shared_mutex();
   velquora::get_names_holder()->default_names_mutex.unlock();
 }
-const bool names_fork_safe =
-    pthread_atfork(lock_names_before_fork, unlock_names_in_parent, unlock_names_in_child) == 0;
+const bool names_fork_safe = pthread_atfork(lock_names_before_fork, unlock_names_in_parent, unlock_names_in_child) == 0;
 
 }  // namespace
 
@@ -209,8 +208,7 @@ int VelquoraNamesHolder::add_name_locked(std::size_t length, const char* bytes) 
   return is_process_holder(*this) ? find_or_store(*this, name) : store_name(*this, name);
 }
 
-int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix,
-                                             std::size_t n) {
+int VelquoraNamesHolder::get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix, std::size_t n) {
   std::lock_guard<std::mutex> guard(default_names_mutex);
   if (n < ids.size()) return ids[n];
 

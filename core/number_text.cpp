@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -17,7 +17,7 @@ namespace velquora::cpp_impl {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 char* copy_text(char* out, std::string_view text) {
@@ -57,10 +57,24 @@ char* render_general(char* out, const char* digits, int count, int exponent, int
   return copy_text(out, std::string_view(digits + whole, count - whole));
 }
 
-constexpr std::uint64_t kIntegerPowersOfTen[] = {
-    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
-    100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u,
-    10000000000000000u, 100000000000000000u};
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1u,
+                                                 10u,
+                                                 100u,
+                                                 1000u,
+                                                 10000u,
+                                                 100000u,
+                                                 1000000u,
+                                                 10000000u,
+                                                 100000000u,
+                                                 1000000000u,
+                                                 10000000000u,
+                                                 100000000000u,
+                                                 1000000000000u,
+                                                 10000000000000u,
+                                                 100000000000000u,
+                                                 1000000000000000u,
+                                                 10000000000000000u,
+                                                 100000000000000000u};
 
 // floor(m * 2^e * 10^s) with m's top bit set, and whether the rest rounds
 // it up; false where the 128-bit power leaves that in doubt: within 2^-64
@@ -155,9 +169,7 @@ char* write_double_g(char* out, double value, int precision) {
     while (end[-1] == '0') --end;
     return render_general(out, text, static_cast<int>(end - text), exponent, precision);
   }
-  return std::to_chars(out, out + kDoubleTextCapacity, magnitude, std::chars_format::general,
-                       precision)
-      .ptr;
+  return std::to_chars(out, out + kDoubleTextCapacity, magnitude, std::chars_format::general, precision).ptr;
 }
 
 namespace {

@@ -7,8 +7,7 @@ namespace velquora::cpp_impl {
 
 void sleep_milliseconds(long milliseconds) {
   if (milliseconds <= 0) return;
-  timespec wait{static_cast<time_t>(milliseconds / 1000),
-                static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   timespec remaining{};
   while (nanosleep(&wait, &remaining) != 0 && errno == EINTR) wait = remaining;
 }

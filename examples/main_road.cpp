@@ -57,8 +57,8 @@ int main() {
   IModel* copy = CreateModel();
   copy->Read(lp.c_str());
   check(copy, "Read");
-  std::printf("Model '%s': %d variables, %d constraints, MIP: %s\n", model->GetName(),
-              model->GetVariablesCount(), model->GetConstraintsCount(), model->IsMip() ? "yes" : "no");
+  std::printf("Model '%s': %d variables, %d constraints, MIP: %s\n", model->GetName(), model->GetVariablesCount(),
+              model->GetConstraintsCount(), model->IsMip() ? "yes" : "no");
   std::printf("Read back from %s: %d variables, %d constraints\n", lp.c_str(), copy->GetVariablesCount(),
               copy->GetConstraintsCount());
 

@@ -24,8 +24,7 @@ constexpr std::size_t kExpectedEntries = 65536;
 
 constexpr int kNumberPrecision = 17;
 
-void fill_map(SolutionValueMap& map, const std::vector<std::string>& names,
-              const std::vector<double>& values) {
+void fill_map(SolutionValueMap& map, const std::vector<std::string>& names, const std::vector<double>& values) {
   map.reserve(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) map.emplace(names[i], values[i]);
 }
@@ -52,8 +51,7 @@ void write_entries(FileWriter& out, const SolutionValueMap& map, bool write_zero
   }
 }
 
-void write_section(FileWriter& out, std::string_view title, const SolutionValueMap& map,
-                   bool write_zeroes) {
+void write_section(FileWriter& out, std::string_view title, const SolutionValueMap& map, bool write_zeroes) {
   out.put('\n');
   out.write(title);
   out.put('\n');

@@ -60,7 +60,9 @@ bool all_same(const std::vector<T>& a, const std::vector<T>& b, Same same) {
 inline bool same_terms(const record::LinearTerms& a, const record::LinearTerms& b) {
   return a.name_id == b.name_id && same_bits(a.constant, b.constant) &&
          all_same(a.linear, b.linear,
-                  [](const auto& x, const auto& y) { return x.index == y.index && same_bits(x.coefficient, y.coefficient); }) &&
+                  [](const auto& x, const auto& y) {
+                    return x.index == y.index && same_bits(x.coefficient, y.coefficient);
+                  }) &&
          all_same(a.quadratic, b.quadratic, [](const auto& x, const auto& y) {
            return x.index1 == y.index1 && x.index2 == y.index2 && same_bits(x.coefficient, y.coefficient);
          });
@@ -212,7 +214,8 @@ inline bool same_after_mps_write(const record::Model& first, const WrittenNames&
   using namespace detail;
   if (first.sense != second.sense || first.indicator_count != second.indicator_count ||
       !same_number(first.objective.constant, second.objective.constant) ||
-      holder_text(second.objective.name_id) != names.objective || !same_linear(first.objective.linear, second.objective.linear) ||
+      holder_text(second.objective.name_id) != names.objective ||
+      !same_linear(first.objective.linear, second.objective.linear) ||
       !same_quadratic(first.objective.quadratic, second.objective.quadratic) ||
       first.variables.size() != second.variables.size() || first.constraints.size() != second.constraints.size() ||
       first.general_constraints.size() != second.general_constraints.size())

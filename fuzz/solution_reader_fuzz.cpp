@@ -12,8 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using velquora::cpp_impl::UniversalSolution;
   UniversalSolution from_text;
-  velquora::cpp_impl::read_solution_text(
-      from_text, std::string_view(reinterpret_cast<const char*>(data), size));
+  velquora::cpp_impl::read_solution_text(from_text, std::string_view(reinterpret_cast<const char*>(data), size));
   UniversalSolution from_file;
   const auto& path = velquora_fuzz::input_file().hold(data, size);
   if (!velquora::cpp_impl::read_solution_file(from_file, path.c_str())) std::abort();

@@ -20,17 +20,10 @@ IConstraint* make_free_constraint(const ExpressionImplBase* expression, constrai
   record->builder = data.bound_model();
   record->expression = *terms;
   switch (sense) {
-    case equal:
-      record->lower = record->upper = rhs;
-      break;
-    case less_equal:
-      record->upper = rhs;
-      break;
-    case greater_equal:
-      record->lower = rhs;
-      break;
-    default:
-      break;
+    case equal: record->lower = record->upper = rhs; break;
+    case less_equal: record->upper = rhs; break;
+    case greater_equal: record->lower = rhs; break;
+    default: break;
   }
   return new ConstraintImpl(std::move(record));
 }

@@ -38,14 +38,10 @@ struct RowBounds {
 // gives [0, 0].
 inline RowBounds row_bounds(int sense, double rhs) {
   switch (sense) {
-    case equal:
-      return {rhs, rhs};
-    case less_equal:
-      return {-kVelquoraInf, rhs};
-    case greater_equal:
-      return {rhs, kVelquoraInf};
-    default:
-      return {0.0, 0.0};
+    case equal: return {rhs, rhs};
+    case less_equal: return {-kVelquoraInf, rhs};
+    case greater_equal: return {rhs, kVelquoraInf};
+    default: return {0.0, 0.0};
   }
 }
 

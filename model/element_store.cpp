@@ -4,9 +4,9 @@
 #include <numeric>
 
 #include "core/catalog_ids.h"
-#include "core/huge_pages.h"
 #include "core/default_names.h"
 #include "core/error_info.h"
+#include "core/huge_pages.h"
 #include "velquora/names_holder.h"
 
 namespace velquora::cpp_impl {

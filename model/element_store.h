@@ -109,8 +109,7 @@ class ElementStore {
   };
   template <class TakenElsewhere>
   NumberedName first_free_default_name(TakenElsewhere&& taken_elsewhere) {
-    const std::int32_t n =
-        first_free_number([&](std::int32_t k) { return taken_elsewhere(cursor_.candidate(k)); });
+    const std::int32_t n = first_free_number([&](std::int32_t k) { return taken_elsewhere(cursor_.candidate(k)); });
     return {new_record_name_id(n), n};
   }
   NumberedName first_free_default_name() {
@@ -164,8 +163,7 @@ class ElementStore {
 
 template <class Record>
 template <class TakenElsewhere>
-std::string ElementStore<Record>::make_unique_name(std::string_view prefix,
-                                                   TakenElsewhere&& taken_elsewhere) {
+std::string ElementStore<Record>::make_unique_name(std::string_view prefix, TakenElsewhere&& taken_elsewhere) {
   if (prefix == cursor_.prefix()) {
     return cursor_.candidate(first_free_number([&](std::int32_t n) { return taken_elsewhere(cursor_.candidate(n)); }));
   }

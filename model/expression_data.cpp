@@ -34,16 +34,12 @@ std::shared_ptr<expr_data> make_record_data(std::shared_ptr<FreeConstraint> reco
 
 record::LinearTerms* expr_data_terms(expr_data& data) {
   switch (data.storage) {
-    case storage_kind::own:
-      return &data.terms;
-    case storage_kind::objective:
-      return data.builder ? &data.builder->model->objective : nullptr;
+    case storage_kind::own: return &data.terms;
+    case storage_kind::objective: return data.builder ? &data.builder->model->objective : nullptr;
     case storage_kind::model_row:
       return data.builder ? &data.builder->get_constraint_record(data.row).expression : nullptr;
-    case storage_kind::constraint_record:
-      return data.constraint ? &data.constraint->expression : nullptr;
-    default:
-      return nullptr;
+    case storage_kind::constraint_record: return data.constraint ? &data.constraint->expression : nullptr;
+    default: return nullptr;
   }
 }
 

@@ -178,8 +178,7 @@ void ExpressionImplBase::add_quad_part(expr_data& source, double mult) {
   std::vector<std::int32_t> touched;
   touched.reserve(items.size());
   for (const record::QuadTerm& item : items) {
-    if (builder == nullptr || !builder->variables.is_live(item.index1) ||
-        !builder->variables.is_live(item.index2)) {
+    if (builder == nullptr || !builder->variables.is_live(item.index1) || !builder->variables.is_live(item.index2)) {
       continue;
     }
     const double product = item.coefficient * mult;
@@ -229,22 +228,17 @@ void ExpressionImplBase::drop_removed_quad_terms() {
 
 const char* ExpressionImplBase::name() {
   const record::LinearTerms& target = terms();
-  if (shared_data->storage == expr_data::model_row) return get_names_holder()->get_name(model()->constraints.name_id(shared_data->row));
+  if (shared_data->storage == expr_data::model_row)
+    return get_names_holder()->get_name(model()->constraints.name_id(shared_data->row));
   return get_names_holder()->get_name(target.name_id);
 }
 
 void ExpressionImplBase::set_name(const char* name) {
   record::LinearTerms& target = terms();
   switch (shared_data->storage) {
-    case expr_data::objective:
-      model()->set_objective_name(name);
-      break;
-    case expr_data::model_row:
-      model()->set_constraint_name(shared_data->row, name);
-      break;
-    default:
-      target.name_id = get_names_holder()->get_or_add_name(require_name(name));
-      break;
+    case expr_data::objective: model()->set_objective_name(name); break;
+    case expr_data::model_row: model()->set_constraint_name(shared_data->row, name); break;
+    default: target.name_id = get_names_holder()->get_or_add_name(require_name(name)); break;
   }
 }
 

@@ -54,14 +54,12 @@ std::shared_ptr<GeneralConstraint> make_general_constraint(const GeneralExpressi
 // (kInvalidExpressionMessage) and the bound variable and every variable node
 // are live variables of this model (kForeignVariableMessage no model,
 // kOtherModelMessage another model, kBadIndexMessage, kRemovedMessage).
-void check_general_constraint(ModelBuilder& builder, GeneralExpressionImplBase& expression,
-                              std::int32_t variable);
+void check_general_constraint(ModelBuilder& builder, GeneralExpressionImplBase& expression, std::int32_t variable);
 
 // Appends the record at the end of the builder's list; its name then finds it.
 std::int32_t append_general_constraint(ModelBuilder& builder, std::shared_ptr<GeneralConstraint> record);
 // The record's position in the builder's list, or -1.
-std::int32_t general_constraint_position(const ModelBuilder& builder,
-                                         const std::shared_ptr<GeneralConstraint>& record);
+std::int32_t general_constraint_position(const ModelBuilder& builder, const std::shared_ptr<GeneralConstraint>& record);
 // Removes the record at `position`; the later ones move up by one.
 void erase_general_constraint(ModelBuilder& builder, std::int32_t position);
 

@@ -61,9 +61,7 @@ class TermTreeBuilder {
     return sum;
   }
 
-  NodePtr variable_node(std::int32_t position) const {
-    return std::make_unique<VariableGeneralExpr>(position, model_);
-  }
+  NodePtr variable_node(std::int32_t position) const { return std::make_unique<VariableGeneralExpr>(position, model_); }
 
   // multiply[c, variables...], the constant left out when it is exactly 1.
   template <class... Positions>
@@ -82,8 +80,12 @@ class TermTreeBuilder {
     return product(term.coefficient, term.index1, term.index2);
   }
 
-  NodePtr quadratic_part() const { return part(terms_.quadratic, [this](const record::QuadTerm& t) { return quadratic_term(t); }); }
-  NodePtr linear_part() const { return part(terms_.linear, [this](const record::LinearTerm& t) { return linear_term(t); }); }
+  NodePtr quadratic_part() const {
+    return part(terms_.quadratic, [this](const record::QuadTerm& t) { return quadratic_term(t); });
+  }
+  NodePtr linear_part() const {
+    return part(terms_.linear, [this](const record::LinearTerm& t) { return linear_term(t); });
+  }
 
   // Nothing for no terms, the term's node for one, a plus node over all.
   template <class Term, class MakeNode>

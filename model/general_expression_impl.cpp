@@ -252,8 +252,8 @@ MultiGeneralExpr::MultiGeneralExpr(gen_expr_type type) : GeneralExpressionImplBa
 void MultiGeneralExpr::check_type() {
   clear_error();
   if (type != plus && type != multiply) {
-    set_error(-1, format_string(MessageCatalog::get_message(kInvalidArityMessage), -1,
-                                gen_expr_type_display_name(type)));
+    set_error(-1,
+              format_string(MessageCatalog::get_message(kInvalidArityMessage), -1, gen_expr_type_display_name(type)));
   }
 }
 

@@ -204,8 +204,7 @@ void release_iteratively(std::vector<GeneralExpressionRef>& references) noexcept
 
 // Calls `visit` once for every distinct node at or below `root` (references
 // followed) until it returns false; false then, true otherwise.
-bool visit_general_nodes(GeneralExpressionImplBase& root,
-                         const std::function<bool(GeneralExpressionImplBase&)>& visit);
+bool visit_general_nodes(GeneralExpressionImplBase& root, const std::function<bool(GeneralExpressionImplBase&)>& visit);
 
 // The library object behind `expression`, or null (null or foreign object).
 const GeneralExpressionImplBase* as_general_expression(const IGeneralExpression* expression);

@@ -16,8 +16,9 @@ using NodeSet = std::unordered_set<const GeneralExpressionImplBase*>;
 
 // The flat item of one node, its operands aside.
 record::GenExprItem item_of(GeneralExpressionImplBase& node, std::int32_t parent,
-                    const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable) {
-  if (const auto* c = dynamic_cast<const ConstantGeneralExpr*>(&node)) return record::GenExprItem::make_constant(parent, c->value);
+                            const std::function<std::int32_t(const VariableGeneralExpr&)>& write_variable) {
+  if (const auto* c = dynamic_cast<const ConstantGeneralExpr*>(&node))
+    return record::GenExprItem::make_constant(parent, c->value);
   if (const auto* v = dynamic_cast<const VariableGeneralExpr*>(&node)) {
     return record::GenExprItem::make_variable(parent, write_variable(*v));
   }
@@ -147,12 +148,9 @@ GeneralExpressionRef make_empty_node(gen_expr_type type, double value, std::int3
   if (type == constant) return std::make_shared<ConstantGeneralExpr>(value);
   if (type == variable) return std::make_shared<VariableGeneralExpr>(position, model);
   switch (gen_expr_type_arity(type)) {
-    case 1:
-      return std::make_shared<UnaryGeneralExpr>(type);
-    case 2:
-      return std::make_shared<BinaryGeneralExpr>(type);
-    case -1:
-      return std::make_shared<MultiGeneralExpr>(type);
+    case 1: return std::make_shared<UnaryGeneralExpr>(type);
+    case 2: return std::make_shared<BinaryGeneralExpr>(type);
+    case -1: return std::make_shared<MultiGeneralExpr>(type);
     default:
       // Unknown types keep kInvalidArityMessage on the node and fail the
       // validity walk.

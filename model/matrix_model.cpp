@@ -76,8 +76,8 @@ class QuadTermCollector {
   void add(std::int32_t first, std::int32_t second, double value) {
     if (is_negligible(value)) return;
     if (first > second) std::swap(first, second);
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32) |
-                              static_cast<std::uint32_t>(second);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32) | static_cast<std::uint32_t>(second);
     const auto [slot, fresh] = slots_.try_emplace(key, terms.size());
     if (fresh) terms.push_back({first, second, 0.0});
     terms[slot->second].coefficient += 0.5 * value;
@@ -117,8 +117,8 @@ void check_csr(const int* column_indexes, const int* row_starts, std::size_t row
   if (column_indexes == nullptr && row_starts[rows] > row_starts[0]) throw_catalog_error(kBadMatrixMessage);
 }
 
-std::vector<record::QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* values, const int* column_indexes,
-                                    const int* row_starts, std::size_t n) {
+std::vector<record::QuadTerm> quad_from_csr(const ModelBuilder& builder, const double* values,
+                                            const int* column_indexes, const int* row_starts, std::size_t n) {
   check_csr(column_indexes, row_starts, n);
   const std::vector<std::int32_t> positions = leading_positions(builder, n);
   QuadTermCollector collector;
@@ -132,7 +132,8 @@ std::vector<record::QuadTerm> quad_from_csr(const ModelBuilder& builder, const d
 
 // Linear terms of indexes 0 to count - 1; every index must exist
 // (kBadIndexMessage).
-std::vector<record::LinearTerm> linear_from_dense(const ModelBuilder& builder, const double* coeffs, std::size_t count) {
+std::vector<record::LinearTerm> linear_from_dense(const ModelBuilder& builder, const double* coeffs,
+                                                  std::size_t count) {
   if (coeffs == nullptr && count != 0) throw_catalog_error(kLinearCoefficientsMessage);
   std::vector<record::LinearTerm> terms;
   if (coeffs == nullptr) return terms;
@@ -176,9 +177,8 @@ std::int32_t append_sparse_row(ModelBuilder& builder, const double* coeffs, std:
 }  // namespace
 
 void ModelImpl::AddVariables(std::size_t count, const double* lower_bounds, std::size_t lower_bounds_count,
-                             const double* upper_bounds, std::size_t upper_bounds_count,
-                             const double* objective_coeffs, std::size_t objective_coeffs_count, const int* types,
-                             std::size_t types_count) {
+                             const double* upper_bounds, std::size_t upper_bounds_count, const double* objective_coeffs,
+                             std::size_t objective_coeffs_count, const int* types, std::size_t types_count) {
   guarded(this, [&] {
     const std::size_t n = count;
     if (n == 0) throw_catalog_error(kNoVariablesMessage);
@@ -218,8 +218,8 @@ void ModelImpl::AddVariables(std::size_t count, const double* lower_bounds, std:
   });
 }
 
-void ModelImpl::SetObjective(const double* q, std::size_t q_rows, std::size_t q_columns,
-                             const double* linear_coeffs, std::size_t linear_coeffs_count, int sense) {
+void ModelImpl::SetObjective(const double* q, std::size_t q_rows, std::size_t q_columns, const double* linear_coeffs,
+                             std::size_t linear_coeffs_count, int sense) {
   guarded(this, [&] {
     const ModelBuilder& b = *builder;
     std::vector<record::QuadTerm> quadratic;
@@ -272,8 +272,8 @@ std::int32_t ModelImpl::AddConstraint(const double* q, std::size_t q_rows, std::
 
 std::int32_t ModelImpl::AddConstraintSparse(const double* q_values, const int* q_column_indexes,
                                             const int* q_row_starts, std::size_t q_rows, std::size_t q_columns,
-                                            double rhs, const double* linear_coeffs,
-                                            std::size_t linear_coeffs_count, int sense) {
+                                            double rhs, const double* linear_coeffs, std::size_t linear_coeffs_count,
+                                            int sense) {
   return guarded(this, -1, [&] {
     ModelBuilder& b = *builder;
     if (q_values != nullptr) check_matrix_shape(b, q_rows, q_columns, true);
@@ -287,8 +287,8 @@ std::int32_t ModelImpl::AddConstraintSparse(const double* q_values, const int* q
   });
 }
 
-std::int32_t ModelImpl::AddConstraintLinearSparse(const double* coeffs, const int* variable_indexes,
-                                                  std::size_t count, int sense, double rhs) {
+std::int32_t ModelImpl::AddConstraintLinearSparse(const double* coeffs, const int* variable_indexes, std::size_t count,
+                                                  int sense, double rhs) {
   return guarded(this, -1, [&] {
     if (count != 0 && coeffs == nullptr) throw_catalog_error(kCoefficientsMessage);
     if (count != 0 && variable_indexes == nullptr) throw_catalog_error(kBadMatrixMessage);

@@ -104,9 +104,7 @@ void ModelBuilder::remove_variable(std::int32_t position) { variables.remove(pos
 
 void ModelBuilder::remove_constraint(std::int32_t position) { constraints.remove(position); }
 
-std::string ModelBuilder::make_unique_variable_name(const char* prefix) {
-  return variables.make_unique_name(prefix);
-}
+std::string ModelBuilder::make_unique_variable_name(const char* prefix) { return variables.make_unique_name(prefix); }
 
 bool ModelBuilder::general_constraint_named(const std::string& name) const {
   return !general_constraint_positions_by_name.empty() && general_constraint_positions_by_name.count(name) != 0;
@@ -116,8 +114,8 @@ std::string ModelBuilder::get_constr_name(const char* name, const VelquoraLogOpt
   if (name != nullptr && name[0] == ' ') throw_catalog_error(kConstraintNameBlankMessage);
   const bool named = name != nullptr && name[0] != '\0';
   if (named && constraints.find(view(name)) < 0) return name;
-  return make_unique_constraint_name(named ? name : prefix,
-                                     [this](const std::string& candidate) { return general_constraint_named(candidate); });
+  return make_unique_constraint_name(
+      named ? name : prefix, [this](const std::string& candidate) { return general_constraint_named(candidate); });
 }
 
 std::int32_t ModelBuilder::add_constraint(const record::LinearTerms* terms, const char* name, double lower,
@@ -145,9 +143,7 @@ const char* require_name(const char* name) {
   return name;
 }
 
-double integral_floor(double value) {
-  return std::fabs(value) < kExactIntegerLimit ? std::floor(value) : value;
-}
+double integral_floor(double value) { return std::fabs(value) < kExactIntegerLimit ? std::floor(value) : value; }
 
 void check_integer_bounds(double lower, double upper) {
   if (std::fabs(lower - integral_floor(lower)) > kIntegralTolerance) {

@@ -78,8 +78,7 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   // name itself when free, else "<name>#<n>", "<prefix>#<n>" for none;
   // kConstraintNameBlankMessage for a leading blank. The log options are not
   // used.
-  std::string get_constr_name(const char* name, const VelquoraLogOptions* log_options,
-                              const char* prefix);
+  std::string get_constr_name(const char* name, const VelquoraLogOptions* log_options, const char* prefix);
 
   // Adds a row with a copy of `terms` (none when null);
   // kConstraintNameBlankMessage for a leading blank in the name. Returns the
@@ -92,7 +91,7 @@ class ModelBuilder : public std::enable_shared_from_this<ModelBuilder> {
   // given vectors. kRemovedMessage / kBadIndexMessage when a general constraint
   // refers to a removed or unknown variable; nothing changes then.
   std::shared_ptr<record::Model> export_model_record(std::vector<std::int32_t>& variable_map,
-                                             std::vector<std::int32_t>& constraint_map);
+                                                     std::vector<std::int32_t>& constraint_map);
 
   // Whether a general constraint has the name.
   bool general_constraint_named(const std::string& name) const;

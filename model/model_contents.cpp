@@ -72,9 +72,10 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
     }
     // Unnamed: the first free "x#n" from the count upward, found by number.
     const ElementStore<record::Variable>::NumberedName variable_name =
-        named ? ElementStore<record::Variable>::NumberedName{get_names_holder()->get_or_add_name(std::string_view(name)),
-                                                     ElementStore<record::Variable>::kUnknownNumber}
-              : builder->variables.first_free_default_name();
+        named
+            ? ElementStore<record::Variable>::NumberedName{get_names_holder()->get_or_add_name(std::string_view(name)),
+                                                           ElementStore<record::Variable>::kUnknownNumber}
+            : builder->variables.first_free_default_name();
     builder->variables.default_names_only = false;
     record::Variable record;
     record.type = type;
@@ -90,8 +91,7 @@ IVariable* ModelImpl::AddVariable(variable_type type, const char* name, double l
 }
 
 IConstraint* ModelImpl::add_constraint_from_terms(const record::LinearTerms& terms, const ModelBuilder* bound,
-                                                  const char* name, double lower, double upper,
-                                                  int foreign_message) {
+                                                  const char* name, double lower, double upper, int foreign_message) {
   if (!has_terms(terms)) {
     // Nothing to add; but a constant that breaks its bounds is an
     // infeasible model, which must not vanish silently.
@@ -108,8 +108,7 @@ IConstraint* ModelImpl::add_constraint_from_terms(const record::LinearTerms& ter
 }
 
 template <class Impl, class Interface>
-IConstraint* ModelImpl::add_constraint_from(const Interface* expression, const char* name, double lower,
-                                            double upper) {
+IConstraint* ModelImpl::add_constraint_from(const Interface* expression, const char* name, double lower, double upper) {
   return guarded(this, nullptr, [&] {
     const auto* impl = exact_cast<Impl>(expression);
     if (impl == nullptr) throw_catalog_error(kInvalidExpressionMessage);
@@ -133,8 +132,8 @@ IConstraint* ModelImpl::AddConstraintQuad2(const IQuadExpression* expression, co
   return add_constraint_from<QuadExpressionImpl>(expression, name, lower, upper);
 }
 
-IConstraint* ModelImpl::AddConstraintQuad1(const IQuadExpression* expression, constraint_sense sense,
-                                           const char* name, double rhs) {
+IConstraint* ModelImpl::AddConstraintQuad1(const IQuadExpression* expression, constraint_sense sense, const char* name,
+                                           double rhs) {
   const RowBounds bounds = row_bounds(sense, rhs);
   return add_constraint_from<QuadExpressionImpl>(expression, name, bounds.lower, bounds.upper);
 }
@@ -152,8 +151,7 @@ IConstraint* ModelImpl::AddConstraint(const IConstraint* constraint, const char*
     const record::Constraint* row = impl != nullptr ? impl->get_row() : nullptr;
     if (row == nullptr) throw_catalog_error(kInvalidConstraintMessage);
     const ModelBuilder* bound = impl->attached ? impl->builder.get() : impl->record->builder.get();
-    return add_constraint_from_terms(row->expression, bound, name, row->lower, row->upper,
-                                     kInvalidConstraintMessage);
+    return add_constraint_from_terms(row->expression, bound, name, row->lower, row->upper, kInvalidConstraintMessage);
   });
 }
 

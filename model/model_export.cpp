@@ -56,7 +56,7 @@ std::int32_t count_indicators(const std::vector<record::Constraint>& rows) {
 // export would not write fails the whole export: a write must not quietly
 // change the model.
 std::vector<record::GeneralConstraintItem> flat_general_constraints(ModelBuilder& builder,
-                                                            const std::vector<std::int32_t>* variable_map) {
+                                                                    const std::vector<std::int32_t>* variable_map) {
   const auto write_position = [&](std::int32_t position) {
     if (position < 0 || position >= builder.variables.record_count()) throw_catalog_error(kBadIndexMessage, position);
     if (builder.variables.is_removed(position)) throw_catalog_error(kRemovedMessage, position);
@@ -82,7 +82,7 @@ std::vector<record::GeneralConstraintItem> flat_general_constraints(ModelBuilder
 }  // namespace
 
 std::shared_ptr<record::Model> ModelBuilder::export_model_record(std::vector<std::int32_t>& variable_map,
-                                                         std::vector<std::int32_t>& constraint_map) {
+                                                                 std::vector<std::int32_t>& constraint_map) {
   variables.enter_pending_names();
   constraints.enter_pending_names();
   if (variables.removed_count == 0 && constraints.removed_count == 0) {

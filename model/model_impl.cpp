@@ -16,8 +16,7 @@
 
 namespace velquora::cpp_impl {
 
-ModelImpl::ModelImpl()
-    : builder(std::make_shared<ModelBuilder>()), remote_settings(default_calculation_settings()) {
+ModelImpl::ModelImpl() : builder(std::make_shared<ModelBuilder>()), remote_settings(default_calculation_settings()) {
   mip_start_values.max_load_factor(1.0f);
   options.output_flag = true;
   options.log_to_console = true;

@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/remote_settings.h"
 #include "core/error_info.h"
 #include "core/options/options.h"
+#include "core/remote_settings.h"
 #include "velquora/model.h"
 #include "velquora/model_record.h"
 
@@ -103,13 +103,11 @@ class ModelImpl final : public ErrorInfoBase<IMatrixModel> {
   void SetObjectiveSparse(const double* q_values, const int* q_column_indexes, const int* q_row_starts,
                           std::size_t q_rows, std::size_t q_columns, const double* linear_coeffs,
                           std::size_t linear_coeffs_count, int sense) override;
-  std::int32_t AddConstraint(const double* q, std::size_t q_rows, std::size_t q_columns,
-                             const double* linear_coeffs, std::size_t linear_coeffs_count, double rhs,
-                             int sense) override;
+  std::int32_t AddConstraint(const double* q, std::size_t q_rows, std::size_t q_columns, const double* linear_coeffs,
+                             std::size_t linear_coeffs_count, double rhs, int sense) override;
   std::int32_t AddConstraintSparse(const double* q_values, const int* q_column_indexes, const int* q_row_starts,
-                                   std::size_t q_rows, std::size_t q_columns, double rhs,
-                                   const double* linear_coeffs, std::size_t linear_coeffs_count,
-                                   int sense) override;
+                                   std::size_t q_rows, std::size_t q_columns, double rhs, const double* linear_coeffs,
+                                   std::size_t linear_coeffs_count, int sense) override;
   std::int32_t AddConstraintLinearSparse(const double* coeffs, const int* variable_indexes, std::size_t count,
                                          int sense, double rhs) override;
   void Release() override;

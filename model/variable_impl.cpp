@@ -32,10 +32,8 @@ bool bound_suits_type(std::int32_t type, double value, BoundMessages messages) {
       }
       return true;
     case continuous:
-    case semicontinuous:
-      return true;
-    default:
-      return false;
+    case semicontinuous: return true;
+    default: return false;
   }
 }
 

@@ -32,8 +32,7 @@ bool read_model(velquora::IModelImportExport& files, const std::string& source) 
   }
 }
 
-bool write_model(velquora::IModelImportExport& files, const velquora::record::Model& model,
-                 const std::string& target) {
+bool write_model(velquora::IModelImportExport& files, const velquora::record::Model& model, const std::string& target) {
   try {
     return files.WriteModel(model, target.c_str(), 0, nullptr);
   } catch (...) {
@@ -55,14 +54,9 @@ bool claim_target(const ObfuscatorOptions& options, TargetFile& target) {
     return false;
   }
   switch (target.claim(options.target)) {
-    case TargetFile::Claim::claimed:
-      return true;
-    case TargetFile::Claim::exists:
-      std::printf(kTargetExistsMessage, options.target.c_str());
-      return false;
-    case TargetFile::Claim::failed:
-      std::printf(kWriteFailedMessage, options.target.c_str());
-      return false;
+    case TargetFile::Claim::claimed: return true;
+    case TargetFile::Claim::exists: std::printf(kTargetExistsMessage, options.target.c_str()); return false;
+    case TargetFile::Claim::failed: std::printf(kWriteFailedMessage, options.target.c_str()); return false;
   }
   return false;
 }

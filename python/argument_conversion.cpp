@@ -55,8 +55,7 @@ std::optional<long long> integer_value(PyObject* object) {
 }
 
 std::optional<std::int32_t> fit_int32(long long value) {
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(value);
@@ -114,9 +113,8 @@ bool to_enum_vector(py::handle object, std::vector<Enum>& out) {
     out.assign(1, *member);
     return true;
   }
-  if (numpy_loaded() &&
-      (read_array<std::int32_t>(object, out, enum_from_int<Enum>) ||
-       read_array<std::int64_t>(object, out, enum_from_int<Enum>))) {
+  if (numpy_loaded() && (read_array<std::int32_t>(object, out, enum_from_int<Enum>) ||
+                         read_array<std::int64_t>(object, out, enum_from_int<Enum>))) {
     return true;
   }
   if (!PyList_Check(object.ptr())) return false;
@@ -258,10 +256,10 @@ bool to_double_vector(py::handle object, std::vector<double>& out) {
     out.assign(1, *value);
     return true;
   }
-  if (numpy_loaded() && (read_array<double>(object, out, widen<double>) ||
-                         read_array<float>(object, out, widen<float>) ||
-                         read_array<std::int32_t>(object, out, widen<std::int32_t>) ||
-                         read_array<std::int64_t>(object, out, widen<std::int64_t>))) {
+  if (numpy_loaded() &&
+      (read_array<double>(object, out, widen<double>) || read_array<float>(object, out, widen<float>) ||
+       read_array<std::int32_t>(object, out, widen<std::int32_t>) ||
+       read_array<std::int64_t>(object, out, widen<std::int64_t>))) {
     return true;
   }
   if (!PyList_Check(object.ptr())) return false;
@@ -370,8 +368,7 @@ MatrixData read_matrix(py::handle object) {
 }
 
 void read_csr_rows(velquora::MatrixModel& model, const MatrixData& matrix,
-                   const std::vector<velquora::constraint_sense>& senses,
-                   const std::vector<double>& rhs) {
+                   const std::vector<velquora::constraint_sense>& senses, const std::vector<double>& rhs) {
   const std::int32_t* indptr = matrix.indptr.data();
   const double* data = matrix.data.data();
   const std::int32_t* indices = matrix.indices.data();

@@ -66,7 +66,6 @@ MatrixData read_matrix(pybind11::handle object);
 // Adds one linear constraint per row of a CSR record; the rows before a
 // failing one stay in the model.
 void read_csr_rows(velquora::MatrixModel& model, const MatrixData& matrix,
-                   const std::vector<velquora::constraint_sense>& senses,
-                   const std::vector<double>& rhs);
+                   const std::vector<velquora::constraint_sense>& senses, const std::vector<double>& rhs);
 
 }  // namespace velquorapy

@@ -8,9 +8,7 @@
 namespace velquorapy {
 namespace {
 
-[[noreturn]] void throw_entry(int entry) {
-  throw velquora::velquora_exception(-1, MessageCatalog::get_message(entry));
-}
+[[noreturn]] void throw_entry(int entry) { throw velquora::velquora_exception(-1, MessageCatalog::get_message(entry)); }
 
 }  // namespace
 

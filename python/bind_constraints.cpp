@@ -65,13 +65,11 @@ void bind_constraint(py::module_& module) {
 }
 
 void bind_general_constraint(py::module_& module) {
-  py::class_<GeneralConstraint>(module, "GeneralConstraint",
-                                "Работа с нелинейными ограничениями у модели")
+  py::class_<GeneralConstraint>(module, "GeneralConstraint", "Работа с нелинейными ограничениями у модели")
       .def(py::init([](const velquora::GeneralExpression& expr, const velquora::Variable& var, const Name& name) {
         return GeneralConstraint(expr, var, name);
       }))
-      .def("__repr__",
-           [](const GeneralConstraint& constraint) { return repr_text(constraint, "GeneralConstraint"); })
+      .def("__repr__", [](const GeneralConstraint& constraint) { return repr_text(constraint, "GeneralConstraint"); })
       .def("__bool__", [](const GeneralConstraint&) -> bool { throw_truth_value("GeneralConstraint"); })
       .def("get_name", checked<GeneralConstraint>(&GeneralConstraint::get_name),
            "Получает имя ограничения\n\n        :return: имя ограничения")

@@ -1,6 +1,6 @@
 #include "python/bindings.h"
-#include "python/operator_bindings.h"
 #include "python/checked_arguments.h"
+#include "python/operator_bindings.h"
 #include "python/repr_text.h"
 
 namespace py = pybind11;
@@ -29,10 +29,9 @@ const char* const kSetNameDoc = "Задаёт имя выражения\n\n     
 }  // namespace
 
 void bind_linear_expression(py::module_& module) {
-  py::class_<LinearExpression> cls(
-      module, "LinearExpression",
-      "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
-      "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
+  py::class_<LinearExpression> cls(module, "LinearExpression",
+                                   "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
+                                   "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
   cls.attr("__array_ufunc__") = py::none();
   cls.def(py::init([](Real value) { return LinearExpression(value); }), py::arg("value") = 0.0,
           "Создает пустое выражение с возможностью задать константу\n\n        :param value: "
@@ -56,7 +55,8 @@ void bind_linear_expression(py::module_& module) {
            "ind: индекс элемента в выражении\n        :return: значение коэффициента переменной")
       .def("get_constant", &LinearExpression::get_constant,
            "Возвращает константу в выражении\n\n        :return: значение константы")
-      .def("set_term_coeff", checked<LinearExpression>(&LinearExpression::set_term_coeff), py::arg("ind"), py::arg("value"),
+      .def("set_term_coeff", checked<LinearExpression>(&LinearExpression::set_term_coeff), py::arg("ind"),
+           py::arg("value"),
            "Задает коэффициент переменной по индексу выражения\n\n        :param ind: индекс "
            "элемента в выражении\n        :param value: значение коэффициента при переменной в "
            "элементе")
@@ -123,14 +123,12 @@ void bind_general_expression(py::module_& module) {
   py::class_<GeneralExpression> cls(module, "GeneralExpression", "Выражение общего вида");
   cls.attr("__array_ufunc__") = py::none();
   cls.def(py::init<>(), "Создает пустое выражение")
-      .def("__repr__",
-           [](const GeneralExpression& expression) { return repr_text(expression, "GeneralExpression"); })
+      .def("__repr__", [](const GeneralExpression& expression) { return repr_text(expression, "GeneralExpression"); })
       .def("get_expr_count", &GeneralExpression::get_expr_count, kTermsCountDoc)
       .def("get_variable", &GeneralExpression::get_variable,
            "Возвращает переменную для выражения с типом variable\n\n        :return: объект "
            "переменной")
-      .def("get_type", &GeneralExpression::get_type,
-           "Возвращает тип выражения\n\n        :return: тип выражения")
+      .def("get_type", &GeneralExpression::get_type, "Возвращает тип выражения\n\n        :return: тип выражения")
       .def("get_constant", &GeneralExpression::get_constant,
            "Возвращает значение константы для выражения с типом constant\n\n        :return: "
            "значение константы")

@@ -21,36 +21,60 @@ void bind_general_operators(py::class_<GeneralExpression>& cls) {
   cls.def("__pow__", &general_power, op);
   def_in_place_with_number(cls);
   // In place: a plus node takes one more operand instead of being copied.
-  cls.def("__iadd__", [](GeneralExpression& g, const Variable& v) { return g += lift(v); }, op)
-      .def("__iadd__", [](GeneralExpression& g, const LinearExpression& e) { return g += lift(e); }, op)
-      .def("__iadd__", [](GeneralExpression& g, const QuadExpression& q) { return g += lift(q); }, op)
-      .def("__iadd__", [](GeneralExpression& g, G h) { return g += h; }, op)
-      .def("__isub__", [](GeneralExpression& g, const Variable& v) { return g -= lift(v); }, op)
-      .def("__isub__", [](GeneralExpression& g, const LinearExpression& e) { return g -= lift(e); }, op)
-      .def("__isub__", [](GeneralExpression& g, const QuadExpression& q) { return g -= lift(q); }, op)
-      .def("__isub__", [](GeneralExpression& g, G h) { return g -= h; }, op)
+  cls.def(
+         "__iadd__", [](GeneralExpression& g, const Variable& v) { return g += lift(v); }, op)
+      .def(
+          "__iadd__", [](GeneralExpression& g, const LinearExpression& e) { return g += lift(e); }, op)
+      .def(
+          "__iadd__", [](GeneralExpression& g, const QuadExpression& q) { return g += lift(q); }, op)
+      .def(
+          "__iadd__", [](GeneralExpression& g, G h) { return g += h; }, op)
+      .def(
+          "__isub__", [](GeneralExpression& g, const Variable& v) { return g -= lift(v); }, op)
+      .def(
+          "__isub__", [](GeneralExpression& g, const LinearExpression& e) { return g -= lift(e); }, op)
+      .def(
+          "__isub__", [](GeneralExpression& g, const QuadExpression& q) { return g -= lift(q); }, op)
+      .def(
+          "__isub__", [](GeneralExpression& g, G h) { return g -= h; }, op)
       .def(py::self *= py::self)
       .def(py::self /= py::self)
       .def(py::self + Real())
       .def(Real() + py::self)
-      .def("__add__", [](G g, const Variable& v) { return g + v; }, op)
-      .def("__add__", [](G g, const LinearExpression& e) { return g + e; }, op)
-      .def("__add__", [](G g, const QuadExpression& q) { return g + q; }, op)
-      .def("__add__", [](G g, G h) { return g + h; }, op)
-      .def("__mul__", [](G g, const Variable& v) { return g * v; }, op)
-      .def("__mul__", [](G g, const LinearExpression& e) { return g * e; }, op)
-      .def("__mul__", [](G g, const QuadExpression& q) { return g * q; }, op)
-      .def("__mul__", [](G g, G h) { return g * h; }, op)
-      .def("__truediv__", [](G g, const Variable& v) { return g / v; }, op)
-      .def("__truediv__", [](G g, const LinearExpression& e) { return g / e; }, op)
-      .def("__truediv__", [](G g, const QuadExpression& q) { return g / q; }, op)
-      .def("__truediv__", [](G g, G h) { return g / h; }, op);
+      .def(
+          "__add__", [](G g, const Variable& v) { return g + v; }, op)
+      .def(
+          "__add__", [](G g, const LinearExpression& e) { return g + e; }, op)
+      .def(
+          "__add__", [](G g, const QuadExpression& q) { return g + q; }, op)
+      .def(
+          "__add__", [](G g, G h) { return g + h; }, op)
+      .def(
+          "__mul__", [](G g, const Variable& v) { return g * v; }, op)
+      .def(
+          "__mul__", [](G g, const LinearExpression& e) { return g * e; }, op)
+      .def(
+          "__mul__", [](G g, const QuadExpression& q) { return g * q; }, op)
+      .def(
+          "__mul__", [](G g, G h) { return g * h; }, op)
+      .def(
+          "__truediv__", [](G g, const Variable& v) { return g / v; }, op)
+      .def(
+          "__truediv__", [](G g, const LinearExpression& e) { return g / e; }, op)
+      .def(
+          "__truediv__", [](G g, const QuadExpression& q) { return g / q; }, op)
+      .def(
+          "__truediv__", [](G g, G h) { return g / h; }, op);
   def_differences(cls);
-  cls.def("__sub__", [](G g, const Variable& v) { return g - v; }, op)
-      .def("__sub__", [](G g, const QuadExpression& q) { return g - q; }, op)
-      .def("__sub__", [](G g, const LinearExpression& e) { return g - e; }, op);
+  cls.def(
+         "__sub__", [](G g, const Variable& v) { return g - v; }, op)
+      .def(
+          "__sub__", [](G g, const QuadExpression& q) { return g - q; }, op)
+      .def(
+          "__sub__", [](G g, const LinearExpression& e) { return g - e; }, op);
   def_scaling(cls);
-  cls.def("__eq__", [](G g, const Variable& v) { return g == v; }, op);
+  cls.def(
+      "__eq__", [](G g, const Variable& v) { return g == v; }, op);
 }
 
 }  // namespace velquorapy

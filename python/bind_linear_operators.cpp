@@ -18,43 +18,55 @@ void bind_linear_operators(py::class_<LinearExpression>& cls) {
   def_in_place_with_number(cls);
   // In place, so that obj += x in a loop costs one term each time; a
   // quadratic operand turns e into its quadratic view on the same storage.
-  cls.def("__iadd__", [](LinearExpression& e, const Variable& v) { return e += v; }, op)
-      .def("__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() += q; },
-           op)
-      .def("__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; },
-           op)
-      .def("__isub__", [](LinearExpression& e, const Variable& v) { return e -= v; }, op)
-      .def("__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() -= q; },
-           op)
-      .def("__isub__",
-           [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
-      .def("__sub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
-      .def("__sub__", [](const LinearExpression& e, const GeneralExpression& g) { return e - g; },
-           op);
+  cls.def(
+         "__iadd__", [](LinearExpression& e, const Variable& v) { return e += v; }, op)
+      .def(
+          "__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() += q; }, op)
+      .def(
+          "__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; }, op)
+      .def(
+          "__isub__", [](LinearExpression& e, const Variable& v) { return e -= v; }, op)
+      .def(
+          "__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() -= q; }, op)
+      .def(
+          "__isub__", [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
+      .def(
+          "__sub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
+      .def(
+          "__sub__", [](const LinearExpression& e, const GeneralExpression& g) { return e - g; }, op);
   def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");
-  cls.def("__mul__", [](const LinearExpression& e, const LinearExpression& f) { return e * f; }, op)
-      .def("__mul__", [](const LinearExpression& e, const GeneralExpression& g) { return e * g; },
-           op);
+  cls.def(
+         "__mul__", [](const LinearExpression& e, const LinearExpression& f) { return e * f; }, op)
+      .def(
+          "__mul__", [](const LinearExpression& e, const GeneralExpression& g) { return e * g; }, op);
   def_lifted<std::divides<>, QuadExpression, LinearExpression, Variable>(cls, "__truediv__");
   cls.def(py::self += py::self)
       .def(py::self -= py::self)
       .def(py::self + Real())
       .def(Real() + py::self)
       .def(Real() / py::self)
-      .def("__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
-      .def("__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
-      .def("__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; },
-           op)
+      .def(
+          "__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
+      .def(
+          "__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
+      .def(
+          "__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; }, op)
       .def(py::self + py::self);
   def_differences(cls);
-  cls.def("__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
-      .def("__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
+  cls.def(
+         "__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
+      .def(
+          "__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
   def_scaling(cls);
   cls.def(py::self >= py::self)
-      .def("__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
-      .def("__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
-      .def("__eq__", [](const LinearExpression& e, const LinearExpression& f) { return e == f; }, op)
-      .def("__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
+      .def(
+          "__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
+      .def(
+          "__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
+      .def(
+          "__eq__", [](const LinearExpression& e, const LinearExpression& f) { return e == f; }, op)
+      .def(
+          "__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
   def_number_comparisons(cls);
 }
 

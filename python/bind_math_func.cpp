@@ -17,8 +17,8 @@ struct KindList {};
 
 // The order of the overloads: numbers first, so an int reaches the float
 // overload in the converting pass.
-using OperandKinds = KindList<Real, velquora::Variable, velquora::LinearExpression,
-                              velquora::QuadExpression, velquora::GeneralExpression>;
+using OperandKinds = KindList<Real, velquora::Variable, velquora::LinearExpression, velquora::QuadExpression,
+                              velquora::GeneralExpression>;
 
 std::string docstring(const char* name) {
   return std::string("Получает выражение с функцией") + name + "\n\n:return: выражение с функцией" + name;
@@ -27,12 +27,16 @@ std::string docstring(const char* name) {
 template <class F, class... Kinds>
 void def_unary(py::class_<MathFunc>& cls, const char* name, F f, KindList<Kinds...>) {
   const std::string doc = docstring(name);
-  (cls.def_static(name, [f](const Kinds& x) { return f(x); }, doc.c_str()), ...);
+  (cls.def_static(
+       name, [f](const Kinds& x) { return f(x); }, doc.c_str()),
+   ...);
 }
 
 template <class First, class F, class... Kinds>
 void def_binary_from(py::class_<MathFunc>& cls, const char* name, F f, const std::string& doc, KindList<Kinds...>) {
-  (cls.def_static(name, [f](const First& a, const Kinds& b) { return f(a, b); }, doc.c_str()), ...);
+  (cls.def_static(
+       name, [f](const First& a, const Kinds& b) { return f(a, b); }, doc.c_str()),
+   ...);
 }
 
 template <class F, class... Kinds>
@@ -47,19 +51,32 @@ void bind_math_func(py::module_& m) {
   py::class_<MathFunc> cls(m, "MathFunc", "Математические функции для нелинейных функций");
   cls.def(py::init<>());
   const OperandKinds kinds;
-  def_unary(cls, "sqrt", [](const auto& x) { return MathFunc::sqrt(x); }, kinds);
-  def_unary(cls, "sqr", [](const auto& x) { return MathFunc::sqr(x); }, kinds);
-  def_unary(cls, "exp", [](const auto& x) { return MathFunc::exp(x); }, kinds);
-  def_unary(cls, "log", [](const auto& x) { return MathFunc::log(x); }, kinds);
-  def_unary(cls, "log2", [](const auto& x) { return MathFunc::log2(x); }, kinds);
-  def_unary(cls, "log10", [](const auto& x) { return MathFunc::log10(x); }, kinds);
-  def_unary(cls, "sin", [](const auto& x) { return MathFunc::sin(x); }, kinds);
-  def_unary(cls, "cos", [](const auto& x) { return MathFunc::cos(x); }, kinds);
-  def_unary(cls, "tan", [](const auto& x) { return MathFunc::tan(x); }, kinds);
-  def_unary(cls, "logistic", [](const auto& x) { return MathFunc::logistic(x); }, kinds);
-  def_unary(cls, "tanh", [](const auto& x) { return MathFunc::tanh(x); }, kinds);
-  def_binary(cls, "pow", [](const auto& a, const auto& b) { return MathFunc::pow(a, b); }, kinds);
-  def_binary(cls, "signpow", [](const auto& a, const auto& b) { return MathFunc::signpow(a, b); }, kinds);
+  def_unary(
+      cls, "sqrt", [](const auto& x) { return MathFunc::sqrt(x); }, kinds);
+  def_unary(
+      cls, "sqr", [](const auto& x) { return MathFunc::sqr(x); }, kinds);
+  def_unary(
+      cls, "exp", [](const auto& x) { return MathFunc::exp(x); }, kinds);
+  def_unary(
+      cls, "log", [](const auto& x) { return MathFunc::log(x); }, kinds);
+  def_unary(
+      cls, "log2", [](const auto& x) { return MathFunc::log2(x); }, kinds);
+  def_unary(
+      cls, "log10", [](const auto& x) { return MathFunc::log10(x); }, kinds);
+  def_unary(
+      cls, "sin", [](const auto& x) { return MathFunc::sin(x); }, kinds);
+  def_unary(
+      cls, "cos", [](const auto& x) { return MathFunc::cos(x); }, kinds);
+  def_unary(
+      cls, "tan", [](const auto& x) { return MathFunc::tan(x); }, kinds);
+  def_unary(
+      cls, "logistic", [](const auto& x) { return MathFunc::logistic(x); }, kinds);
+  def_unary(
+      cls, "tanh", [](const auto& x) { return MathFunc::tanh(x); }, kinds);
+  def_binary(
+      cls, "pow", [](const auto& a, const auto& b) { return MathFunc::pow(a, b); }, kinds);
+  def_binary(
+      cls, "signpow", [](const auto& a, const auto& b) { return MathFunc::signpow(a, b); }, kinds);
 }
 
 }  // namespace velquorapy

@@ -35,9 +35,7 @@ void refuse_nan(const MatrixData& matrix, const char* argument) {
   }
 }
 
-const double* data_or_null(const std::vector<double>& values) {
-  return values.empty() ? nullptr : values.data();
-}
+const double* data_or_null(const std::vector<double>& values) { return values.empty() ? nullptr : values.data(); }
 
 // A square matrix over the model's variables: the quadratic part of an
 // objective or of a constraint.
@@ -50,12 +48,9 @@ std::optional<MatrixData> read_quadratic_part(py::handle P, std::size_t variable
   return matrix;
 }
 
-std::size_t variables_count(PythonMatrixModel& model) {
-  return static_cast<std::size_t>(model.get_variables_count());
-}
+std::size_t variables_count(PythonMatrixModel& model) { return static_cast<std::size_t>(model.get_variables_count()); }
 
-void set_objective(PythonMatrixModel& model, py::handle P, py::handle q,
-                   velquora::objective_sense sense) {
+void set_objective(PythonMatrixModel& model, py::handle P, py::handle q, velquora::objective_sense sense) {
   const std::size_t n = variables_count(model);
   std::optional<MatrixData> matrix = read_quadratic_part(P, n);
   std::vector<double> linear;
@@ -63,18 +58,17 @@ void set_objective(PythonMatrixModel& model, py::handle P, py::handle q,
   refuse_nan(linear, "q");
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
-    model.set_objective(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(),
-                        matrix->rows, matrix->cols, q_data, linear.size(), sense);
+    model.set_objective(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(), matrix->rows, matrix->cols,
+                        q_data, linear.size(), sense);
   } else if (matrix) {
-    model.set_objective(matrix->values.data(), matrix->rows, matrix->cols, q_data, linear.size(),
-                        sense);
+    model.set_objective(matrix->values.data(), matrix->rows, matrix->cols, q_data, linear.size(), sense);
   } else if (!linear.empty()) {
     model.set_objective(nullptr, 0, 0, q_data, linear.size(), sense);
   }
 }
 
-void add_variables(PythonMatrixModel& model, py::handle lower_bounds, py::handle upper_bounds,
-                   py::handle obj_values, py::handle var_types, int count) {
+void add_variables(PythonMatrixModel& model, py::handle lower_bounds, py::handle upper_bounds, py::handle obj_values,
+                   py::handle var_types, int count) {
   if (count <= 0) throw_nonpositive_variable_count();
   const std::size_t n = static_cast<std::size_t>(count);
   std::vector<double> lower = read_lower_bounds(lower_bounds, n);
@@ -84,23 +78,21 @@ void add_variables(PythonMatrixModel& model, py::handle lower_bounds, py::handle
   refuse_nan(lower, "lower_bounds");
   refuse_nan(upper, "upper_bounds");
   refuse_nan(objective, "obj_values");
-  model.add_variables(lower.data(), lower.size(), upper.data(), upper.size(),
-                      data_or_null(objective), objective.size(), types.data(), types.size(), n);
+  model.add_variables(lower.data(), lower.size(), upper.data(), upper.size(), data_or_null(objective), objective.size(),
+                      types.data(), types.size(), n);
 }
 
-void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q,
-                    velquora::constraint_sense sense, Real r) {
+void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q, velquora::constraint_sense sense, Real r) {
   std::optional<MatrixData> matrix = read_quadratic_part(P, variables_count(model));
   std::vector<double> linear;
   if (!q.is_none()) linear = read_coefficients(q);
   refuse_nan(linear, "q");
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
-    model.add_constraint(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(),
-                         matrix->rows, matrix->cols, r, q_data, linear.size(), sense);
+    model.add_constraint(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(), matrix->rows, matrix->cols,
+                         r, q_data, linear.size(), sense);
   } else if (matrix) {
-    model.add_constraint(matrix->values.data(), matrix->rows, matrix->cols, q_data,
-                         linear.size(), r, sense);
+    model.add_constraint(matrix->values.data(), matrix->rows, matrix->cols, q_data, linear.size(), r, sense);
   } else {
     if (linear.empty()) throw_empty_constraint();
     model.add_constraint(nullptr, 0, 0, q_data, linear.size(), r, sense);
@@ -134,7 +126,7 @@ std::string doc(const char* summary, const char* rest) { return std::string(summ
 
 void bind_matrix_model(py::module_& module) {
   py::class_<PythonMatrixModel> cls(module, "MatrixModel", "Создает экземпляр матричной модели",
-                                  gc_visible_model<PythonMatrixModel>());
+                                    gc_visible_model<PythonMatrixModel>());
   const std::string get_return = "             :return: значение параметра";
   const std::string set_value = "             :param param_value: значение параметра";
   cls.def(py::init<>())
@@ -147,16 +139,14 @@ void bind_matrix_model(py::module_& module) {
            (doc("Получает строковый параметр", kParamName) + get_return).c_str())
       .def("get_bool_param", checked<PythonMatrixModel>(&Model::get_bool_param), py::arg("param_name"),
            (doc("Получает логический параметр", kParamName) + get_return).c_str())
-      .def("set_int_param", checked<PythonMatrixModel>(&Model::set_int_param), py::arg("param_name"), py::arg("param_value"),
-           (doc("Задаёт целочисленный параметр", kParamName) + set_value).c_str())
-      .def("set_dbl_param", checked<PythonMatrixModel>(&Model::set_dbl_param), py::arg("param_name"), py::arg("param_value"),
-           (doc("Задаёт параметр с плавающей точкой", kParamName) + set_value).c_str())
+      .def("set_int_param", checked<PythonMatrixModel>(&Model::set_int_param), py::arg("param_name"),
+           py::arg("param_value"), (doc("Задаёт целочисленный параметр", kParamName) + set_value).c_str())
+      .def("set_dbl_param", checked<PythonMatrixModel>(&Model::set_dbl_param), py::arg("param_name"),
+           py::arg("param_value"), (doc("Задаёт параметр с плавающей точкой", kParamName) + set_value).c_str())
       .def("set_string_param", checked<PythonMatrixModel>(&Model::set_string_param), py::arg("param_name"),
-           py::arg("param_value"),
-           (doc("Задаёт строковый параметр", kParamName) + set_value).c_str())
+           py::arg("param_value"), (doc("Задаёт строковый параметр", kParamName) + set_value).c_str())
       .def("set_bool_param", checked<PythonMatrixModel>(&PythonMatrixModel::set_bool_param), py::arg("param_name"),
-           py::arg("param_value"),
-           (doc("Задаёт логический параметр", kParamName) + set_value).c_str())
+           py::arg("param_value"), (doc("Задаёт логический параметр", kParamName) + set_value).c_str())
       .def("set_log_file", checked<PythonMatrixModel, FilePath>(&Model::set_log_file), py::arg("log_file"),
            "Задать файл для записи лога решения\n\n             :param log_file файл лога")
       .def("write", checked<PythonMatrixModel, FilePath>(&PythonMatrixModel::write), py::arg("file_name"),
@@ -191,8 +181,8 @@ void bind_matrix_model(py::module_& module) {
       .def("get_variables_count", &Model::get_variables_count,
            "Получает количество переменных в модели\n\n            :return: количество "
            "переменных в модели")
-      .def("add_constraint", &add_constraint, py::arg("P") = py::none(),
-           py::arg("q") = py::none(), py::arg("sense"), py::arg("r"),
+      .def("add_constraint", &add_constraint, py::arg("P") = py::none(), py::arg("q") = py::none(), py::arg("sense"),
+           py::arg("r"),
            "Добавляет ограничение в модель с заданными параметрами\n\n            :param P: "
            "матрица квадратичных коэффициентов\n            :param q: вектор коэффициентов "
            "переменных\n            :param sense: тип ограничения ( <=, >= , == )\n            "

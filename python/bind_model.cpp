@@ -61,8 +61,7 @@ const char* const kBoundValue[] = {"значение нижней границы
 
 // The four bound overloads of continuous_var_list or integer_var_list:
 // lists, numbers, number and list, list and number.
-void def_var_lists(py::class_<PyModel>& cls, const char* name, const char* kind,
-                   velquora::variable_type type) {
+void def_var_lists(py::class_<PyModel>& cls, const char* name, const char* kind, velquora::variable_type type) {
   using L = const py::list&;
   cls.def(
          name,
@@ -173,11 +172,11 @@ void bind_model(py::module_& module) {
            py::arg("param_value"),
            "Задаёт строковый параметр\n\n        :param param_name: имя параметра\n        "
            ":param param_value: значение параметра")
-      .def("set_bool_param", checked<PyModel>(&PyModel::set_bool_param), py::arg("param_name"),
-           py::arg("param_value"),
+      .def("set_bool_param", checked<PyModel>(&PyModel::set_bool_param), py::arg("param_name"), py::arg("param_value"),
            "Задаёт логический параметр\n\n        :param param_name: имя параметра\n        "
            ":param param_value: значение параметра")
-      .def("write", checked<PyModel, FilePath>(&PyModel::write), py::arg("file_name"), py::arg("name_mapping_file") = "",
+      .def("write", checked<PyModel, FilePath>(&PyModel::write), py::arg("file_name"),
+           py::arg("name_mapping_file") = "",
            (std::string("Записывает модель в файл. Тип будет определен по расширению\n\n        "
                         ":param file_name: путь к записываемому файлу") +
             kNameMappingDoc)
@@ -195,38 +194,42 @@ void bind_model(py::module_& module) {
             kNameMappingDoc)
                .c_str())
       .def("add_variable", checked<PyModel>(&Model::add_variable), py::arg("lower_bound") = 0.0,
-           py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0,
-           py::arg("var_type") = velquora::continuous, py::arg("var_name") = "",
+           py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0, py::arg("var_type") = velquora::continuous,
+           py::arg("var_name") = "",
            "Добавляет переменную в модель с заданными параметрами\n\n        :param lower_bound: "
            "нижняя граница переменной\n        :param upper_bound: верхняя граница переменной\n   "
            "     :param obj_value: коэффициент к переменной в целевой функции\n        :param "
            "var_type: тип переменной\n        :param var_name: имя переменной\n        :return: "
            "объект новой переменной")
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense, double,
-                             const char*>(&Model::add_constraint)),
-           py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
-           kAddConstraintDoc)
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const QuadExpression&, velquora::constraint_sense, double,
-                             const char*>(&Model::add_constraint)),
-           py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
-           kAddConstraintDoc)
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense,
-                             const LinearExpression&, const char*>(&Model::add_constraint)),
+      .def("add_constraint",
+           checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense, double, const char*>(
+               &Model::add_constraint)),
+           py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"), kAddConstraintDoc)
+      .def("add_constraint",
+           checked<PyModel>(py::overload_cast<const QuadExpression&, velquora::constraint_sense, double, const char*>(
+               &Model::add_constraint)),
+           py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"), kAddConstraintDoc)
+      .def("add_constraint",
+           checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense,
+                                              const LinearExpression&, const char*>(&Model::add_constraint)),
            py::arg("lhs"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
            "Добавляет ограничение в модель с заданными параметрами\n\n        :param lhs: "
            "выражение для ограничения (левая часть)\n        :param sense: переменная знака "
            "ограничения ( <=, >= , == )\n        :param rhs: константное значение в правой части "
            "ограничения\n        :param constr_name: имя ограничения\n        :return: объект "
            "нового ограничения")
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const LinearExpression&, double, double, const char*>(
-               &Model::add_constraint)),
+      .def("add_constraint",
+           checked<PyModel>(
+               py::overload_cast<const LinearExpression&, double, double, const char*>(&Model::add_constraint)),
            py::arg("expr"), py::arg("lower_bound"), py::arg("upper_bound"), py::arg("constr_name"),
            kAddRangeConstraintDoc)
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const QuadExpression&, double, double, const char*>(
-               &Model::add_constraint)),
+      .def("add_constraint",
+           checked<PyModel>(
+               py::overload_cast<const QuadExpression&, double, double, const char*>(&Model::add_constraint)),
            py::arg("expr"), py::arg("lower_bound"), py::arg("upper_bound"), py::arg("constr_name"),
            kAddRangeConstraintDoc)
-      .def("add_constraint", checked<PyModel>(py::overload_cast<const Constraint&, const char*>(&Model::add_constraint)),
+      .def("add_constraint",
+           checked<PyModel>(py::overload_cast<const Constraint&, const char*>(&Model::add_constraint)),
            py::arg("constr"), py::arg("constr_name"),
            "Добавляет уже существующее ограничение в модель\n\n        :param constr: выражение "
            "для ограничения\n        :param constr_name: имя ограничения\n        :return: объект "
@@ -283,12 +286,9 @@ void bind_model(py::module_& module) {
           "Задаёт переменную для оптимизации и тип\n\n        :param var: переменная\n        "
           ":param sense: тип оптимизации")
       .def("set_objective",
-           py::overload_cast<const LinearExpression&, velquora::objective_sense>(
-               &Model::set_objective),
+           py::overload_cast<const LinearExpression&, velquora::objective_sense>(&Model::set_objective),
            py::arg("expr"), py::arg("sense"), kSetObjectiveDoc)
-      .def("set_objective",
-           py::overload_cast<const QuadExpression&, velquora::objective_sense>(
-               &Model::set_objective),
+      .def("set_objective", py::overload_cast<const QuadExpression&, velquora::objective_sense>(&Model::set_objective),
            py::arg("expr"), py::arg("sense"), kSetObjectiveDoc)
       .def("get_objective", &Model::get_objective,
            "Получает выражение целевой функции\n\n        :return: объект выражения")
@@ -300,8 +300,7 @@ void bind_model(py::module_& module) {
       .def("get_name", checked<PyModel>(&Model::get_name), "Получает имя модели\n\n        :return: имя модели")
       .def("set_name", checked<PyModel>(&Model::set_name), py::arg("expr_name"),
            "Задаёт имя модели\n\n        :param expr_name: имя модели")
-      .def("solve", &PyModel::solve,
-           "Стартует оптимизацию модели\n\n        :return: объект с результатом оптимизации")
+      .def("solve", &PyModel::solve, "Стартует оптимизацию модели\n\n        :return: объект с результатом оптимизации")
       .def("solve_remote", checked<PyModel, FilePath>(&PyModel::solve_remote), py::arg("name_mapping_file"),
            "Стартует оптимизацию модели на удаленном сервере в синхронном режиме.         "
            "Предварительно необходимо установить переменную окружения X_API_KEY.\n\n        "
@@ -336,39 +335,40 @@ void bind_model(py::module_& module) {
       .def("get_general_constraints_count", &Model::get_general_constraints_count,
            "Получает количество общих ограничений в модели      :return: количество общих "
            "ограничений в модели")
-      .def("get_general_constraint", py::overload_cast<int>(&Model::get_general_constraint, py::const_),
-           py::arg("idx"),
+      .def("get_general_constraint", py::overload_cast<int>(&Model::get_general_constraint, py::const_), py::arg("idx"),
            "Получает общее ограничение из модели по индексу\n\n        :param idx: индекс "
            "ограничения\n        :return: объект ограничения")
-      .def("get_general_constraint", checked<PyModel>(py::overload_cast<const char*>(&Model::get_general_constraint, py::const_)),
+      .def("get_general_constraint",
+           checked<PyModel>(py::overload_cast<const char*>(&Model::get_general_constraint, py::const_)),
            py::arg("constr_name"),
            "Получает общее ограничение из модели по имени\n\n        :param constr_name: имя "
            "ограничения\n        :return: объект ограничения")
-      .def("add_general_constraint", checked<PyModel>(py::overload_cast<const GeneralExpression&, const Variable&, const char*>(
+      .def("add_general_constraint",
+           checked<PyModel>(py::overload_cast<const GeneralExpression&, const Variable&, const char*>(
                &Model::add_general_constraint)),
            py::arg("expr"), py::arg("var"), py::arg("name"),
            "Добавляет общее ограничение\n\n        :param expr: общее выражение\n        :param "
            "var: переменная\n        :param name: имя ограничения\n        :return: объект "
            "ограничения")
-      .def("add_general_constraint", checked<PyModel>(py::overload_cast<const QuadExpression&, const Variable&, const char*>(
-               &Model::add_general_constraint)),
+      .def("add_general_constraint",
+           checked<PyModel>(
+               py::overload_cast<const QuadExpression&, const Variable&, const char*>(&Model::add_general_constraint)),
            py::arg("expr"), py::arg("var"), py::arg("name"),
            "Добавляет ограничение\n\n        :param expr: квадратичное выражение\n        :param "
            "var: переменная\n        :param name: имя ограничения\n        :return: объект "
            "ограничения")
-      .def("add_general_constraint", checked<PyModel>(py::overload_cast<const LinearExpression&, const Variable&, const char*>(
+      .def("add_general_constraint",
+           checked<PyModel>(py::overload_cast<const LinearExpression&, const Variable&, const char*>(
                &Model::add_general_constraint)),
            py::arg("expr"), py::arg("var"), py::arg("name"),
            "Добавляет ограничение\n\n        :param expr: линейное выражение\n        :param var: "
            "переменная\n        :param name: имя ограничения\n        :return: объект "
            "ограничения")
-      .def("add_general_constraint",
-           py::overload_cast<const GeneralConstraint&>(&Model::add_general_constraint),
+      .def("add_general_constraint", py::overload_cast<const GeneralConstraint&>(&Model::add_general_constraint),
            py::arg("gen_constr"),
            "Добавляет общее ограничение\n\n        :param gen_constr: общее ограничение\n        "
            ":return: объект ограничения")
-      .def("remove", py::overload_cast<const GeneralConstraint&>(&Model::remove),
-           py::arg("constr"),
+      .def("remove", py::overload_cast<const GeneralConstraint&>(&Model::remove), py::arg("constr"),
            "Удаляет общее ограничение из модели\n\n        :param constr: общее ограничение");
 }
 

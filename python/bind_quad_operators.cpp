@@ -29,40 +29,56 @@ void bind_quad_operators(py::class_<QuadExpression>& cls) {
   cls.def("__pow__", &power_of, op);
   def_in_place_with_number(cls);
   // In place, as with a number or a quadratic operand.
-  cls.def("__iadd__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, 1.0); }, op)
-      .def("__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, 1.0); }, op)
-      .def("__iadd__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; },
-           op);
-  def_lifted<std::multiplies<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
-      cls, "__mul__");
-  def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
-      cls, "__truediv__");
-  cls.def("__isub__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, -1.0); }, op)
-      .def("__isub__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, -1.0); }, op)
-      .def("__isub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; },
-           op)
+  cls.def(
+         "__iadd__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, 1.0); }, op)
+      .def(
+          "__iadd__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, 1.0); }, op)
+      .def(
+          "__iadd__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op);
+  def_lifted<std::multiplies<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(cls, "__mul__");
+  def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(cls, "__truediv__");
+  cls.def(
+         "__isub__", [](const QuadExpression& q, const Variable& v) { return add_linear(q, v, -1.0); }, op)
+      .def(
+          "__isub__", [](const QuadExpression& q, const LinearExpression& e) { return add_linear(q, e, -1.0); }, op)
+      .def(
+          "__isub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op)
       .def(py::self += py::self)
       .def(py::self -= py::self)
       .def(py::self + Real())
       .def(Real() + py::self)
-      .def("__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
-      .def("__add__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
-      .def("__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)
+      .def(
+          "__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
+      .def(
+          "__add__", [](const QuadExpression& q, const LinearExpression& e) { return q + e; }, op)
+      .def(
+          "__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)
       .def(py::self + py::self);
   def_differences(cls);
-  cls.def("__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
-      .def("__sub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
-      .def("__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op);
+  cls.def(
+         "__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
+      .def(
+          "__sub__", [](const QuadExpression& q, const LinearExpression& e) { return q - e; }, op)
+      .def(
+          "__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op);
   def_scaling(cls);
   cls.def(py::self >= py::self)
-      .def("__le__", [](const QuadExpression& q, const Variable& v) { return q <= v; }, op)
-      .def("__le__", [](const QuadExpression& q, const LinearExpression& e) { return q <= e; }, op)
-      .def("__ge__", [](const QuadExpression& q, const Variable& v) { return q >= v; }, op)
-      .def("__ge__", [](const QuadExpression& q, const LinearExpression& e) { return q >= e; }, op)
-      .def("__eq__", [](const QuadExpression& q, const Variable& v) { return q == v; }, op)
-      .def("__eq__", [](const QuadExpression& q, const LinearExpression& e) { return q == e; }, op)
-      .def("__eq__", [](const QuadExpression& q, const QuadExpression& r) { return q == r; }, op)
-      .def("__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op);
+      .def(
+          "__le__", [](const QuadExpression& q, const Variable& v) { return q <= v; }, op)
+      .def(
+          "__le__", [](const QuadExpression& q, const LinearExpression& e) { return q <= e; }, op)
+      .def(
+          "__ge__", [](const QuadExpression& q, const Variable& v) { return q >= v; }, op)
+      .def(
+          "__ge__", [](const QuadExpression& q, const LinearExpression& e) { return q >= e; }, op)
+      .def(
+          "__eq__", [](const QuadExpression& q, const Variable& v) { return q == v; }, op)
+      .def(
+          "__eq__", [](const QuadExpression& q, const LinearExpression& e) { return q == e; }, op)
+      .def(
+          "__eq__", [](const QuadExpression& q, const QuadExpression& r) { return q == r; }, op)
+      .def(
+          "__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op);
   def_number_comparisons(cls);
 }
 

@@ -62,9 +62,7 @@ void bind_solve_result(py::module_& module) {
            "Получает количество итераций, проведенных в процессе расчета\n\n        :return: "
            "количество итераций")
       .def("get_variable_value",
-           py::overload_cast<const velquora::Variable&>(&SolveResult::get_variable_value,
-                                                        py::const_),
-           py::arg("var"),
+           py::overload_cast<const velquora::Variable&>(&SolveResult::get_variable_value, py::const_), py::arg("var"),
            "Получает значение переменной в решении\n\n        :param var: объект переменной\n     "
            "   :return: значение переменной в решении")
       .def("get_variable_value",
@@ -77,15 +75,11 @@ void bind_solve_result(py::module_& module) {
            py::arg("var_name"),
            "Получает значение reduced cost в решении по имени\n\n        :param var_name: имя "
            "переменной\n        :return: значение reduced cost в решении")
-      .def("get_reduced_cost",
-           py::overload_cast<const velquora::Variable&>(&SolveResult::get_reduced_cost,
-                                                        py::const_),
+      .def("get_reduced_cost", py::overload_cast<const velquora::Variable&>(&SolveResult::get_reduced_cost, py::const_),
            py::arg("variable"),
            "Получает значение reduced cost в решении \n\n        :param variable: переменная\n   "
            "     :return: значение reduced cost в решении")
-      .def("get_dual_value",
-           py::overload_cast<const velquora::Constraint&>(&SolveResult::get_dual_value,
-                                                          py::const_),
+      .def("get_dual_value", py::overload_cast<const velquora::Constraint&>(&SolveResult::get_dual_value, py::const_),
            py::arg("constraint"),
            "Получает значение dual value\n\n        :param constraint: ограничение\n        "
            ":return: значение dual value в решении")
@@ -95,13 +89,11 @@ void bind_solve_result(py::module_& module) {
            "Получает значение dual value по имени ограниения\n\n        :param constraint_name: "
            "имя ограничения\n        :return: значение dual value в решении")
       .def("get_expression_value",
-           py::overload_cast<const velquora::QuadExpression&>(&SolveResult::get_expression_value,
-                                                              py::const_),
+           py::overload_cast<const velquora::QuadExpression&>(&SolveResult::get_expression_value, py::const_),
            "Получает значение выражения\n\n        :param expr: объект выражения\n        "
            ":return: значение выражения")
       .def("get_expression_value",
-           py::overload_cast<const velquora::LinearExpression&>(
-               &SolveResult::get_expression_value, py::const_),
+           py::overload_cast<const velquora::LinearExpression&>(&SolveResult::get_expression_value, py::const_),
            "Получает значение выражения\n\n        :param expr: объект выражения\n        "
            ":return: значение выражения")
       .def("write_solution", checked<SolveResult, FilePath>(&SolveResult::write_solution), py::arg("file_name"),
@@ -135,24 +127,26 @@ void bind_matrix_solve_result(py::module_& module) {
       .def("get_iterations_count", &MatrixSolveResult::get_iterations_count,
            "Получает количество итераций, проведенных в процессе расчета\n\n                 "
            ":return: количество итераций")
-      .def("write_solution", checked<MatrixSolveResult, FilePath>(&MatrixSolveResult::write_solution), py::arg("file_name"),
+      .def("write_solution", checked<MatrixSolveResult, FilePath>(&MatrixSolveResult::write_solution),
+           py::arg("file_name"),
            "Записывает решение в файл\n\n                :param file_name: путь к файлу решения "
            "для записи")
-      .def("get_solution_vector",
-           [](const MatrixSolveResult& result) {
-             return vector_copy(result, &MatrixSolveResult::get_solution_vector);
-           },
-           "Получает вектор значений переменных\n\n                :return: вектор переменных")
-      .def("get_reduced_costs_vector",
-           [](const MatrixSolveResult& result) {
-             return vector_copy(result, &MatrixSolveResult::get_reduced_costs_vector);
-           },
-           "Получает reduced costs вектор\n\n                :return: вектор reduced costs ")
-      .def("get_dual_values_vector",
-           [](const MatrixSolveResult& result) {
-             return vector_copy(result, &MatrixSolveResult::get_dual_values_vector);
-           },
-           "Получает dual values вектор\n\n                :return: вектор dual values");
+      .def(
+          "get_solution_vector",
+          [](const MatrixSolveResult& result) { return vector_copy(result, &MatrixSolveResult::get_solution_vector); },
+          "Получает вектор значений переменных\n\n                :return: вектор переменных")
+      .def(
+          "get_reduced_costs_vector",
+          [](const MatrixSolveResult& result) {
+            return vector_copy(result, &MatrixSolveResult::get_reduced_costs_vector);
+          },
+          "Получает reduced costs вектор\n\n                :return: вектор reduced costs ")
+      .def(
+          "get_dual_values_vector",
+          [](const MatrixSolveResult& result) {
+            return vector_copy(result, &MatrixSolveResult::get_dual_values_vector);
+          },
+          "Получает dual values вектор\n\n                :return: вектор dual values");
 }
 
 }  // namespace velquorapy

@@ -1,6 +1,6 @@
 #include "python/bindings.h"
-#include "python/operator_bindings.h"
 #include "python/checked_arguments.h"
+#include "python/operator_bindings.h"
 #include "python/repr_text.h"
 
 namespace py = pybind11;
@@ -20,8 +20,7 @@ void bind_variable(py::module_& module) {
            "Получает имя переменной в модели\n\n        :return: имя переменной")
       .def("set_name", checked<Variable>(&Variable::set_name), py::arg("var_name"),
            "Задаёт имя переменной в модели\n\n        :param var_name: имя переменной")
-      .def("get_type", &Variable::get_type,
-           "Получает тип переменной\n\n        :return: тип переменной")
+      .def("get_type", &Variable::get_type, "Получает тип переменной\n\n        :return: тип переменной")
       .def("set_type", &Variable::set_type, py::arg("type"),
            "Задает новый тип переменной в модели\n\n        :param type: новый тип переменной")
       .def("set_upper_bound", checked<Variable>(&Variable::set_upper_bound), py::arg("upper_bound"),

@@ -39,19 +39,28 @@ void bind_variable_operators(py::class_<Variable>& cls) {
       .def(py::self == py::self)
       .def(py::self == Real())
       .def("__pow__", &variable_power, op)
-      .def("__mul__", [](const Variable& v, const LinearExpression& e) { return v * e; }, op);
+      .def(
+          "__mul__", [](const Variable& v, const LinearExpression& e) { return v * e; }, op);
   def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");
-  cls.def("__mul__", [](const Variable& v, const GeneralExpression& g) { return g * v; }, op);
-  def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(
-      cls, "__truediv__");
-  cls.def("__add__", [](const Variable& v, const LinearExpression& e) { return v + e; }, op)
-      .def("__add__", [](const Variable& v, const QuadExpression& q) { return v + q; }, op)
-      .def("__add__", [](const Variable& v, const GeneralExpression& g) { return g + v; }, op)
-      .def("__sub__", [](const Variable& v, const LinearExpression& e) { return v - e; }, op)
-      .def("__sub__", [](const Variable& v, const QuadExpression& q) { return v - q; }, op)
-      .def("__sub__", [](const Variable& v, const GeneralExpression& g) { return -g + v; }, op)
-      .def("__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
-      .def("__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
+  cls.def(
+      "__mul__", [](const Variable& v, const GeneralExpression& g) { return g * v; }, op);
+  def_lifted<std::divides<>, Variable, LinearExpression, QuadExpression, GeneralExpression>(cls, "__truediv__");
+  cls.def(
+         "__add__", [](const Variable& v, const LinearExpression& e) { return v + e; }, op)
+      .def(
+          "__add__", [](const Variable& v, const QuadExpression& q) { return v + q; }, op)
+      .def(
+          "__add__", [](const Variable& v, const GeneralExpression& g) { return g + v; }, op)
+      .def(
+          "__sub__", [](const Variable& v, const LinearExpression& e) { return v - e; }, op)
+      .def(
+          "__sub__", [](const Variable& v, const QuadExpression& q) { return v - q; }, op)
+      .def(
+          "__sub__", [](const Variable& v, const GeneralExpression& g) { return -g + v; }, op)
+      .def(
+          "__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
+      .def(
+          "__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
 }
 
 }  // namespace velquorapy

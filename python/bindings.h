@@ -16,10 +16,10 @@ void bind_linear_expression(pybind11::module_& m);
 void bind_quad_expression(pybind11::module_& m);
 void bind_general_expression(pybind11::module_& m);
 void bind_model(pybind11::module_& m);
-void bind_exception(pybind11::module_& m);     // VelquoraException and its translation
+void bind_exception(pybind11::module_& m);  // VelquoraException and its translation
 void bind_sum(pybind11::module_& m);
 void bind_matrix_model(pybind11::module_& m);
 void bind_matrix_solve_result(pybind11::module_& m);
-void bind_math_func(pybind11::module_& m);     // MathFunc, after GeneralExpression
+void bind_math_func(pybind11::module_& m);  // MathFunc, after GeneralExpression
 
 }  // namespace velquorapy

@@ -31,8 +31,7 @@ std::string text_bytes(py::handle text) {
 
 py::str name_text(const char* name) {
   if (name == nullptr) return py::str();
-  PyObject* decoded =
-      PyUnicode_Decode(name, static_cast<Py_ssize_t>(std::strlen(name)), "utf-8", "surrogateescape");
+  PyObject* decoded = PyUnicode_Decode(name, static_cast<Py_ssize_t>(std::strlen(name)), "utf-8", "surrogateescape");
   if (decoded == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(decoded);
 }

@@ -55,35 +55,65 @@ template <class T>
 using value_operand = std::enable_if_t<!std::is_same_v<std::decay_t<T>, pybind11::detail::self_t>>;
 
 template <class L, class = value_operand<L>>
-auto operator+(const L& l, Real r) -> decltype(l + r.value) { return l + r.value; }
+auto operator+(const L& l, Real r) -> decltype(l + r.value) {
+  return l + r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator-(const L& l, Real r) -> decltype(l - r.value) { return l - r.value; }
+auto operator-(const L& l, Real r) -> decltype(l - r.value) {
+  return l - r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator*(const L& l, Real r) -> decltype(l * r.value) { return l * r.value; }
+auto operator*(const L& l, Real r) -> decltype(l * r.value) {
+  return l * r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator/(const L& l, Real r) -> decltype(l / r.value) { return l / r.value; }
+auto operator/(const L& l, Real r) -> decltype(l / r.value) {
+  return l / r.value;
+}
 template <class R, class = value_operand<R>>
-auto operator+(Real l, const R& r) -> decltype(l.value + r) { return l.value + r; }
+auto operator+(Real l, const R& r) -> decltype(l.value + r) {
+  return l.value + r;
+}
 template <class R, class = value_operand<R>>
-auto operator-(Real l, const R& r) -> decltype(l.value - r) { return l.value - r; }
+auto operator-(Real l, const R& r) -> decltype(l.value - r) {
+  return l.value - r;
+}
 template <class R, class = value_operand<R>>
-auto operator*(Real l, const R& r) -> decltype(l.value * r) { return l.value * r; }
+auto operator*(Real l, const R& r) -> decltype(l.value * r) {
+  return l.value * r;
+}
 template <class R, class = value_operand<R>>
-auto operator/(Real l, const R& r) -> decltype(l.value / r) { return l.value / r; }
+auto operator/(Real l, const R& r) -> decltype(l.value / r) {
+  return l.value / r;
+}
 template <class L, class = value_operand<L>>
-auto operator+=(L& l, Real r) -> decltype(l += r.value) { return l += r.value; }
+auto operator+=(L& l, Real r) -> decltype(l += r.value) {
+  return l += r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator-=(L& l, Real r) -> decltype(l -= r.value) { return l -= r.value; }
+auto operator-=(L& l, Real r) -> decltype(l -= r.value) {
+  return l -= r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator*=(L& l, Real r) -> decltype(l *= r.value) { return l *= r.value; }
+auto operator*=(L& l, Real r) -> decltype(l *= r.value) {
+  return l *= r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator/=(L& l, Real r) -> decltype(l /= r.value) { return l /= r.value; }
+auto operator/=(L& l, Real r) -> decltype(l /= r.value) {
+  return l /= r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator<=(const L& l, Real r) -> decltype(l <= r.value) { return l <= r.value; }
+auto operator<=(const L& l, Real r) -> decltype(l <= r.value) {
+  return l <= r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator>=(const L& l, Real r) -> decltype(l >= r.value) { return l >= r.value; }
+auto operator>=(const L& l, Real r) -> decltype(l >= r.value) {
+  return l >= r.value;
+}
 template <class L, class = value_operand<L>>
-auto operator==(const L& l, Real r) -> decltype(l == r.value) { return l == r.value; }
+auto operator==(const L& l, Real r) -> decltype(l == r.value) {
+  return l == r.value;
+}
 
 namespace checked_detail {
 

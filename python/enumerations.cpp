@@ -19,12 +19,10 @@ bool same_member(const py::object& a, const py::object& b) {
 // itself, stays.
 template <typename Enum>
 py::enum_<Enum>& same_type_equality(py::enum_<Enum>& e) {
-  e.attr("__eq__") = py::cpp_function(
-      [](const py::object& a, const py::object& b) { return same_member(a, b); },
-      py::name("__eq__"), py::is_method(e), py::arg("other"));
-  e.attr("__ne__") = py::cpp_function(
-      [](const py::object& a, const py::object& b) { return !same_member(a, b); },
-      py::name("__ne__"), py::is_method(e), py::arg("other"));
+  e.attr("__eq__") = py::cpp_function([](const py::object& a, const py::object& b) { return same_member(a, b); },
+                                      py::name("__eq__"), py::is_method(e), py::arg("other"));
+  e.attr("__ne__") = py::cpp_function([](const py::object& a, const py::object& b) { return !same_member(a, b); },
+                                      py::name("__ne__"), py::is_method(e), py::arg("other"));
   return e;
 }
 

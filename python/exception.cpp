@@ -15,8 +15,7 @@ namespace velquorapy {
 
 void bind_exception(py::module_& m) {
   // Lives as long as the process: the translator may run until exit.
-  static PyObject* const exception_type =
-      PyErr_NewException("velquorapy.VelquoraException", PyExc_Exception, nullptr);
+  static PyObject* const exception_type = PyErr_NewException("velquorapy.VelquoraException", PyExc_Exception, nullptr);
   if (exception_type == nullptr) throw py::error_already_set();
   m.attr("VelquoraException") = py::handle(exception_type);
 

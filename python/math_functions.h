@@ -33,21 +33,58 @@ class MathFunc {
     return binary(type, first, lift(b));
   }
 
-  template <class X> static velquora::GeneralExpression sqrt(const X& x) { return apply(velquora::func_square_root, x); }
-  template <class X> static velquora::GeneralExpression sqr(const X& x) { return apply(velquora::func_sqr, x); }
-  template <class X> static velquora::GeneralExpression exp(const X& x) { return apply(velquora::func_exp, x); }
-  template <class X> static velquora::GeneralExpression log(const X& x) { return apply(velquora::func_log, x); }
-  template <class X> static velquora::GeneralExpression log2(const X& x) { return apply(velquora::func_log2, x); }
-  template <class X> static velquora::GeneralExpression log10(const X& x) { return apply(velquora::func_log10, x); }
-  template <class X> static velquora::GeneralExpression sin(const X& x) { return apply(velquora::func_sin, x); }
-  template <class X> static velquora::GeneralExpression cos(const X& x) { return apply(velquora::func_cos, x); }
-  template <class X> static velquora::GeneralExpression tan(const X& x) { return apply(velquora::func_tan, x); }
-  template <class X> static velquora::GeneralExpression logistic(const X& x) { return apply(velquora::func_logistic, x); }
-  template <class X> static velquora::GeneralExpression tanh(const X& x) { return apply(velquora::func_tanh, x); }
+  template <class X>
+  static velquora::GeneralExpression sqrt(const X& x) {
+    return apply(velquora::func_square_root, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression sqr(const X& x) {
+    return apply(velquora::func_sqr, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression exp(const X& x) {
+    return apply(velquora::func_exp, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression log(const X& x) {
+    return apply(velquora::func_log, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression log2(const X& x) {
+    return apply(velquora::func_log2, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression log10(const X& x) {
+    return apply(velquora::func_log10, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression sin(const X& x) {
+    return apply(velquora::func_sin, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression cos(const X& x) {
+    return apply(velquora::func_cos, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression tan(const X& x) {
+    return apply(velquora::func_tan, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression logistic(const X& x) {
+    return apply(velquora::func_logistic, x);
+  }
+  template <class X>
+  static velquora::GeneralExpression tanh(const X& x) {
+    return apply(velquora::func_tanh, x);
+  }
   template <class A, class B>
-  static velquora::GeneralExpression pow(const A& a, const B& b) { return apply(velquora::func_pow, a, b); }
+  static velquora::GeneralExpression pow(const A& a, const B& b) {
+    return apply(velquora::func_pow, a, b);
+  }
   template <class A, class B>
-  static velquora::GeneralExpression signpow(const A& a, const B& b) { return apply(velquora::func_signpow, a, b); }
+  static velquora::GeneralExpression signpow(const A& a, const B& b) {
+    return apply(velquora::func_signpow, a, b);
+  }
 
  private:
   static velquora::GeneralExpression unary(velquora::gen_expr_type type, const velquora::GeneralExpression& x);

@@ -4,8 +4,7 @@ namespace velquorapy {
 namespace {
 
 void set_locale_of(int32_t language) {
-  velquora::cpp_impl::set_ctype_locale_utf8_only(
-      velquora::cpp_impl::MessageCatalog::locale_name(language));
+  velquora::cpp_impl::set_ctype_locale_utf8_only(velquora::cpp_impl::MessageCatalog::locale_name(language));
 }
 
 }  // namespace

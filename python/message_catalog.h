@@ -19,8 +19,8 @@ extern CatalogTable kChineseCatalog;
 // One process-wide instance, set up once when the module is loaded:
 // language 0 (Russian) and its table, then the locale step.
 struct MessageCatalog {
-  int32_t language;            // 0 Russian, 1 English, 2 Chinese
-  const CatalogTable* table;   // texts of the current language
+  int32_t language;           // 0 Russian, 1 English, 2 Chinese
+  const CatalogTable* table;  // texts of the current language
 
   static MessageCatalog& instance();
 

@@ -75,7 +75,8 @@ bool initialised(PyObject* object) {
 }
 
 [[noreturn]] void never_initialised(PyObject* object) {
-  throw py::type_error(std::string(Py_TYPE(object)->tp_name) + " object was never initialised (__init__ was not called)");
+  throw py::type_error(std::string(Py_TYPE(object)->tp_name) +
+                       " object was never initialised (__init__ was not called)");
 }
 
 void check_and_note(const std::shared_ptr<ModelUse>& use) {

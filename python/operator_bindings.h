@@ -57,9 +57,8 @@ void def_number_comparisons(pybind11::class_<Expression>& cls) {
 // being lift.
 template <typename Op, typename... Others, typename Self>
 void def_lifted(pybind11::class_<Self>& cls, const char* name) {
-  (cls.def(name,
-           [](const Self& self, const Others& other) { return Op()(lift(self), other); },
-           pybind11::is_operator()),
+  (cls.def(
+       name, [](const Self& self, const Others& other) { return Op()(lift(self), other); }, pybind11::is_operator()),
    ...);
 }
 

@@ -35,8 +35,19 @@ std::regex wildcard_to_regex(const std::string& pattern, bool case_sensitive) {
     switch (ch) {
       case '?': expression += '.'; break;
       case '*': expression += ".*"; break;
-      case '\\': case '^': case '.': case '$': case '|': case '(': case ')':
-      case '{': case '}': case '[': case ']': case '+': case '/':
+      case '\\':
+      case '^':
+      case '.':
+      case '$':
+      case '|':
+      case '(':
+      case ')':
+      case '{':
+      case '}':
+      case '[':
+      case ']':
+      case '+':
+      case '/':
         expression += '\\';
         expression += ch;
         break;
@@ -96,8 +107,7 @@ std::string& rtrim(std::string& text, const std::string& chars) {
 std::string& trim(std::string& text, const std::string& chars) { return ltrim(rtrim(text, chars), chars); }
 
 bool contains_char(int ch, const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [ch](char c) { return c == ch || static_cast<unsigned char>(c) == ch; });
+  return std::any_of(text.begin(), text.end(), [ch](char c) { return c == ch || static_cast<unsigned char>(c) == ch; });
 }
 
 bool consists_of(const std::string& text, const std::string& chars) {
@@ -134,8 +144,7 @@ std::string to_upper(std::string text) {
 
 std::string replace_all(std::string text, const std::string& search, const std::string& replacement) {
   if (search.empty()) return text;
-  for (std::size_t at = text.find(search); at != std::string::npos;
-       at = text.find(search, at + replacement.size())) {
+  for (std::size_t at = text.find(search); at != std::string::npos; at = text.find(search, at + replacement.size())) {
     text.replace(at, search.size(), replacement);
   }
   return text;

@@ -22,9 +22,7 @@ std::ostringstream number_stream() {
 const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
 
 // " + " or " - " and the absolute value.
-void write_signed(std::ostringstream& out, double value) {
-  out << (value > 0 ? " + " : " - ") << std::fabs(value);
-}
+void write_signed(std::ostringstream& out, double value) { out << (value > 0 ? " + " : " - ") << std::fabs(value); }
 
 std::string linear_terms_text(const velquora::LinearExpression& linear) {
   std::ostringstream out = number_stream();
@@ -110,8 +108,7 @@ class GeneralExpressionText {
   };
 
   static bool is_operator(velquora::gen_expr_type type) {
-    return type == velquora::plus || type == velquora::multiply || type == velquora::minus ||
-           type == velquora::divide;
+    return type == velquora::plus || type == velquora::multiply || type == velquora::minus || type == velquora::divide;
   }
   static char separator(const Frame& frame) { return frame.type == velquora::plus ? '+' : '*'; }
 
@@ -212,8 +209,8 @@ const char* variable_type_name(velquora::variable_type type) {
 }
 
 const char* solution_status_name(velquora::solution_status status) {
-  static const char* const names[] = {"invalid",   "optimal",   "feasible", "infeasible",
-                                      "unbounded", "infeasible or unbounded", "imprecise"};
+  static const char* const names[] = {
+      "invalid", "optimal", "feasible", "infeasible", "unbounded", "infeasible or unbounded", "imprecise"};
   return status >= 0 && status < 7 ? names[status] : "unknown";
 }
 
@@ -223,18 +220,17 @@ const char* iis_status_name(int status) {
 }
 
 const char* function_name(velquora::gen_expr_type type) {
-  static const char* const names[] = {"sqrt", "sqr", "pow",  "exp", "log",      "log2",   "log10",
-                                      "sin",  "cos", "tan",  "logistic", "tanh", "signpow"};
-  return type >= velquora::func_square_root && type <= velquora::func_signpow
-             ? names[type - velquora::func_square_root]
-             : "";
+  static const char* const names[] = {"sqrt", "sqr", "pow", "exp",      "log",  "log2",   "log10",
+                                      "sin",  "cos", "tan", "logistic", "tanh", "signpow"};
+  return type >= velquora::func_square_root && type <= velquora::func_signpow ? names[type - velquora::func_square_root]
+                                                                              : "";
 }
 
 std::string to_string(const velquora::Variable& variable) {
   std::ostringstream out = number_stream();
   out.precision(3);
-  out << variable_type_name(variable.get_type()) << ": " << variable.get_lower_bound() << " <= "
-      << text_or_empty(variable.get_name()) << " <= " << variable.get_upper_bound();
+  out << variable_type_name(variable.get_type()) << ": " << variable.get_lower_bound()
+      << " <= " << text_or_empty(variable.get_name()) << " <= " << variable.get_upper_bound();
   return out.str();
 }
 
@@ -250,8 +246,8 @@ std::string to_string(const velquora::Constraint& constraint) {
   std::ostringstream out = number_stream();
   if (const char* name = constraint.get_name()) out << name << ": ";
   out.precision(3);
-  out << constraint.get_lower_bound() << " <=" << to_string(constraint.get_linear_expression()) << " <= "
-      << constraint.get_upper_bound();
+  out << constraint.get_lower_bound() << " <=" << to_string(constraint.get_linear_expression())
+      << " <= " << constraint.get_upper_bound();
   return out.str();
 }
 
@@ -263,8 +259,7 @@ std::string to_string(const velquora::GeneralConstraint& constraint) {
   std::string text;
   const char* name = constraint.get_name();
   if (name != nullptr && *name != '\0') text = std::string(name) + ": ";
-  return text + text_or_empty(constraint.get_variable().get_name()) + " == " +
-         to_string(constraint.get_expression());
+  return text + text_or_empty(constraint.get_variable().get_name()) + " == " + to_string(constraint.get_expression());
 }
 
 std::string to_string(const velquora::SolveResult& result) {

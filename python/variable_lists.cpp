@@ -58,8 +58,8 @@ void check_upper(const py::list& indices, const py::list& ub) {
 
 }  // namespace
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb,
-                      const py::list& ub, velquora::variable_type type, const char* name) {
+py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb, const py::list& ub,
+                      velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
   check_upper(indices, ub);
   return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundPerIndex{ub, "ub"}, type, name);
@@ -70,14 +70,14 @@ py::list add_var_list(velquora::Model& model, const py::list& indices, double lb
   return add_variables(model, indices, BoundForAll{lb}, BoundForAll{ub}, type, name);
 }
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, double lb,
-                      const py::list& ub, velquora::variable_type type, const char* name) {
+py::list add_var_list(velquora::Model& model, const py::list& indices, double lb, const py::list& ub,
+                      velquora::variable_type type, const char* name) {
   check_upper(indices, ub);
   return add_variables(model, indices, BoundForAll{lb}, BoundPerIndex{ub, "ub"}, type, name);
 }
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb,
-                      double ub, velquora::variable_type type, const char* name) {
+py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb, double ub,
+                      velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
   return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundForAll{ub}, type, name);
 }

@@ -53,12 +53,9 @@ void ComputeIisResultLocal::Release() { delete this; }
 int ComputeIisResultLocal::GetModelStatus() {
   clear_error();
   switch (run_info.model_status) {
-    case kEngineInfeasible:
-      return kStatusInfeasible;
-    case kEngineFeasible:
-      return kStatusFeasible;
-    default:
-      return kStatusUnknown;
+    case kEngineInfeasible: return kStatusInfeasible;
+    case kEngineFeasible: return kStatusFeasible;
+    default: return kStatusUnknown;
   }
 }
 

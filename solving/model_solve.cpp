@@ -8,12 +8,12 @@
 
 #include <boost/system/system_error.hpp>
 
-#include "cloud/service/calculation_log.h"
-#include "cloud/service/client_state.h"
 #include "cloud/launch_parameters.h"
 #include "cloud/remote_error.h"
-#include "cloud/session_log.h"
+#include "cloud/service/calculation_log.h"
+#include "cloud/service/client_state.h"
 #include "cloud/service/stop_signals.h"
+#include "cloud/session_log.h"
 #include "core/catalog_ids.h"
 #include "core/error_info.h"
 #include "core/message_catalog.h"

@@ -23,9 +23,8 @@ namespace {
 
 bool ends_with_lower(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(b)) == a;
-  });
+  return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
 }
 
 std::string cannot_write_text(const std::string& path) {
@@ -60,7 +59,8 @@ std::string remote_model_file_name(const std::string& model_name, bool neutral) 
 
 PrivateFolder::PrivateFolder(const std::string& parent) {
   std::error_code error;
-  const std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(error) : std::filesystem::path(parent);
+  const std::filesystem::path base =
+      parent.empty() ? std::filesystem::temp_directory_path(error) : std::filesystem::path(parent);
   std::string pattern = (base / "velquora-XXXXXX").string();
   if (error || mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error(cannot_write_text(base.string()));
   path_ = pattern;

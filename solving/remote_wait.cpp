@@ -3,10 +3,10 @@
 #include <chrono>
 #include <exception>
 
+#include "cloud/remote_error.h"
 #include "cloud/service/calculation_log.h"
 #include "cloud/service/calculation_status.h"
 #include "cloud/service/client_state.h"
-#include "cloud/remote_error.h"
 #include "cloud/service/result_download.h"
 #include "cloud/service/service_requests.h"
 #include "cloud/service/stop_signals.h"

@@ -51,8 +51,7 @@ CalculationSettings calculation_settings_from(const VelquoraOptions& options, ob
     doubles[name] = get_option_double(options, name);
   }
 
-  settings.bool_settings["log_to_console"] =
-      read_or(false, [&] { return get_option_bool(options, "log_to_console"); });
+  settings.bool_settings["log_to_console"] = read_or(false, [&] { return get_option_bool(options, "log_to_console"); });
   const std::string& log_file = get_option_string(options, "log_file");
   if (!log_file.empty()) strings["log_file"] = log_file;
   return settings;

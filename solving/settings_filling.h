@@ -3,8 +3,8 @@
 // What a remote calculation is told: the settings taken from a model's
 // options, its objective sense and the environment.
 
-#include "core/remote_settings.h"
 #include "core/options/options.h"
+#include "core/remote_settings.h"
 #include "velquora/base.h"
 
 namespace velquora::cpp_impl {

@@ -25,18 +25,12 @@ solution_status SolveResultLocal::GetSolutionStatus() {
   clear_error();
   switch (run_info.model_status) {
     case kEngineOptimal:
-    case kEngineOptimalWithinGap:
-      return optimal;
-    case kEngineInfeasible:
-      return infeasible;
-    case kEngineInfeasibleOrUnbounded:
-      return infeasible_or_unbounded;
-    case kEngineUnbounded:
-      return unbounded;
-    case kEngineImprecise:
-      return imprecise;
-    default:
-      break;
+    case kEngineOptimalWithinGap: return optimal;
+    case kEngineInfeasible: return infeasible;
+    case kEngineInfeasibleOrUnbounded: return infeasible_or_unbounded;
+    case kEngineUnbounded: return unbounded;
+    case kEngineImprecise: return imprecise;
+    default: break;
   }
   const bool stopped = run_info.model_status >= kEngineFirstStopped && run_info.model_status <= kEngineLastStopped;
   return stopped && !std::isinf(run_info.objective_value) ? feasible : invalid_solution;
@@ -81,10 +75,8 @@ const std::vector<double>* SolveResultLocal::ready_array(ResultArray array) cons
   if (!complete || !solution.indexed_values) return nullptr;
   const UniversalSolution::IndexedValues& indexed = *solution.indexed_values;
   switch (array) {
-    case ResultArray::values:
-      return &indexed.column_values;
-    case ResultArray::duals:
-      return indexed.row_duals.empty() ? nullptr : &indexed.row_duals;
+    case ResultArray::values: return &indexed.column_values;
+    case ResultArray::duals: return indexed.row_duals.empty() ? nullptr : &indexed.row_duals;
     case ResultArray::reduced_costs:
       return indexed.column_reduced_costs.empty() ? nullptr : &indexed.column_reduced_costs;
   }

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "cloud/remote_error.h"
 #include "cloud/service/calculation_status.h"
 #include "cloud/service/client.h"
-#include "cloud/remote_error.h"
 #include "cloud/service/result_download.h"
 #include "cloud/service/service_requests.h"
 #include "cloud/session_log.h"
@@ -32,7 +32,8 @@ SolveResultRemote::SolveResultRemote(const std::string& calc_uid, const std::str
   map_names(name_mapping_file);
 }
 
-SolveResultRemote::SolveResultRemote(std::shared_ptr<ModelBuilder> model, const nimbarest::RemoteResultData& remote_data)
+SolveResultRemote::SolveResultRemote(std::shared_ptr<ModelBuilder> model,
+                                     const nimbarest::RemoteResultData& remote_data)
     : SolutionResult(std::move(model)), data(remote_data) {
   RemoteSolveStatusMap();
 }

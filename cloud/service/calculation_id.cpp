@@ -9,8 +9,7 @@ namespace {
 constexpr std::size_t kMaxIdLength = 128;
 
 bool is_id_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 }  // namespace
 
@@ -20,8 +19,7 @@ bool is_valid_calculation_id(const std::string& id) {
 
 void check_calculation_id(const std::string& id) {
   if (!is_valid_calculation_id(id)) {
-    throw std::runtime_error(
-        "invalid calculation id: it must be 1 to 128 ASCII letters, digits, '-' or '_'");
+    throw std::runtime_error("invalid calculation id: it must be 1 to 128 ASCII letters, digits, '-' or '_'");
   }
 }
 

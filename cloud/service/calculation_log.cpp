@@ -8,8 +8,7 @@
 
 namespace nimbarest {
 
-HttpsResponse get_calculation_log_response(const std::string& calc_uid, std::uint64_t offset,
-                                           std::int32_t timeout) {
+HttpsResponse get_calculation_log_response(const std::string& calc_uid, std::uint64_t offset, std::int32_t timeout) {
   HeaderFields extra;
   if (offset > 0) extra.emplace_back("Range", "bytes=" + std::to_string(offset - 1) + "-");
   return get_response_with_retries(calc_uid, "log", timeout, extra);
@@ -46,8 +45,7 @@ std::string take_new_log_part(std::uint64_t& log_length, const std::string& text
 
 std::string read_new_log_part(std::uint64_t& log_length) {
   const std::uint64_t offset = log_length;
-  const HttpsResponse reply =
-      get_calculation_log_response(client_state().calc_uid, offset, remote_timeout_setting());
+  const HttpsResponse reply = get_calculation_log_response(client_state().calc_uid, offset, remote_timeout_setting());
   return take_new_log_part(log_length, reply.body(), log_reply_start(reply, offset));
 }
 

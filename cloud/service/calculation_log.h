@@ -14,10 +14,8 @@ namespace nimbarest {
 // The log of a calculation from byte `offset` on (the whole log for 0):
 // "Range: bytes=<offset - 1>-" for an offset above 0. Retried as
 // get_with_retries.
-HttpsResponse get_calculation_log_response(const std::string& calc_uid, std::uint64_t offset,
-                                           std::int32_t timeout);
-inline std::string get_calculation_log(const std::string& calc_uid, std::uint64_t offset,
-                                       std::int32_t timeout) {
+HttpsResponse get_calculation_log_response(const std::string& calc_uid, std::uint64_t offset, std::int32_t timeout);
+inline std::string get_calculation_log(const std::string& calc_uid, std::uint64_t offset, std::int32_t timeout) {
   return get_calculation_log_response(calc_uid, offset, timeout).body();
 }
 

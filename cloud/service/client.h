@@ -16,8 +16,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/remote_settings.h"
 #include "cloud/temporary_path.h"
+#include "core/remote_settings.h"
 
 namespace nimbarest {
 
@@ -40,10 +40,13 @@ class Client {
   // cannot be opened leaves the output on the console) or closes the
   // stream of an earlier client when none is named, and takes the address
   // from NIMBAREST_TEST_SERVER_ADDRESS when that is set, saying so.
-  Client(std::unique_ptr<velquora::cpp_impl::TemporaryPath> model_file, const velquora::cpp_impl::CalculationSettings& settings,
-         std::unique_ptr<velquora::cpp_impl::TemporaryPath> start_file, RemoteOperationLock lock = RemoteOperationLock());
+  Client(std::unique_ptr<velquora::cpp_impl::TemporaryPath> model_file,
+         const velquora::cpp_impl::CalculationSettings& settings,
+         std::unique_ptr<velquora::cpp_impl::TemporaryPath> start_file,
+         RemoteOperationLock lock = RemoteOperationLock());
   // A client without files: a log or a result fetched by calculation id.
-  explicit Client(const velquora::cpp_impl::CalculationSettings& settings, RemoteOperationLock lock = RemoteOperationLock());
+  explicit Client(const velquora::cpp_impl::CalculationSettings& settings,
+                  RemoteOperationLock lock = RemoteOperationLock());
 
   // Closes the log file: it belongs to this operation only.
   ~Client();
@@ -54,11 +57,10 @@ class Client {
   // Sends the calculation request (retried only while it cannot have
   // reached the service), stores the calculation id, upload address and
   // form fields of the reply, then uploads the start file and the model
-  // file (gzip-compressed), each removed when its upload ends. Failures: std::logic_error "api_key_not_set"; std::runtime_error
-  // "invalid_api_key", "Http result : <status>", the cannot-start text after
-  // three failed connections, an invalid calculation id, and the upload's
-  // failures; boost::system::system_error for a failure once the request
-  // was sent and for a reply that is not the JSON object it must be.
+  // file (gzip-compressed), each removed when its upload ends. Failures: std::logic_error "api_key_not_set";
+  // std::runtime_error "invalid_api_key", "Http result : <status>", the cannot-start text after three failed
+  // connections, an invalid calculation id, and the upload's failures; boost::system::system_error for a failure once
+  // the request was sent and for a reply that is not the JSON object it must be.
   void init_calculation();
 
  private:

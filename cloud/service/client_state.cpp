@@ -13,9 +13,7 @@ ClientState& client_state() {
   return *state;
 }
 
-std::int32_t remote_timeout_setting() {
-  return client_state().settings.int_settings["remote_timeout"];
-}
+std::int32_t remote_timeout_setting() { return client_state().settings.int_settings["remote_timeout"]; }
 
 std::string http_proxy_setting() { return client_state().settings.string_settings["http_proxy"]; }
 

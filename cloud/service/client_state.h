@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "core/remote_settings.h"
 #include "cloud/session_log_file.h"
+#include "core/remote_settings.h"
 
 namespace nimbarest {
 

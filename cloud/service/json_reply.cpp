@@ -21,9 +21,7 @@ class MemberCollector {
 
   bool null() { return value(JsonMember::Kind::literal, "null"); }
   bool boolean(bool flag) { return value(JsonMember::Kind::literal, flag ? "true" : "false"); }
-  bool number_integer(Json::number_integer_t number) {
-    return value(JsonMember::Kind::number, std::to_string(number));
-  }
+  bool number_integer(Json::number_integer_t number) { return value(JsonMember::Kind::number, std::to_string(number)); }
   bool number_unsigned(Json::number_unsigned_t number) {
     return value(JsonMember::Kind::number, std::to_string(number));
   }

@@ -31,14 +31,11 @@ double RemoteResultData::detail(const std::string& key) const {
   return found == details.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
 }
 
-std::int32_t RemoteResultData::iterations_count() const {
-  return count_from<std::int32_t>(detail("iterations"));
-}
+std::int32_t RemoteResultData::iterations_count() const { return count_from<std::int32_t>(detail("iterations")); }
 
 std::int64_t RemoteResultData::processed_nodes_count() const {
   return count_from<std::int64_t>(detail("processed_nodes"));
 }
-
 
 namespace {
 

@@ -28,7 +28,6 @@ struct RemoteResultData {
   std::int64_t processed_nodes_count() const;
 };
 
-
 class JsonReply;
 
 // Reads a details reply: the six numbers, then the text

@@ -6,8 +6,8 @@
 #include "cloud/service/calculation_id.h"
 #include "cloud/service/client_state.h"
 #include "cloud/service/json_reply.h"
-#include "cloud/transport/redirect_location.h"
 #include "cloud/session_log.h"
+#include "cloud/transport/redirect_location.h"
 #include "core/catalog_ids.h"
 
 namespace nimbarest {
@@ -36,9 +36,7 @@ bool holds_control_characters(const std::string& key) {
   return false;
 }
 
-[[noreturn]] void throw_status(unsigned status) {
-  throw std::runtime_error("Http result : " + std::to_string(status));
-}
+[[noreturn]] void throw_status(unsigned status) { throw std::runtime_error("Http result : " + std::to_string(status)); }
 
 bool is_redirect(unsigned status) { return status >= 300 && status <= 399; }
 
@@ -51,8 +49,8 @@ void set_api_key_header(http::request<http::string_body>& message) {
   message.set("X-API-KEY", key);
 }
 
-HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix,
-                                     std::int32_t timeout, const HeaderFields& extra) {
+HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix, std::int32_t timeout,
+                                     const HeaderFields& extra) {
   check_calculation_id(calc_uid);
   HttpsRequest request = get_request(suffix, timeout, extra);
   set_api_key_header(request.message);
@@ -68,8 +66,8 @@ HttpsResponse get_following_redirect(const std::string& calc_uid, const std::str
   return response;
 }
 
-HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix,
-                                        std::int32_t timeout, const HeaderFields& extra) {
+HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix, std::int32_t timeout,
+                                        const HeaderFields& extra) {
   check_calculation_id(calc_uid);
   for (int attempt = 1;; ++attempt) {
     try {

@@ -29,17 +29,17 @@ void set_api_key_header(http::request<http::string_body>& message);
 // status), never a body taken as the answer. An id that is not valid fails
 // before anything is sent. The replies to "status" and "details" may take
 // kJsonReplyBodyLimit bytes.
-HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix,
-                                     std::int32_t timeout, const HeaderFields& extra = {});
+HttpsResponse get_following_redirect(const std::string& calc_uid, const std::string& suffix, std::int32_t timeout,
+                                     const HeaderFields& extra = {});
 
 // Up to 3 attempts of get_following_redirect, 100 ms after the first failed
 // one and 200 ms after the second; the third failure leaves as it is. An
 // invalid id fails at once, and a stop signal ends it with StopRequested.
-HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix,
-                                        std::int32_t timeout, const HeaderFields& extra = {});
+HttpsResponse get_response_with_retries(const std::string& calc_uid, const std::string& suffix, std::int32_t timeout,
+                                        const HeaderFields& extra = {});
 
-inline std::string get_with_retries(const std::string& calc_uid, const std::string& suffix,
-                                    std::int32_t timeout, const HeaderFields& extra = {}) {
+inline std::string get_with_retries(const std::string& calc_uid, const std::string& suffix, std::int32_t timeout,
+                                    const HeaderFields& extra = {}) {
   return get_response_with_retries(calc_uid, suffix, timeout, extra).body();
 }
 

@@ -56,9 +56,9 @@ bool is_ip_literal(const std::string& host) {
 
 std::string base64(const std::string& text) {
   std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&encoded[0]),
-                                     reinterpret_cast<const unsigned char*>(text.data()),
-                                     static_cast<int>(text.size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&encoded[0]),
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   encoded.resize(static_cast<std::size_t>(length));
   return encoded;
 }
@@ -103,8 +103,7 @@ class Connection {
     if (parts_.host.empty()) {
       throw system_error(asio::error::invalid_argument, "the address has no host");
     }
-    if (!is_ip_literal(parts_.host) &&
-        !SSL_set_tlsext_host_name(stream_.native_handle(), parts_.host.c_str())) {
+    if (!is_ip_literal(parts_.host) && !SSL_set_tlsext_host_name(stream_.native_handle(), parts_.host.c_str())) {
       throw system_error(error_code(static_cast<int>(ERR_get_error()), asio::error::get_ssl_category()),
                          "setting the server name");
     }
@@ -251,8 +250,8 @@ void check_status(const HttpsResponse& response, bool key_sent) {
 }
 
 template <class Message, class Write>
-HttpsResponse send(Message& message, const std::string& address, std::int32_t timeout,
-                   const std::string& proxy, std::uint64_t body_limit, Write write) {
+HttpsResponse send(Message& message, const std::string& address, std::int32_t timeout, const std::string& proxy,
+                   std::uint64_t body_limit, Write write) {
   refuse_control_characters(address);
   Connection connection(split_url(address), timeout);
   try {
@@ -270,8 +269,7 @@ HttpsResponse send(Message& message, const std::string& address, std::int32_t ti
 
 }  // namespace
 
-HttpsResponse https_request(HttpsRequest& request, const std::string& address,
-                            const std::string& proxy) {
+HttpsResponse https_request(HttpsRequest& request, const std::string& address, const std::string& proxy) {
   return send(request.message, address, request.timeout, proxy, request.body_limit,
               [&](Connection& connection) { connection.write(request.message); });
 }

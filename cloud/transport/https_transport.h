@@ -65,8 +65,7 @@ struct HttpsFileRequest {
 // Sends the request to `address`; "Connection", "Host", the target and the
 // length fields are set here, replacing the caller's. Interim responses
 // (1xx but 101) are read past: the final one is returned.
-HttpsResponse https_request(HttpsRequest& request, const std::string& address,
-                            const std::string& proxy);
+HttpsResponse https_request(HttpsRequest& request, const std::string& address, const std::string& proxy);
 
 // Sends a file body to the client's upload address, reporting the bytes
 // written so far (header included) after each write step.

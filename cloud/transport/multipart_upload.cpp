@@ -166,8 +166,8 @@ void MultipartBodyWriter::write() {
   for (const FileEntry& file : files_) {
     std::string part_name = file.name.empty() ? last_component(file.source->path()) : file.name;
     if (file.gzip) part_name += ".gz";
-    body.write(delimiter + "Content-Disposition: form-data; name=\"file\"; filename=\"" +
-               announced_name(part_name) + "\"\r\n\r\n");
+    body.write(delimiter + "Content-Disposition: form-data; name=\"file\"; filename=\"" + announced_name(part_name) +
+               "\"\r\n\r\n");
     if (file.gzip) {
       write_gzip_part(body, file.source->path());
     } else {

@@ -26,8 +26,7 @@ inline constexpr const char* kMultipartBoundary = "7C4E0B9A52D3418F86A1E2B75D90F
 class MultipartBodyWriter {
  public:
   // prepare_reporter (may be null) receives the count of source bytes read.
-  explicit MultipartBodyWriter(velquora::IProgressReporter* prepare_reporter)
-      : prepare_reporter_(prepare_reporter) {}
+  explicit MultipartBodyWriter(velquora::IProgressReporter* prepare_reporter) : prepare_reporter_(prepare_reporter) {}
 
   // A value part. A line break or NUL anywhere, or a double quote in the
   // name, would change the body's structure: std::runtime_error.
@@ -68,7 +67,6 @@ std::uint64_t file_size(const std::string& path);
 // Uploads `source` to the client's upload address with the client's upload
 // fields, time-out and proxy. Throws what the transport throws.
 void upload_file(std::unique_ptr<velquora::cpp_impl::TemporaryPath> source, bool gzip,
-                 velquora::IProgressReporter* prepare_reporter,
-                 velquora::IProgressReporter& upload_reporter);
+                 velquora::IProgressReporter* prepare_reporter, velquora::IProgressReporter& upload_reporter);
 
 }  // namespace nimbarest

@@ -12,18 +12,12 @@ class ReplyErrorCategory final : public boost::system::error_category {
 
   std::string message(int value) const override {
     switch (static_cast<ReplyError>(value)) {
-      case ReplyError::empty:
-        return "the service sent an empty reply";
-      case ReplyError::malformed:
-        return "the service's reply is not well-formed JSON";
-      case ReplyError::not_an_object:
-        return "the service's reply is not a JSON object";
-      case ReplyError::not_a_string:
-        return "a member of the service's reply is not a string";
-      case ReplyError::too_large:
-        return "the service's reply is larger than a reply of its kind can be";
-      case ReplyError::too_deep:
-        return "the service's reply is nested deeper than a reply of its kind can be";
+      case ReplyError::empty: return "the service sent an empty reply";
+      case ReplyError::malformed: return "the service's reply is not well-formed JSON";
+      case ReplyError::not_an_object: return "the service's reply is not a JSON object";
+      case ReplyError::not_a_string: return "a member of the service's reply is not a string";
+      case ReplyError::too_large: return "the service's reply is larger than a reply of its kind can be";
+      case ReplyError::too_deep: return "the service's reply is nested deeper than a reply of its kind can be";
     }
     return "unknown reply error";
   }

@@ -30,8 +30,7 @@ int hex_value(char c) {
 std::string percent_decode(const std::string& text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-        hex_value(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
       decoded += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       i += 2;
     } else {
@@ -52,8 +51,7 @@ UrlParts split_url(const std::string& address) {
   const std::size_t slash = rest.find('/');
   if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
     parts.host = rest.substr(0, colon);
-    parts.port = slash == std::string::npos ? rest.substr(colon + 1)
-                                            : rest.substr(colon + 1, slash - colon - 1);
+    parts.port = slash == std::string::npos ? rest.substr(colon + 1) : rest.substr(colon + 1, slash - colon - 1);
   } else {
     parts.host = rest.substr(0, slash);
   }
@@ -68,8 +66,7 @@ ProxyAddress parse_proxy_address(const std::string& proxy) {
   // stands inside a password: better a shortened address than a shown secret.
   const std::size_t at = proxy.rfind('@');
   if (at == std::string::npos || at < authority) return {proxy, ""};
-  return {proxy.substr(0, authority) + proxy.substr(at + 1),
-          percent_decode(proxy.substr(authority, at - authority))};
+  return {proxy.substr(0, authority) + proxy.substr(at + 1), percent_decode(proxy.substr(authority, at - authority))};
 }
 
 }  // namespace nimbarest

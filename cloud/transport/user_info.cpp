@@ -4,8 +4,6 @@
 
 namespace nimbarest {
 
-std::string without_user_info(const std::string& address) {
-  return nimbarest::parse_proxy_address(address).address;
-}
+std::string without_user_info(const std::string& address) { return nimbarest::parse_proxy_address(address).address; }
 
 }  // namespace nimbarest

@@ -47,17 +47,15 @@ std::string summary_head(const char* type_name, bool advanced) {
 void OptionRecordBool::write_option(FILE* file, bool only_non_default, bool html) const {
   if (only_non_default && *value == default_value) return;
   write_record(file, *this, html,
-               summary_head("bool", advanced) + ", range: {false, true}, default: " +
-                   bool_text(default_value),
+               summary_head("bool", advanced) + ", range: {false, true}, default: " + bool_text(default_value),
                bool_text(*value));
 }
 
 void OptionRecordInt::write_option(FILE* file, bool only_non_default, bool html) const {
   if (only_non_default && *value == default_value) return;
   write_record(file, *this, html,
-               summary_head("VelquoraInt", advanced) + ", range: {" + std::to_string(lower_bound) +
-                   ", " + std::to_string(upper_bound) +
-                   "}, default: " + std::to_string(default_value),
+               summary_head("VelquoraInt", advanced) + ", range: {" + std::to_string(lower_bound) + ", " +
+                   std::to_string(upper_bound) + "}, default: " + std::to_string(default_value),
                std::to_string(*value));
 }
 
@@ -65,8 +63,8 @@ void OptionRecordDouble::write_option(FILE* file, bool only_non_default, bool ht
   // == on purpose: a NaN value never equals its default, so it is written.
   if (only_non_default && *value == default_value) return;
   write_record(file, *this, html,
-               summary_head("double", advanced) + ", range: [" + g_text(lower_bound) + ", " +
-                   g_text(upper_bound) + "], default: " + g_text(default_value),
+               summary_head("double", advanced) + ", range: [" + g_text(lower_bound) + ", " + g_text(upper_bound) +
+                   "], default: " + g_text(default_value),
                g_text(*value));
 }
 
@@ -74,9 +72,7 @@ void OptionRecordString::write_option(FILE* file, bool only_non_default, bool ht
   // Naming the options file inside an options file would be circular.
   if (name == "options_file") return;
   if (only_non_default && *value == default_value) return;
-  write_record(file, *this, html,
-               summary_head("string", advanced) + ", default: \"" + default_value + "\"",
-               *value);
+  write_record(file, *this, html, summary_head("string", advanced) + ", default: \"" + default_value + "\"", *value);
 }
 
 }  // namespace velquora::cpp_impl

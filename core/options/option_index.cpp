@@ -13,8 +13,7 @@ OptionIndex build_option_index(const OptionRecords& records) {
     const OptionRecord& record = *records[position];
     if (!addresses.insert(record.get_value_ptr()).second)
       throw std::invalid_argument("Several options with the same address");
-    if (!index.emplace(record.name, position).second)
-      throw std::invalid_argument("Several options with the same name");
+    if (!index.emplace(record.name, position).second) throw std::invalid_argument("Several options with the same name");
   }
   return index;
 }

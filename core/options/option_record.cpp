@@ -15,23 +15,17 @@ unsigned char fold_ascii(char c) {
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return fold_ascii(x) < fold_ascii(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return fold_ascii(x) < fold_ascii(y); });
 }
 
-OptionRecord::OptionRecord(uint8_t mark, int32_t type, std::string name, std::string description,
-                           bool advanced)
-    : mark(mark),
-      type(type),
-      name(std::move(name)),
-      description(std::move(description)),
-      advanced(advanced) {}
+OptionRecord::OptionRecord(uint8_t mark, int32_t type, std::string name, std::string description, bool advanced)
+    : mark(mark), type(type), name(std::move(name)), description(std::move(description)), advanced(advanced) {}
 
 OptionRecord::~OptionRecord() = default;
 
-OptionRecordBool::OptionRecordBool(uint8_t mark, std::string name, std::string description,
-                                   bool* value, bool default_value, bool advanced)
+OptionRecordBool::OptionRecordBool(uint8_t mark, std::string name, std::string description, bool* value,
+                                   bool default_value, bool advanced)
     : OptionRecord(mark, OptionType::kBool, std::move(name), std::move(description), advanced),
       value(value),
       default_value(default_value) {
@@ -41,9 +35,8 @@ OptionRecordBool::OptionRecordBool(uint8_t mark, std::string name, std::string d
 void* OptionRecordBool::get_value_ptr() const { return value; }
 void OptionRecordBool::reset_to_default() { *value = default_value; }
 
-OptionRecordInt::OptionRecordInt(uint8_t mark, std::string name, std::string description,
-                                 int32_t* value, int32_t lower_bound, int32_t default_value,
-                                 int32_t upper_bound, bool advanced)
+OptionRecordInt::OptionRecordInt(uint8_t mark, std::string name, std::string description, int32_t* value,
+                                 int32_t lower_bound, int32_t default_value, int32_t upper_bound, bool advanced)
     : OptionRecord(mark, OptionType::kInt, std::move(name), std::move(description), advanced),
       value(value),
       lower_bound(lower_bound),
@@ -55,9 +48,8 @@ OptionRecordInt::OptionRecordInt(uint8_t mark, std::string name, std::string des
 void* OptionRecordInt::get_value_ptr() const { return value; }
 void OptionRecordInt::reset_to_default() { *value = default_value; }
 
-OptionRecordDouble::OptionRecordDouble(uint8_t mark, std::string name, std::string description,
-                                       double* value, bool advanced, double lower_bound,
-                                       double default_value, double upper_bound)
+OptionRecordDouble::OptionRecordDouble(uint8_t mark, std::string name, std::string description, double* value,
+                                       bool advanced, double lower_bound, double default_value, double upper_bound)
     : OptionRecord(mark, OptionType::kDouble, std::move(name), std::move(description), advanced),
       value(value),
       lower_bound(lower_bound),
@@ -69,20 +61,17 @@ OptionRecordDouble::OptionRecordDouble(uint8_t mark, std::string name, std::stri
 void* OptionRecordDouble::get_value_ptr() const { return value; }
 void OptionRecordDouble::reset_to_default() { *value = default_value; }
 
-OptionRecordString::OptionRecordString(uint8_t mark, std::string name, std::string description,
-                                       std::string* value, std::string default_value,
-                                       bool advanced)
+OptionRecordString::OptionRecordString(uint8_t mark, std::string name, std::string description, std::string* value,
+                                       std::string default_value, bool advanced)
     : OptionRecord(mark, OptionType::kString, std::move(name), std::move(description), advanced),
       value(value),
       default_value(std::move(default_value)) {
   reset_to_default();
 }
 
-OptionRecordString::OptionRecordString(uint8_t mark, std::string name, std::string description,
-                                       std::string* value, std::string default_value,
-                                       const std::vector<std::string>& allowed)
-    : OptionRecordString(mark, std::move(name), std::move(description), value,
-                         std::move(default_value), false) {
+OptionRecordString::OptionRecordString(uint8_t mark, std::string name, std::string description, std::string* value,
+                                       std::string default_value, const std::vector<std::string>& allowed)
+    : OptionRecordString(mark, std::move(name), std::move(description), value, std::move(default_value), false) {
   // The set keeps the first of several texts that differ only in case.
   allowed_values.insert(allowed.begin(), allowed.end());
 }

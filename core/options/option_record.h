@@ -26,8 +26,7 @@ struct CaseInsensitiveLess {
 // the library's binary layout.
 class OptionRecord {
  public:
-  OptionRecord(uint8_t mark, int32_t type, std::string name, std::string description,
-               bool advanced);
+  OptionRecord(uint8_t mark, int32_t type, std::string name, std::string description, bool advanced);
   OptionRecord(const OptionRecord&) = delete;
   OptionRecord& operator=(const OptionRecord&) = delete;
 
@@ -46,8 +45,8 @@ class OptionRecord {
 
 class OptionRecordBool : public OptionRecord {
  public:
-  OptionRecordBool(uint8_t mark, std::string name, std::string description, bool* value,
-                   bool default_value, bool advanced);
+  OptionRecordBool(uint8_t mark, std::string name, std::string description, bool* value, bool default_value,
+                   bool advanced);
 
   void* get_value_ptr() const override;
   void write_option(FILE* file, bool only_non_default, bool html) const override;
@@ -59,8 +58,8 @@ class OptionRecordBool : public OptionRecord {
 
 class OptionRecordInt : public OptionRecord {
  public:
-  OptionRecordInt(uint8_t mark, std::string name, std::string description, int32_t* value,
-                  int32_t lower_bound, int32_t default_value, int32_t upper_bound, bool advanced);
+  OptionRecordInt(uint8_t mark, std::string name, std::string description, int32_t* value, int32_t lower_bound,
+                  int32_t default_value, int32_t upper_bound, bool advanced);
 
   void* get_value_ptr() const override;
   void write_option(FILE* file, bool only_non_default, bool html) const override;
@@ -74,8 +73,8 @@ class OptionRecordInt : public OptionRecord {
 
 class OptionRecordDouble : public OptionRecord {
  public:
-  OptionRecordDouble(uint8_t mark, std::string name, std::string description, double* value,
-                     bool advanced, double lower_bound, double default_value, double upper_bound);
+  OptionRecordDouble(uint8_t mark, std::string name, std::string description, double* value, bool advanced,
+                     double lower_bound, double default_value, double upper_bound);
 
   void* get_value_ptr() const override;
   void write_option(FILE* file, bool only_non_default, bool html) const override;
@@ -110,4 +109,3 @@ class OptionRecordString : public OptionRecord {
 };
 
 }  // namespace velquora::cpp_impl
-

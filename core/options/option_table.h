@@ -13,7 +13,7 @@ namespace velquora::cpp_impl {
 // A fixed description, or the catalog entry whose text is the description in
 // the catalog's language when a table is built.
 struct OptionDescription {
-  const char* text;   // used when catalog_index < 0
+  const char* text;  // used when catalog_index < 0
   int catalog_index;
 };
 

@@ -35,28 +35,23 @@ std::shared_ptr<OptionRecord> make_record(const OptionRow& row, VelquoraOptionsS
       [&](const auto& typed) -> std::shared_ptr<OptionRecord> {
         using Spec = std::decay_t<decltype(typed)>;
         if constexpr (std::is_same_v<Spec, BoolOptionSpec>) {
-          return std::make_shared<OptionRecordBool>(row.mark, row.name, std::move(description),
-                                                    &(values.*typed.field), typed.default_value,
-                                                    typed.advanced);
+          return std::make_shared<OptionRecordBool>(row.mark, row.name, std::move(description), &(values.*typed.field),
+                                                    typed.default_value, typed.advanced);
         } else if constexpr (std::is_same_v<Spec, IntOptionSpec>) {
-          return std::make_shared<OptionRecordInt>(row.mark, row.name, std::move(description),
-                                                   &(values.*typed.field), typed.lower_bound,
-                                                   typed.default_value, typed.upper_bound,
+          return std::make_shared<OptionRecordInt>(row.mark, row.name, std::move(description), &(values.*typed.field),
+                                                   typed.lower_bound, typed.default_value, typed.upper_bound,
                                                    typed.advanced);
         } else if constexpr (std::is_same_v<Spec, DoubleOptionSpec>) {
           return std::make_shared<OptionRecordDouble>(row.mark, row.name, std::move(description),
-                                                      &(values.*typed.field), typed.advanced,
-                                                      typed.lower_bound, typed.default_value,
-                                                      typed.upper_bound);
+                                                      &(values.*typed.field), typed.advanced, typed.lower_bound,
+                                                      typed.default_value, typed.upper_bound);
         } else {
           std::vector<std::string> allowed = allowed_values_of(typed);
           if (allowed.empty())
             return std::make_shared<OptionRecordString>(row.mark, row.name, std::move(description),
-                                                        &(values.*typed.field), typed.default_value,
-                                                        typed.advanced);
+                                                        &(values.*typed.field), typed.default_value, typed.advanced);
           return std::make_shared<OptionRecordString>(row.mark, row.name, std::move(description),
-                                                      &(values.*typed.field), typed.default_value,
-                                                      allowed);
+                                                      &(values.*typed.field), typed.default_value, allowed);
         }
       },
       row.typed);
@@ -64,9 +59,7 @@ std::shared_ptr<OptionRecord> make_record(const OptionRow& row, VelquoraOptionsS
 
 }  // namespace
 
-VelquoraOptions::VelquoraOptions() {
-  build_option_records();
-}
+VelquoraOptions::VelquoraOptions() { build_option_records(); }
 
 VelquoraOptions::~VelquoraOptions() = default;
 

@@ -29,15 +29,14 @@ OptionRecord& record_named(const VelquoraOptions& options, const char* name, int
 
 [[noreturn]] void fail_type(const VelquoraOptions& options, const OptionRecord& record,
                             const std::array<int, 4>& messages, int failure) {
-  log_catalog_message(options.log_options, LogMessageType::error,
-                      messages[static_cast<std::size_t>(record.type)], record.name.c_str());
+  log_catalog_message(options.log_options, LogMessageType::error, messages[static_cast<std::size_t>(record.type)],
+                      record.name.c_str());
   throw_catalog_error(failure, record.name.c_str());
 }
 
 void log_rejected(const VelquoraLogOptions& log, const OptionRecord& record, std::string_view value) {
   const std::string value_text(value);
-  log_catalog_message(log, LogMessageType::error, kRejectedOptionValueMessage, record.name.c_str(),
-                      value_text.c_str());
+  log_catalog_message(log, LogMessageType::error, kRejectedOptionValueMessage, record.name.c_str(), value_text.c_str());
 }
 
 // The rejected values of the range checks below, as "%d" and "%f" in the C locale.
@@ -45,8 +44,7 @@ std::string decimal_text(long long value) { return std::to_string(value); }
 
 std::string fixed_text(double value) {
   char buffer[400];  // "%f" of the largest double needs 316 bytes
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   return std::string(buffer, result.ptr);
 }
 
@@ -69,8 +67,7 @@ bool assign_double(const VelquoraLogOptions& log, OptionRecordDouble& record, do
   return true;
 }
 
-bool assign_string(const VelquoraLogOptions& log, OptionRecordString& record,
-                   std::string_view text) {
+bool assign_string(const VelquoraLogOptions& log, OptionRecordString& record, std::string_view text) {
   if (!record.allows(text)) {
     log_rejected(log, record, text);
     return false;
@@ -117,25 +114,20 @@ IntText read_int_text(std::string_view text, long long& value) {
   return IntText::ok;
 }
 
-bool set_int_from_text(const VelquoraLogOptions& log, OptionRecordInt& record,
-                       std::string_view text) {
+bool set_int_from_text(const VelquoraLogOptions& log, OptionRecordInt& record, std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   long long value = 0;
   switch (read_int_text(trimmed, value)) {
     case IntText::not_integer:
       log_catalog_message(log, LogMessageType::error, kSetExpectsIntegerMessage, record.name.c_str());
       return false;
-    case IntText::out_of_range:
-      log_rejected(log, record, trimmed);
-      return false;
-    case IntText::ok:
-      break;
+    case IntText::out_of_range: log_rejected(log, record, trimmed); return false;
+    case IntText::ok: break;
   }
   return assign_int(log, record, value);
 }
 
-bool set_double_from_text(const VelquoraLogOptions& log, OptionRecordDouble& record,
-                          std::string_view text) {
+bool set_double_from_text(const VelquoraLogOptions& log, OptionRecordDouble& record, std::string_view text) {
   const std::string_view trimmed = trim_blanks(text);
   double value = 0.0;
   if (!parse_double(trimmed, value)) {
@@ -145,13 +137,11 @@ bool set_double_from_text(const VelquoraLogOptions& log, OptionRecordDouble& rec
   return assign_double(log, record, value);
 }
 
-bool set_bool_from_text(const VelquoraLogOptions& log, OptionRecordBool& record,
-                        std::string_view text) {
+bool set_bool_from_text(const VelquoraLogOptions& log, OptionRecordBool& record, std::string_view text) {
   bool value = false;
   if (!read_bool_text(text, value)) {
     const std::string text_copy(text);
-    log_catalog_message(log, LogMessageType::error, kNotBoolValueMessage, text_copy.c_str(),
-                        record.name.c_str());
+    log_catalog_message(log, LogMessageType::error, kNotBoolValueMessage, text_copy.c_str(), record.name.c_str());
     return false;
   }
   *record.value = value;
@@ -162,56 +152,46 @@ bool set_bool_from_text(const VelquoraLogOptions& log, OptionRecordBool& record,
 
 int get_option_int(const VelquoraOptions& options, const char* name) {
   const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
-  if (record.type != OptionType::kInt)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
+  if (record.type != OptionType::kInt) fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordInt&>(record).value;
 }
 
 double get_option_double(const VelquoraOptions& options, const char* name) {
   const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
-  if (record.type != OptionType::kDouble)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
+  if (record.type != OptionType::kDouble) fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordDouble&>(record).value;
 }
 
 const std::string& get_option_string(const VelquoraOptions& options, const char* name) {
   const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
-  if (record.type != OptionType::kString)
-    fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
+  if (record.type != OptionType::kString) fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   return *static_cast<const OptionRecordString&>(record).value;
 }
 
 bool get_option_bool(const VelquoraOptions& options, const char* name) {
   const OptionRecord& record = record_named(options, name, kGetOptionFailureMessage);
   switch (record.type) {
-    case OptionType::kBool:
-      return *static_cast<const OptionRecordBool&>(record).value;
-    case OptionType::kInt:
-      return *static_cast<const OptionRecordInt&>(record).value != 0;
-    default:
-      fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
+    case OptionType::kBool: return *static_cast<const OptionRecordBool&>(record).value;
+    case OptionType::kInt: return *static_cast<const OptionRecordInt&>(record).value != 0;
+    default: fail_type(options, record, kGetTypeMismatchMessage, kGetOptionFailureMessage);
   }
 }
 
 void set_option_int(VelquoraOptions& options, const char* name, int value) {
   OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
   switch (record.type) {
-    case OptionType::kBool:
-      *static_cast<OptionRecordBool&>(record).value = value != 0;
-      return;
+    case OptionType::kBool: *static_cast<OptionRecordBool&>(record).value = value != 0; return;
     case OptionType::kInt:
       if (!assign_int(options.log_options, static_cast<OptionRecordInt&>(record), value))
         throw_catalog_error(kSetOptionFailureMessage, name);
       return;
-    default:
-      fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
+    default: fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   }
 }
 
 void set_option_double(VelquoraOptions& options, const char* name, double value) {
   OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
-  if (record.type != OptionType::kDouble)
-    fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
+  if (record.type != OptionType::kDouble) fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   if (!assign_double(options.log_options, static_cast<OptionRecordDouble&>(record), value))
     throw_catalog_error(kSetOptionFailureMessage, name);
 }
@@ -219,15 +199,12 @@ void set_option_double(VelquoraOptions& options, const char* name, double value)
 void set_option_bool(VelquoraOptions& options, const char* name, bool value) {
   OptionRecord& record = record_named(options, name, kSetOptionFailureMessage);
   switch (record.type) {
-    case OptionType::kBool:
-      *static_cast<OptionRecordBool&>(record).value = value;
-      return;
+    case OptionType::kBool: *static_cast<OptionRecordBool&>(record).value = value; return;
     case OptionType::kInt:
       if (!assign_int(options.log_options, static_cast<OptionRecordInt&>(record), value ? 1 : 0))
         throw_catalog_error(kSetOptionFailureMessage, name);
       return;
-    default:
-      fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
+    default: fail_type(options, record, kSetTypeMismatchMessage, kSetOptionFailureMessage);
   }
 }
 
@@ -246,18 +223,12 @@ int VelquoraOptions::set_option_from_text(std::string_view name, std::string_vie
   if (record == nullptr) return 1;
   bool set = false;
   switch (record->type) {
-    case OptionType::kBool:
-      set = set_bool_from_text(log_options, static_cast<OptionRecordBool&>(*record), text);
-      break;
-    case OptionType::kInt:
-      set = set_int_from_text(log_options, static_cast<OptionRecordInt&>(*record), text);
-      break;
+    case OptionType::kBool: set = set_bool_from_text(log_options, static_cast<OptionRecordBool&>(*record), text); break;
+    case OptionType::kInt: set = set_int_from_text(log_options, static_cast<OptionRecordInt&>(*record), text); break;
     case OptionType::kDouble:
       set = set_double_from_text(log_options, static_cast<OptionRecordDouble&>(*record), text);
       break;
-    default:
-      set = assign_string(log_options, static_cast<OptionRecordString&>(*record), text);
-      break;
+    default: set = assign_string(log_options, static_cast<OptionRecordString&>(*record), text); break;
   }
   return set ? 0 : 2;
 }

@@ -38,7 +38,9 @@ class LpColumnIndex {
 
  private:
   // Doubling keeps a band grown one id at a time linear in its width.
-  std::size_t grown(std::size_t needed) const { return needed > 2 * positions_.size() ? needed : 2 * positions_.size(); }
+  std::size_t grown(std::size_t needed) const {
+    return needed > 2 * positions_.size() ? needed : 2 * positions_.size();
+  }
 
   void lower_base(std::int32_t id) {
     const std::size_t shift = grown(static_cast<std::size_t>(base_ - id) + positions_.size()) - positions_.size();

@@ -55,12 +55,14 @@ static_assert(kLpKeywordMaxLength < 32, "keyword lengths are bits of a 32-bit wo
 
 // The keywords by first letter and length: at most this many share both.
 constexpr std::size_t kBucketSize = 3;
-static_assert([] {
-  std::array<std::array<std::size_t, kLpKeywordMaxLength + 1>, 26> counts{};
-  for (const LpKeyword& keyword : kLpKeywords)
-    if (++counts[static_cast<std::size_t>(keyword.text[0] - 'a')][keyword.text.size()] > kBucketSize) return false;
-  return true;
-}(), "a keyword bucket overflows");
+static_assert(
+    [] {
+      std::array<std::array<std::size_t, kLpKeywordMaxLength + 1>, 26> counts{};
+      for (const LpKeyword& keyword : kLpKeywords)
+        if (++counts[static_cast<std::size_t>(keyword.text[0] - 'a')][keyword.text.size()] > kBucketSize) return false;
+      return true;
+    }(),
+    "a keyword bucket overflows");
 struct LpKeywordBucket {
   std::uint8_t count = 0;
   std::uint8_t keywords[kBucketSize] = {};  // positions in kLpKeywords

@@ -40,7 +40,12 @@ bool may_be_lp_keyword(char first, std::size_t length);
 // which spares most names the look-up.
 inline bool may_start_lp_keyword(unsigned char first) {
   switch (first | 0x20) {
-    case 'b': case 'e': case 'g': case 'i': case 'm': case 's': return true;
+    case 'b':
+    case 'e':
+    case 'g':
+    case 'i':
+    case 'm':
+    case 's': return true;
     default: return false;
   }
 }

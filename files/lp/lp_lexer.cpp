@@ -7,8 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/number_text.h"
 #include "core/names_holder_bulk_entry.h"
+#include "core/number_text.h"
 #include "core/utilities.h"
 
 namespace velquora::cpp_impl {
@@ -27,8 +27,7 @@ enum : std::uint8_t {
 constexpr std::array<std::uint8_t, 256> make_byte_classes() {
   std::array<std::uint8_t, 256> classes{};
   // A NUL ends every name and is refused where a lexeme would start.
-  for (unsigned char c : std::string_view("\t\n\\:+<>^=/-*[]\0", 16))
-    classes[c] |= kDelimiter | kBlankDelimiter;
+  for (unsigned char c : std::string_view("\t\n\\:+<>^=/-*[]\0", 16)) classes[c] |= kDelimiter | kBlankDelimiter;
   for (unsigned char c : std::string_view(" \v\f\r")) classes[c] |= kBlankDelimiter;
   for (unsigned char c : std::string_view("\t\n\v\f\r ")) classes[c] |= kTrimmed;
   return classes;
@@ -36,9 +35,7 @@ constexpr std::array<std::uint8_t, 256> make_byte_classes() {
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = make_byte_classes();
 
-inline bool has_class(char c, std::uint8_t mask) {
-  return (kByteClasses[static_cast<unsigned char>(c)] & mask) != 0;
-}
+inline bool has_class(char c, std::uint8_t mask) { return (kByteClasses[static_cast<unsigned char>(c)] & mask) != 0; }
 
 // Digits, a point, and the first letters of inf and nan: no other byte can
 // start what read_number accepts, so most names skip it.
@@ -102,18 +99,11 @@ void copy_lp_token(LpToken& destination, const LpToken& source) {
   switch (source.kind) {
     case LpTokenKind::section:
     case LpTokenKind::relation:
-    case LpTokenKind::sos_type:
-      destination.payload.byte = source.payload.byte;
-      break;
+    case LpTokenKind::sos_type: destination.payload.byte = source.payload.byte; break;
     case LpTokenKind::name:
-    case LpTokenKind::label:
-      destination.payload.id = source.payload.id;
-      break;
-    case LpTokenKind::number:
-      destination.payload.number = source.payload.number;
-      break;
-    default:
-      break;
+    case LpTokenKind::label: destination.payload.id = source.payload.id; break;
+    case LpTokenKind::number: destination.payload.number = source.payload.number; break;
+    default: break;
   }
 }
 
@@ -121,9 +111,7 @@ void lowercase_in_place(char* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) bytes[i] = ascii_lower(bytes[i]);
 }
 
-void throw_illegal_file_format() {
-  throw std::invalid_argument("File not existent or illegal file format.");
-}
+void throw_illegal_file_format() { throw std::invalid_argument("File not existent or illegal file format."); }
 
 LpLexer::LpLexer(std::istream& input, std::size_t expected_names)
     : input_(input), buffer_(new char[kInputBlockSize]), buffer_size_(kInputBlockSize), names_(expected_names) {
@@ -226,14 +214,17 @@ void LpLexer::read_lexeme(LpLexeme& out) {
     }
     out.line = line_count_;
     switch (line_[position_]) {
-      case ' ': case '\t': case '\v': case '\f': case '\r':
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f':
+      case '\r':
         while (position_ < line_.size() && has_class(line_[position_], kTrimmed)) ++position_;
         continue;
-      case ';': case '\\': case '\n':
-        position_ = line_.size();
-        continue;
-      case '\0':
-        throw_illegal_file_format();
+      case ';':
+      case '\\':
+      case '\n': position_ = line_.size(); continue;
+      case '\0': throw_illegal_file_format();
       case '*': return single(LpLexemeKind::star);
       case '+': return single(LpLexemeKind::plus);
       case '/': return single(LpLexemeKind::slash);
@@ -296,8 +287,7 @@ void LpLexer::read_name(LpLexeme& out) {
   names_.prefetch(out.hash);
 
   // The lexer follows keywords itself: they decide whether blanks end names.
-  out.keyword = may_start_lp_keyword(static_cast<unsigned char>(out.text[0])) ? keyword_of(out.text)
-                                                                               : LpSection::none;
+  out.keyword = may_start_lp_keyword(static_cast<unsigned char>(out.text[0])) ? keyword_of(out.text) : LpSection::none;
   if (out.keyword != LpSection::none) {
     section_ = out.keyword;
     operator_delimited_ = out.keyword >= LpSection::minimize && out.keyword <= LpSection::bounds;
@@ -384,21 +374,15 @@ bool LpLexer::process_lexemes(std::size_t count) {
   while (tokens_.size() < count) {
     const LpLexeme& first = slot(0);
     switch (first.kind) {
-      case LpLexemeKind::end_of_file:
-        resolve_names();
-        return false;
-      case LpLexemeKind::name:
-        process_name();
-        break;
+      case LpLexemeKind::end_of_file: resolve_names(); return false;
+      case LpLexemeKind::name: process_name(); break;
       case LpLexemeKind::number:
         require_lp_format(slot(1).kind != LpLexemeKind::open_bracket);
         emit(LpTokenKind::number, first.line).payload.number = first.value;
         shift_one();
         break;
       case LpLexemeKind::plus:
-      case LpLexemeKind::minus:
-        process_signs();
-        break;
+      case LpLexemeKind::minus: process_signs(); break;
       case LpLexemeKind::less:
       case LpLexemeKind::greater: {
         const bool less = first.kind == LpLexemeKind::less;
@@ -426,8 +410,7 @@ bool LpLexer::process_lexemes(std::size_t count) {
       case LpLexemeKind::caret: one(LpTokenKind::caret); break;
       case LpLexemeKind::star: one(LpTokenKind::star); break;
       case LpLexemeKind::arrow: one(LpTokenKind::arrow); break;
-      default:
-        throw_illegal_file_format();  // a colon that follows no name
+      default: throw_illegal_file_format();  // a colon that follows no name
     }
   }
   resolve_names();
@@ -465,8 +448,7 @@ void LpLexer::process_name() {
   if (slot(1).kind == LpLexemeKind::colon) {
     if (slot(2).kind == LpLexemeKind::colon) {
       // An SOS type marker: S1:: or S2::
-      require_lp_format(word.size() == 2 && (word[0] == 'S' || word[0] == 's') &&
-                        (word[1] == '1' || word[1] == '2'));
+      require_lp_format(word.size() == 2 && (word[0] == 'S' || word[0] == 's') && (word[1] == '1' || word[1] == '2'));
       emit(LpTokenKind::sos_type, slot(2).line).payload.byte = static_cast<std::uint8_t>(word[1] - '1');
       consume(3);
       return;
@@ -523,8 +505,7 @@ void LpLexer::process_signs() {
       require_lp_format(tokens_.size() == count + 1 && tokens_.back().kind == LpTokenKind::name);
       return;
     }
-    default:
-      throw_illegal_file_format();
+    default: throw_illegal_file_format();
   }
 }
 

@@ -44,28 +44,28 @@ struct LpLexeme {
   // bytes have moved.
   std::string_view text;
   std::string storage;
-  std::uint64_t hash = 0;  // kind name only: the name cache's hash of text
+  std::uint64_t hash = 0;               // kind name only: the name cache's hash of text
   LpSection keyword = LpSection::none;  // kind name only: the section text names
-  double value = 0.0;   // kind number only
+  double value = 0.0;                   // kind number only
   std::uint64_t line = 0;
 };
 
 enum class LpTokenKind : std::uint8_t {
   none = 0,
-  section = 1,    // payload: LpSection
-  name = 2,       // payload: names-holder id
-  label = 3,      // a name followed by ':'; payload: names-holder id
-  number = 4,     // sign included; payload: the value
+  section = 1,  // payload: LpSection
+  name = 2,     // payload: names-holder id
+  label = 3,    // a name followed by ':'; payload: names-holder id
+  number = 4,   // sign included; payload: the value
   free = 5,
-  open = 6,       // '[', or '(' among general constraints
-  close = 7,      // ']', or ')' among general constraints
-  relation = 8,   // payload: LpRelation
+  open = 6,      // '[', or '(' among general constraints
+  close = 7,     // ']', or ')' among general constraints
+  relation = 8,  // payload: LpRelation
   slash = 10,
   star = 11,
   caret = 12,
   sos_type = 13,  // "S1::" or "S2::"; payload 0 or 1
   arrow = 14,
-  nonlinear = 16, // "NL:" after '='
+  nonlinear = 16,  // "NL:" after '='
 };
 
 enum class LpRelation : std::uint8_t { less_equal = 0, less = 1, equal = 2, greater = 3, greater_equal = 4 };
@@ -163,8 +163,8 @@ class LpLexer {
   std::size_t data_end_ = 0;
   bool input_done_ = false;
 
-  std::string_view line_;       // current line, without '\n' and one trailing '\r'
-  std::size_t position_ = 0;    // next unread byte of the line
+  std::string_view line_;     // current line, without '\n' and one trailing '\r'
+  std::size_t position_ = 0;  // next unread byte of the line
   std::uint64_t line_count_ = 0;
 
   LpSection section_ = LpSection::none;  // as the lexer sees keywords
@@ -179,7 +179,7 @@ class LpLexer {
   std::size_t filled_ = 0;  // lexemes lexed from head_ on
 
   LpSection token_section_ = LpSection::none;  // of the last section token
-  bool after_equal_ = false;  // the last token is "=": "NL:" may follow
+  bool after_equal_ = false;                   // the last token is "=": "NL:" may follow
   std::vector<LpToken> tokens_;
   LpNameCache names_;
 

@@ -50,7 +50,8 @@ class LpLineWriter {
   // " <value>"
   std::string_view blank_number(double value) {
     number_[0] = ' ';
-    return std::string_view(number_, static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
+    return std::string_view(number_,
+                            static_cast<std::size_t>(write_double_g(number_ + 1, value, kPrecision) - number_));
   }
   // " %+.15g"
   std::string_view signed_number(double value) {

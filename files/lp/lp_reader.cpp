@@ -236,14 +236,12 @@ void LpParser::keep_section(LpSection section, std::size_t position) {
 
 void LpParser::read_kept_sections() {
   // Only one objective is read: a minimization when the file has both.
-  if (!kept_[static_cast<int>(LpSection::minimize)].empty())
-    kept_[static_cast<int>(LpSection::maximize)].clear();
+  if (!kept_[static_cast<int>(LpSection::minimize)].empty()) kept_[static_cast<int>(LpSection::maximize)].clear();
   LpSection order[static_cast<int>(LpSection::end)];
   int count = 0;
   for (int i = 0; i < static_cast<int>(LpSection::end); ++i)
     if (!kept_[i].empty()) order[count++] = static_cast<LpSection>(i);
-  std::stable_sort(order, order + count,
-                   [](LpSection a, LpSection b) { return reading_rank(a) < reading_rank(b); });
+  std::stable_sort(order, order + count, [](LpSection a, LpSection b) { return reading_rank(a) < reading_rank(b); });
   streaming_ = false;
   for (int i = 0; i < count; ++i) {
     tokens_ = &kept_[static_cast<int>(order[i])];
@@ -419,8 +417,8 @@ void LpParser::read_general_constraints(std::size_t position) {
     require_lp_format(has(position));
     while (is(position, LpTokenKind::open)) {
       gen_expr_type type;
-      require_lp_format(gen_expr_type_from_name(
-          names->get_name(expect(position + 1, LpTokenKind::name).payload.id), type));
+      require_lp_format(
+          gen_expr_type_from_name(names->get_name(expect(position + 1, LpTokenKind::name).payload.id), type));
       position += 2;
       record::GenExprItem node = record::GenExprItem::make_operation(static_cast<std::int32_t>(type), -1);
       if (type == gen_expr_type::variable) {

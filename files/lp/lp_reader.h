@@ -23,7 +23,6 @@ std::shared_ptr<record::Model> parse_lp_file(const std::string& path);
 // `model` unchanged. A model with SOS records gives 2 and catalog message
 // kSosNotSupportedMessage through `log`, with the record still stored in
 // `model`.
-int read_lp_model_record(const VelquoraLogOptions& log, const std::string& path,
-                         std::shared_ptr<record::Model>& model);
+int read_lp_model_record(const VelquoraLogOptions& log, const std::string& path, std::shared_ptr<record::Model>& model);
 
 }  // namespace velquora::cpp_impl

@@ -67,13 +67,13 @@ class LpWriter : private LpLineWriter {
   }
 
  private:
-
   std::string_view column_name(std::int32_t index) const { return column_names_[static_cast<std::size_t>(index)]; }
   // A column named in the text: it needs no bound line to be read back.
   void mark(std::int32_t index) { referenced_[static_cast<std::size_t>(index)] = true; }
 
   // Each piece of a term in place: "[ +| -][ <value>] <name>".
-  void write_expression(const std::vector<record::LinearTerm>& terms, const std::vector<record::QuadTerm>& quadratic, bool objective) {
+  void write_expression(const std::vector<record::LinearTerm>& terms, const std::vector<record::QuadTerm>& quadratic,
+                        bool objective) {
     constexpr std::size_t kTermRoom = 3 + kNumberPieceRoom + 2 + 1;
     bool first = true;
     for (const record::LinearTerm& term : terms) {

@@ -37,11 +37,10 @@ constexpr Block kNoBlock = kEveryBlock<Block> - 1;
 // order whose column is `column` or more. The terms from the start to the
 // wrap have columns of the first term's or more, those after it less: keyed
 // so, the row is sorted, and one search without branches finds the term.
-const record::LinearTerm* first_in_span(const record::LinearTerm* begin, const record::LinearTerm* end, std::uint32_t column) {
+const record::LinearTerm* first_in_span(const record::LinearTerm* begin, const record::LinearTerm* end,
+                                        std::uint32_t column) {
   const auto first_column = static_cast<std::uint32_t>(begin->index);
-  auto key = [first_column](std::uint32_t c) {
-    return (static_cast<std::uint64_t>(c < first_column) << 32) | c;
-  };
+  auto key = [first_column](std::uint32_t c) { return (static_cast<std::uint64_t>(c < first_column) << 32) | c; };
   const std::uint64_t target = key(column);
   const record::LinearTerm* base = begin;
   for (auto length = static_cast<std::size_t>(end - begin); length > 1;) {
@@ -259,7 +258,7 @@ Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<record:
     const std::uint32_t column = static_cast<std::uint32_t>(at->index) - span.first;
     if (column >= span.width)
       return static_cast<std::uint32_t>(at->index) < span.first ? kNoBlock<Block>
-                                                                 : static_cast<Block>(block_of(at->index));
+                                                                : static_cast<Block>(block_of(at->index));
     if (at->coefficient != 0.0) {
       if (!named) {
         const std::string_view name = name_of(row);
@@ -326,8 +325,8 @@ std::size_t ColumnBlocks::sum_column(std::size_t offset) {
       *end++ = {entry.row, entry.coefficient, std::string_view(entry.name, entry.name_length)};
   }
   // Zero sums go only once a row's terms are all summed.
-  return static_cast<std::size_t>(
-      std::remove_if(begin, end, [](const Entry& e) { return e.coefficient == 0.0; }) - begin);
+  return static_cast<std::size_t>(std::remove_if(begin, end, [](const Entry& e) { return e.coefficient == 0.0; }) -
+                                  begin);
 }
 
 }  // namespace velquora::cpp_impl

@@ -186,7 +186,7 @@ class ColumnBlocks {
   // The due rows of a pass, a batch at a time; due_count_ of them are set.
   std::array<std::uint32_t, 256> due_;
   std::size_t due_count_ = 0;
-  std::unique_ptr<std::uint32_t[]> order_;  // one group's entries by column
+  std::unique_ptr<std::uint32_t[]> order_;                 // one group's entries by column
   std::array<std::uint32_t, kLargestGroup + 1> starts_{};  // per column of the group, into order_
   // One column's entries, as many as the largest column so far has needed.
   std::unique_ptr<Entry[]> column_;

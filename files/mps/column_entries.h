@@ -32,9 +32,7 @@ class ColumnEntries {
     ++last_size_;
   }
 
-  std::size_t size() const {
-    return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkSize + last_size_;
-  }
+  std::size_t size() const { return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkSize + last_size_; }
 
   // How far ahead of an entry drain() tells its row.
   static constexpr std::size_t kLookahead = 8;

@@ -15,7 +15,8 @@ namespace {
 bool opens_comment(char first, const MpsFields& fields) { return first == '$' && fields.count >= 3; }
 
 void keep_field(const char* start, const char* end, MpsFields& out) {
-  if (out.count < MpsFields::kKept) out.field[out.count] = std::string_view(start, static_cast<std::size_t>(end - start));
+  if (out.count < MpsFields::kKept)
+    out.field[out.count] = std::string_view(start, static_cast<std::size_t>(end - start));
   ++out.count;
 }
 
@@ -49,7 +50,6 @@ void split_mps_fields_plain(std::string_view line, MpsFields& out) {
     keep_field(start, p, out);
   }
 }
-
 
 #if defined(__SSE2__)
 

@@ -26,15 +26,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/gen_expr_tables.h"
 #include "core/huge_pages.h"
 #include "core/name_table.h"
-#include "core/number_text.h"
 #include "core/names_holder_bulk_entry.h"
+#include "core/number_text.h"
 #include "files/mps/column_entries.h"
 #include "files/mps/mps_bound_fields.h"
 #include "files/mps/mps_fields.h"
@@ -143,16 +143,16 @@ class MpsReader {
  private:
   // Working data of one COLUMNS section.
   struct ColumnsState {
-    std::vector<std::uint8_t> described;           // per column: its lines were seen
-    std::string current_name;                      // name of the previous line's column
+    std::vector<std::uint8_t> described;  // per column: its lines were seen
+    std::string current_name;             // name of the previous line's column
     std::int32_t current = kNoPosition;
-    std::int32_t objective_column = kNoPosition;   // the column that last wrote to the objective
-    bool integer_block = false;                    // between INTORG and INTEND markers
+    std::int32_t objective_column = kNoPosition;  // the column that last wrote to the objective
+    bool integer_block = false;                   // between INTORG and INTEND markers
   };
   // Working data of one BOUNDS section.
   struct BoundsState {
-    std::vector<std::uint8_t> given;     // per column: kLowerGiven, kUpperGiven
-    std::vector<std::int32_t> touched;   // the columns with a bound given
+    std::vector<std::uint8_t> given;    // per column: kLowerGiven, kUpperGiven
+    std::vector<std::int32_t> touched;  // the columns with a bound given
   };
 
   // Each section reads its lines and returns the keyword that ended it, or
@@ -469,8 +469,9 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    push_back_on_huge_pages(model_->variables,
-                            record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
+    push_back_on_huge_pages(
+        model_->variables,
+        record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
@@ -499,8 +500,8 @@ void MpsReader::mark_integer() {
   variable.upper = 1.0;
 }
 
-std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index,
-                                   std::int32_t position, NameOf owner) {
+std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, NameTable& index, std::int32_t position,
+                                   NameOf owner) {
   // Before the name is added: its owner's slot does not exist yet.
   if (new_names_.size() >= kNameBatch) enter_new_names();
   const std::string_view copy = name_copies_.copy(name);
@@ -543,8 +544,7 @@ bool MpsReader::queue_entry(std::string_view row_name, std::string_view value_fi
 
 bool MpsReader::commit_entry(std::string_view row_name, std::int32_t row, std::int32_t column, double value) {
   if (row == kNoPosition) {
-    log_message(log_, kWarning, msg::kEntryUnknownRow, column_name(column).c_str(),
-                text(row_name).c_str());
+    log_message(log_, kWarning, msg::kEntryUnknownRow, column_name(column).c_str(), text(row_name).c_str());
     return true;
   }
   return add_entry(row, column, value) || entry_repeated(column, row_name);
@@ -823,8 +823,7 @@ MpsKey MpsReader::parse_gencons() {
       case 1:
         if (state != kAfterName) return fail(kError, msg::kGenconsUnexpectedLine, text(fields_[0]).c_str());
         item.variable = find_column(fields_[0]);
-        if (item.variable == kNoPosition)
-          return fail(kError, msg::kGenconsUnknownVariable, text(fields_[0]).c_str());
+        if (item.variable == kNoPosition) return fail(kError, msg::kGenconsUnknownVariable, text(fields_[0]).c_str());
         state = kAfterVariable;
         break;
       case 3:

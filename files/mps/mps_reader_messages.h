@@ -16,10 +16,8 @@ inline constexpr const char* kEntryUnknownRow =
 inline constexpr const char* kRhsFormat = "Неверный формат строки в разделе RHS\n";
 inline constexpr const char* kRhsUnknownRow = "Ссылка на несуществующее ограничение \"%s\" в разделе RHS\n";
 inline constexpr const char* kRangesFormat = "Неверный формат строки в разделе RANGES\n";
-inline constexpr const char* kRangesUnknownRow =
-    "Ссылка на несуществующее ограничение \"%s\" в разделе RANGES\n";
-inline constexpr const char* kRangeOnFreeRow =
-    "Диапазон свободной строки \"%s\" в разделе RANGES MPS файла пропущен\n";
+inline constexpr const char* kRangesUnknownRow = "Ссылка на несуществующее ограничение \"%s\" в разделе RANGES\n";
+inline constexpr const char* kRangeOnFreeRow = "Диапазон свободной строки \"%s\" в разделе RANGES MPS файла пропущен\n";
 inline constexpr const char* kBoundsTooFewFields =
     "Записи в секции BOUNDS MPS файла имеют недостаточное количество столбцов\n";
 inline constexpr const char* kBoundsUnknownColumn =
@@ -37,7 +35,8 @@ inline constexpr const char* kGenconsFormat = "Неверный формат с�
 inline constexpr const char* kGenconsUnknownVariable = "Неизвестная переменная '%s' в разделе GENCONS\n";
 inline constexpr const char* kGenconsUnexpectedLine = "Неожиданная строка '%s' в разделе GENCONS\n";
 inline constexpr const char* kGenconsBadParent = "Неожиданный parent index %i в разделе GENCONS\n";
-inline constexpr const char* kObjsenseWord = "Неизвестное направление оптимизации \"%s\" в разделе OBJSENSE MPS файла\n";
+inline constexpr const char* kObjsenseWord =
+    "Неизвестное направление оптимизации \"%s\" в разделе OBJSENSE MPS файла\n";
 inline constexpr const char* kBadNumber = "Неверное число \"%s\" в разделе %s MPS файла\n";
 inline constexpr const char* kSosRefused = "SOS не поддерживаются VelQuora\n";
 inline constexpr const char* kConesRefused = "Конусы (Cones) не поддерживаются VelQuora\n";

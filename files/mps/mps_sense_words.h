@@ -14,9 +14,8 @@ struct MpsSenseWord {
 
 // Words of the OBJSENSE section.
 inline constexpr MpsSenseWord kMpsSenseWords[] = {
-    {"MAX", objective_sense::maximize},      {"MAXIMIZE", objective_sense::maximize},
-    {"MAXIMUM", objective_sense::maximize},  {"MIN", objective_sense::minimize},
-    {"MINIMIZE", objective_sense::minimize}, {"MINIMUM", objective_sense::minimize},
+    {"MAX", objective_sense::maximize}, {"MAXIMIZE", objective_sense::maximize}, {"MAXIMUM", objective_sense::maximize},
+    {"MIN", objective_sense::minimize}, {"MINIMIZE", objective_sense::minimize}, {"MINIMUM", objective_sense::minimize},
 };
 
 }  // namespace velquora::cpp_impl

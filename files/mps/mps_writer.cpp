@@ -1,8 +1,8 @@
 #include "files/mps/mps_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -63,9 +63,7 @@ struct QuadEntry {
 class MpsWriter {
  public:
   MpsWriter(FileWriter& out, const record::Model& model, const LegalNames& names)
-      : out_(out),
-        model_(model),
-        names_(names) {}
+      : out_(out), model_(model), names_(names) {}
 
   void write() {
     write_head();
@@ -173,8 +171,7 @@ class MpsWriter {
       if (has_objective || entries.empty())
         entry_line(name, objective, has_objective ? entries.begin()->coefficient : 0.0);
       for (const auto& entry : entries)
-        if (entry.row != ColumnBlocks::kObjectiveRow)
-          entry_line(name, entry.name, entry.coefficient);
+        if (entry.row != ColumnBlocks::kObjectiveRow) entry_line(name, entry.name, entry.coefficient);
     });
     if (in_integer_block) marker("'INTEND'");
   }
@@ -183,8 +180,7 @@ class MpsWriter {
   // RANGES section that follows COLUMNS directly.
   void write_rhs() {
     out_.write("RHS\n");
-    if (model_.objective.constant != 0.0)
-      vector_line("    RHS_V     ", names_.objective(), -model_.objective.constant);
+    if (model_.objective.constant != 0.0) vector_line("    RHS_V     ", names_.objective(), -model_.objective.constant);
     for (std::size_t r = 0; r < model_.constraints.size(); ++r) {
       const RowForm row = row_form(model_.constraints[r]);
       if (row.type == 'N' || row.rhs == 0.0) continue;

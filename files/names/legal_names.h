@@ -112,7 +112,7 @@ class LazyNameSpace : private ExternalNames {
   std::size_t added_ = 0;
   std::vector<std::uint64_t> renamed_bits_;  // per element
   IdRange ids_;
-  std::vector<std::uint64_t> taken_ids_;          // per id of ids_
+  std::vector<std::uint64_t> taken_ids_;            // per id of ids_
   std::unordered_set<std::int32_t> taken_outside_;  // taken ids outside ids_
   std::vector<std::pair<std::uint32_t, LegalName>> renamed_;
   LegalNameSet names_;  // the texts of renamed_

@@ -54,9 +54,8 @@ record::Model neutral_named_copy(const record::Model& model, std::vector<NameMap
 }
 
 bool mapping_names_fit_lines(const std::vector<NameMappingEntry>& mapping) {
-  return std::none_of(mapping.begin(), mapping.end(), [](const NameMappingEntry& entry) {
-    return entry.model_name.find('\n') != std::string::npos;
-  });
+  return std::none_of(mapping.begin(), mapping.end(),
+                      [](const NameMappingEntry& entry) { return entry.model_name.find('\n') != std::string::npos; });
 }
 
 bool write_names_mapping(const std::string& path, const std::vector<NameMappingEntry>& mapping) {

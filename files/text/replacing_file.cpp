@@ -70,10 +70,10 @@ std::FILE* ReplacingFile::open(const char* path) {
   struct stat through_links {};
   const bool exists = stat(path, &through_links) == 0;
   struct stat at_target {};
-  const bool in_place = exists && (!S_ISREG(through_links.st_mode) || !final_target(path, target_) ||
-                                   lstat(target_.c_str(), &at_target) != 0 ||
-                                   at_target.st_dev != through_links.st_dev ||
-                                   at_target.st_ino != through_links.st_ino);
+  const bool in_place =
+      exists &&
+      (!S_ISREG(through_links.st_mode) || !final_target(path, target_) || lstat(target_.c_str(), &at_target) != 0 ||
+       at_target.st_dev != through_links.st_dev || at_target.st_ino != through_links.st_ino);
   if (in_place) {
     stream_ = std::fopen(path, "w");
     return stream_;

@@ -47,10 +47,10 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
                                             const char* name, double rhs) = 0;
   virtual IConstraint* AddConstraintQuad2(const IQuadExpression* expression, const char* name, double lower,
                                           double upper) = 0;
-  virtual IConstraint* AddConstraintQuad1(const IQuadExpression* expression, constraint_sense sense,
-                                          const char* name, double rhs) = 0;
-  virtual IConstraint* AddConstraintLinear2(const ILinearExpression* expression, const char* name,
-                                            double lower, double upper) = 0;
+  virtual IConstraint* AddConstraintQuad1(const IQuadExpression* expression, constraint_sense sense, const char* name,
+                                          double rhs) = 0;
+  virtual IConstraint* AddConstraintLinear2(const ILinearExpression* expression, const char* name, double lower,
+                                            double upper) = 0;
   virtual IConstraint* AddConstraint(const IConstraint* constraint, const char* name) = 0;
   // Get* of variables and constraints: a new handle, owned by the caller (Release).
   virtual int GetVariablesCount() = 0;
@@ -92,8 +92,8 @@ class IModel : public INamedObject, public IErrorInfo, public IReleasable {
   virtual int GetGeneralConstraintsCount() = 0;
   virtual IGeneralConstraint* GetGeneralConstraint(int index) = 0;
   virtual IGeneralConstraint* GetGeneralConstraintByName(const char* name) = 0;
-  virtual IGeneralConstraint* AddGeneralConstraint(const IGeneralExpression* expression,
-                                                   const IVariable* variable, const char* name) = 0;
+  virtual IGeneralConstraint* AddGeneralConstraint(const IGeneralExpression* expression, const IVariable* variable,
+                                                   const char* name) = 0;
   virtual void AddGeneralConstraintObject(const IGeneralConstraint* constraint) = 0;
   virtual void RemoveGeneralConstraint(IGeneralConstraint* constraint) = 0;
 
@@ -109,24 +109,21 @@ class IMatrixModel : public IModel {
   using IModel::AddConstraint;
 
   virtual void AddVariables(std::size_t count, const double* lower_bounds, std::size_t lower_bounds_count,
-                            const double* upper_bounds, std::size_t upper_bounds_count,
-                            const double* objective_coeffs, std::size_t objective_coeffs_count,
-                            const int* types, std::size_t types_count) = 0;
-  virtual void SetObjective(const double* q, std::size_t q_rows, std::size_t q_columns,
-                            const double* linear_coeffs, std::size_t linear_coeffs_count, int sense) = 0;
-  virtual void SetObjectiveSparse(const double* q_values, const int* q_column_indexes,
-                                  const int* q_row_starts, std::size_t q_rows, std::size_t q_columns,
-                                  const double* linear_coeffs, std::size_t linear_coeffs_count,
-                                  int sense) = 0;
+                            const double* upper_bounds, std::size_t upper_bounds_count, const double* objective_coeffs,
+                            std::size_t objective_coeffs_count, const int* types, std::size_t types_count) = 0;
+  virtual void SetObjective(const double* q, std::size_t q_rows, std::size_t q_columns, const double* linear_coeffs,
+                            std::size_t linear_coeffs_count, int sense) = 0;
+  virtual void SetObjectiveSparse(const double* q_values, const int* q_column_indexes, const int* q_row_starts,
+                                  std::size_t q_rows, std::size_t q_columns, const double* linear_coeffs,
+                                  std::size_t linear_coeffs_count, int sense) = 0;
   virtual std::int32_t AddConstraint(const double* q, std::size_t q_rows, std::size_t q_columns,
-                                     const double* linear_coeffs, std::size_t linear_coeffs_count,
-                                     double rhs, int sense) = 0;
-  virtual std::int32_t AddConstraintSparse(const double* q_values, const int* q_column_indexes,
-                                           const int* q_row_starts, std::size_t q_rows,
-                                           std::size_t q_columns, double rhs, const double* linear_coeffs,
-                                           std::size_t linear_coeffs_count, int sense) = 0;
-  virtual std::int32_t AddConstraintLinearSparse(const double* coeffs, const int* variable_indexes,
-                                                 std::size_t count, int sense, double rhs) = 0;
+                                     const double* linear_coeffs, std::size_t linear_coeffs_count, double rhs,
+                                     int sense) = 0;
+  virtual std::int32_t AddConstraintSparse(const double* q_values, const int* q_column_indexes, const int* q_row_starts,
+                                           std::size_t q_rows, std::size_t q_columns, double rhs,
+                                           const double* linear_coeffs, std::size_t linear_coeffs_count, int sense) = 0;
+  virtual std::int32_t AddConstraintLinearSparse(const double* coeffs, const int* variable_indexes, std::size_t count,
+                                                 int sense, double rhs) = 0;
 
  protected:
   ~IMatrixModel() override = default;

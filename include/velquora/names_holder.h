@@ -77,8 +77,7 @@ class VelquoraNamesHolder {
 
   // The id of `prefix` followed by decimal `n`, from `ids` (one of the two
   // default-name vectors), which is filled up to `n` on demand.
-  VELQUORA_API int get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix,
-                                       std::size_t n);
+  VELQUORA_API int get_default_name_id(std::vector<std::int32_t>& ids, const char* prefix, std::size_t n);
 
   // The id of the text, stored once: two threads adding the same new text get
   // the same id.

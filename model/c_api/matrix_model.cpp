@@ -1,5 +1,5 @@
-#include "core/error_info.h"
 #include "model/matrix_model.h"
+#include "core/error_info.h"
 #include "velquora/c/matrix_model.h"
 #include "velquora/model.h"
 
@@ -20,7 +20,7 @@ void MatrixModel_AddVariables(MatrixModel* m, size_t count, const double* lower_
                               size_t objective_coeffs_count, const int* types, size_t types_count) {
   c_boundary(m, [&] {
     matrix(m)->AddVariables(count, lower_bounds, lower_bounds_count, upper_bounds, upper_bounds_count, objective_coeffs,
-                    objective_coeffs_count, types, types_count);
+                            objective_coeffs_count, types, types_count);
   });
 }
 void MatrixModel_SetObjective(MatrixModel* m, const double* q, size_t q_rows, size_t q_columns,
@@ -32,7 +32,7 @@ void MatrixModel_SetObjectiveSparse(MatrixModel* m, const double* q_values, cons
                                     const double* linear_coeffs, size_t linear_coeffs_count, int sense) {
   c_boundary(m, [&] {
     matrix(m)->SetObjectiveSparse(q_values, q_column_indexes, q_row_starts, q_rows, q_columns, linear_coeffs,
-                          linear_coeffs_count, sense);
+                                  linear_coeffs_count, sense);
   });
 }
 int32_t MatrixModel_AddConstraint(MatrixModel* m, const double* q, size_t q_rows, size_t q_columns,
@@ -45,17 +45,17 @@ int32_t MatrixModel_AddConstraintSparse(MatrixModel* m, const double* q_values, 
                                         const int* q_row_starts, size_t q_rows, size_t q_columns, double rhs,
                                         const double* linear_coeffs, size_t linear_coeffs_count, int sense) {
   return c_boundary(m, -1, [&] {
-    return matrix(m)->AddConstraintSparse(q_values, q_column_indexes, q_row_starts, q_rows, q_columns, rhs, linear_coeffs,
-                                  linear_coeffs_count, sense);
+    return matrix(m)->AddConstraintSparse(q_values, q_column_indexes, q_row_starts, q_rows, q_columns, rhs,
+                                          linear_coeffs, linear_coeffs_count, sense);
   });
 }
 int32_t MatrixModel_AddConstraintLinearSparse(MatrixModel* m, const double* coeffs, const int* variable_indexes,
                                               size_t count, int sense, double rhs) {
-  return c_boundary(m, -1, [&] { return matrix(m)->AddConstraintLinearSparse(coeffs, variable_indexes, count, sense, rhs); });
+  return c_boundary(m, -1,
+                    [&] { return matrix(m)->AddConstraintLinearSparse(coeffs, variable_indexes, count, sense, rhs); });
 }
 void MatrixModel_AddConstraintsLinearSparse(MatrixModel* m, const double* values, const int* variable_indexes,
-                                            size_t row_length, const int* senses, const double* rhs,
-                                            size_t row_count) {
+                                            size_t row_length, const int* senses, const double* rhs, size_t row_count) {
   c_boundary(m, [&] {
     velquora::cpp_impl::add_constraint_rows(matrix(m), values, variable_indexes, row_length, senses, rhs, row_count);
   });

@@ -1,5 +1,5 @@
-#include "core/error_info.h"
 #include "velquora/c/solve_result.h"
+#include "core/error_info.h"
 #include "velquora/factories.h"
 #include "velquora/solve_result.h"
 
@@ -30,20 +30,30 @@ extern "C" {
 Result* SolveResult_Create(const char* calc_uid, const char* names_mapping_file) {
   return c_boundary_free(nullptr, [&] { return CreateSolveResult(calc_uid, names_mapping_file); });
 }
-int SolveResult_GetSolveResult(Result* r) { return c_boundary(r, 1, [&] { return int(r->GetSolveResult()); }); }
+int SolveResult_GetSolveResult(Result* r) {
+  return c_boundary(r, 1, [&] { return int(r->GetSolveResult()); });
+}
 int SolveResult_GetSolutionStatus(Result* r) {
   return c_boundary(r, 0, [&] { return int(r->GetSolutionStatus()); });
 }
-double SolveResult_GetRelativeGap(Result* r) { return c_boundary(r, 0.0, [&] { return r->GetRelativeGap(); }); }
-int SolveResult_GetIterationsCount(Result* r) { return c_boundary(r, 0, [&] { return r->GetIterationsCount(); }); }
+double SolveResult_GetRelativeGap(Result* r) {
+  return c_boundary(r, 0.0, [&] { return r->GetRelativeGap(); });
+}
+int SolveResult_GetIterationsCount(Result* r) {
+  return c_boundary(r, 0, [&] { return r->GetIterationsCount(); });
+}
 int64_t SolveResult_GetProcessedNodesCount(Result* r) {
   return c_boundary(r, int64_t{0}, [&] { return r->GetProcessedNodesCount(); });
 }
 double SolveResult_GetObjectiveFunctionValue(Result* r) {
   return c_boundary(r, 0.0, [&] { return r->GetObjectiveFunctionValue(); });
 }
-double SolveResult_GetBestBoundValue(Result* r) { return c_boundary(r, 0.0, [&] { return r->GetBestBoundValue(); }); }
-double SolveResult_GetSolveTime(Result* r) { return c_boundary(r, 0.0, [&] { return r->GetSolveTime(); }); }
+double SolveResult_GetBestBoundValue(Result* r) {
+  return c_boundary(r, 0.0, [&] { return r->GetBestBoundValue(); });
+}
+double SolveResult_GetSolveTime(Result* r) {
+  return c_boundary(r, 0.0, [&] { return r->GetSolveTime(); });
+}
 double SolveResult_GetVariableValue(Result* r, const VelquoraVariable* v) {
   return c_boundary(r, 0.0, [&] { return r->GetVariableValue(v); });
 }
@@ -71,7 +81,9 @@ double SolveResult_GetExpressionValueQuad(Result* r, const VelquoraQuadExpressio
 void SolveResult_WriteSolution(Result* r, const char* file_name) {
   c_boundary(r, [&] { r->WriteSolution(file_name); });
 }
-void SolveResult_Release(Result* r) { c_boundary(r, [&] { r->Release(); }); }
+void SolveResult_Release(Result* r) {
+  c_boundary(r, [&] { r->Release(); });
+}
 int SolveResult_GetErrorCode(Result* r) { return c_error_code(r); }
 const char* SolveResult_GetErrorText(Result* r) { return c_error_text(r); }
 const double* SolveResult_GetValuesArray(Result* r, size_t* count) {
@@ -84,17 +96,31 @@ const double* SolveResult_GetReducedCostsArray(Result* r, size_t* count) {
   return result_array(r, count, &velquora::ISolveResultEx::GetReducedCostsArray);
 }
 
-void ComputeIisResult_Release(Iis* r) { c_boundary(r, [&] { r->Release(); }); }
+void ComputeIisResult_Release(Iis* r) {
+  c_boundary(r, [&] { r->Release(); });
+}
 int ComputeIisResult_GetErrorCode(Iis* r) { return c_error_code(r); }
 const char* ComputeIisResult_GetErrorText(Iis* r) { return c_error_text(r); }
-int ComputeIisResult_GetComputeIisResult(Iis* r) { return c_boundary(r, 1, [&] { return r->GetComputeIisResult(); }); }
-int ComputeIisResult_GetModelStatus(Iis* r) { return c_boundary(r, 0, [&] { return r->GetModelStatus(); }); }
-bool ComputeIisResult_GetMinimal(Iis* r) { return c_boundary(r, false, [&] { return r->GetMinimal(); }); }
-int ComputeIisResult_GetNumConstraints(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumConstraints(); }); }
-int ComputeIisResult_GetNumBounds(Iis* r) { return c_boundary(r, 0, [&] { return r->GetNumBounds(); }); }
+int ComputeIisResult_GetComputeIisResult(Iis* r) {
+  return c_boundary(r, 1, [&] { return r->GetComputeIisResult(); });
+}
+int ComputeIisResult_GetModelStatus(Iis* r) {
+  return c_boundary(r, 0, [&] { return r->GetModelStatus(); });
+}
+bool ComputeIisResult_GetMinimal(Iis* r) {
+  return c_boundary(r, false, [&] { return r->GetMinimal(); });
+}
+int ComputeIisResult_GetNumConstraints(Iis* r) {
+  return c_boundary(r, 0, [&] { return r->GetNumConstraints(); });
+}
+int ComputeIisResult_GetNumBounds(Iis* r) {
+  return c_boundary(r, 0, [&] { return r->GetNumBounds(); });
+}
 double ComputeIisResult_GetComputeIisTime(Iis* r) {
   return c_boundary(r, 0.0, [&] { return r->GetComputeIisTime(); });
 }
-void ComputeIisResult_WriteIis(Iis* r, const char* file_name) { c_boundary(r, [&] { r->WriteIis(file_name); }); }
+void ComputeIisResult_WriteIis(Iis* r, const char* file_name) {
+  c_boundary(r, [&] { r->WriteIis(file_name); });
+}
 
 }  // extern "C"

@@ -31,12 +31,12 @@ TEST(CalculationLogTest, TakesWhatLiesBeyondTheLogHeld) {
     std::uint64_t start;
     const char* part;
   } cases[] = {
-      {"", "a", 0, "a"},              // a one-byte log is printed
+      {"", "a", 0, "a"},  // a one-byte log is printed
       {"", "", 0, ""},
-      {"abc", "cdef", 2, "def"},      // the range repeats the last byte held
-      {"abc", "c", 2, ""},            // not grown
-      {"abc", "cd", 2, "d"},          // one new byte is not held back
-      {"abc", "abcdef", 0, "def"},    // a whole log, not a range: no duplicates
+      {"abc", "cdef", 2, "def"},    // the range repeats the last byte held
+      {"abc", "c", 2, ""},          // not grown
+      {"abc", "cd", 2, "d"},        // one new byte is not held back
+      {"abc", "abcdef", 0, "def"},  // a whole log, not a range: no duplicates
       {"abc", "abc", 0, ""},
       {"abc", "bcdefg", 1, "defg"},
   };

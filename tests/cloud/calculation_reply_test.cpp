@@ -58,9 +58,9 @@ TEST(CalculationIdTest, OnlyShortIdsOfSafeCharactersAreUsed) {
   EXPECT_TRUE(is_valid_calculation_id("a"));
   EXPECT_TRUE(is_valid_calculation_id("AZaz09-_"));
   EXPECT_TRUE(is_valid_calculation_id(std::string(128, 'x')));
-  for (const std::string& id : {std::string(), std::string(129, 'x'), std::string("a/b"), std::string("..")
-                               , std::string("a b"), std::string("a\r\nX: y"), std::string("a?b"),
-                               std::string("\xc3\xa9"), std::string("a\0b", 3)}) {
+  for (const std::string& id :
+       {std::string(), std::string(129, 'x'), std::string("a/b"), std::string(".."), std::string("a b"),
+        std::string("a\r\nX: y"), std::string("a?b"), std::string("\xc3\xa9"), std::string("a\0b", 3)}) {
     EXPECT_FALSE(is_valid_calculation_id(id)) << id;
     EXPECT_THROW(check_calculation_id(id), std::runtime_error);
   }

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/service/client_state.h"
-#include "solving/settings_filling.h"
 #include "cloud/transport/user_info.h"
 #include "core/options/parameter_access.h"
+#include "solving/settings_filling.h"
 #include "tests/support/comma_locale.h"
 
 namespace velquora::cpp_impl {
@@ -35,7 +35,9 @@ class CalculationRequestTest : public ::testing::Test {
     if (had_proxy_) setenv("VELQUORA_HTTP_PROXY", saved_proxy_.c_str(), 1);
   }
 
-  static json body_of(const CalculationSettings& settings) { return json::parse(nimbarest::calculation_request_body(settings)); }
+  static json body_of(const CalculationSettings& settings) {
+    return json::parse(nimbarest::calculation_request_body(settings));
+  }
 
   std::string saved_proxy_;
   bool had_proxy_ = false;
@@ -70,12 +72,16 @@ TEST_F(CalculationRequestTest, ChangedOptionsAndEnvironment) {
     std::function<void(VelquoraOptions&)> change;
     const char* environment_proxy;  // null: unset
     objective_sense sense;
-    json members;                       // must be in the body with these values
-    std::vector<std::string> absent;    // must not be
+    json members;                     // must be in the body with these values
+    std::vector<std::string> absent;  // must not be
   };
   const Case cases[] = {
-      {"solver other than auto", [](VelquoraOptions& o) { set_option_string(o, "remote_solver_type", "xalgo"); },
-       nullptr, minimize, {{"solver", "xalgo"}}, {}},
+      {"solver other than auto",
+       [](VelquoraOptions& o) { set_option_string(o, "remote_solver_type", "xalgo"); },
+       nullptr,
+       minimize,
+       {{"solver", "xalgo"}},
+       {}},
       {"finite time limit and gaps",
        [](VelquoraOptions& o) {
          set_option_double(o, "time_limit", 60.5);
@@ -84,32 +90,61 @@ TEST_F(CalculationRequestTest, ChangedOptionsAndEnvironment) {
          set_option_double(o, "primal_feasibility_tolerance", 1e-8);
          set_option_double(o, "mip_feasibility_tolerance", 1e-7);
        },
-       nullptr, minimize,
-       {{"time_limit", 60.5}, {"gap", 0.25}, {"abs_gap", 3.0}, {"primal_feasibility_tolerance", 1e-8},
+       nullptr,
+       minimize,
+       {{"time_limit", 60.5},
+        {"gap", 0.25},
+        {"abs_gap", 3.0},
+        {"primal_feasibility_tolerance", 1e-8},
         {"mip_feasibility_tolerance", 1e-7}},
        {}},
-      {"infinite time limit set again", [](VelquoraOptions& o) { set_option_double(o, "time_limit", kInf); },
-       nullptr, minimize, {{"time_limit", 1000000.0}}, {}},
+      {"infinite time limit set again",
+       [](VelquoraOptions& o) { set_option_double(o, "time_limit", kInf); },
+       nullptr,
+       minimize,
+       {{"time_limit", 1000000.0}},
+       {}},
       {"maximising, presolve and timeout",
        [](VelquoraOptions& o) {
          set_option_string(o, "presolve", "strong");
          set_option_int(o, "remote_timeout", 42);
        },
-       nullptr, maximize, {{"problem_type", "max"}, {"presolve", "strong"}, {"remote_timeout", 42}}, {}},
-      {"proxy from the option", [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://p:3128"); },
-       nullptr, minimize, {{"http_proxy", "http://p:3128"}}, {}},
-      {"proxy from the environment", [](VelquoraOptions&) {}, "http://env:8080", minimize,
-       {{"http_proxy", "http://env:8080"}}, {}},
+       nullptr,
+       maximize,
+       {{"problem_type", "max"}, {"presolve", "strong"}, {"remote_timeout", 42}},
+       {}},
+      {"proxy from the option",
+       [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://p:3128"); },
+       nullptr,
+       minimize,
+       {{"http_proxy", "http://p:3128"}},
+       {}},
+      {"proxy from the environment",
+       [](VelquoraOptions&) {},
+       "http://env:8080",
+       minimize,
+       {{"http_proxy", "http://env:8080"}},
+       {}},
       {"the option before the environment",
-       [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://p:3128"); }, "http://env:8080", minimize,
-       {{"http_proxy", "http://p:3128"}}, {}},
+       [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://p:3128"); },
+       "http://env:8080",
+       minimize,
+       {{"http_proxy", "http://p:3128"}},
+       {}},
       {"proxy without its user information",
-       [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://user:secret@p:3128"); }, nullptr,
-       minimize, {{"http_proxy", "http://p:3128"}}, {}},
+       [](VelquoraOptions& o) { set_option_string(o, "http_proxy", "http://user:secret@p:3128"); },
+       nullptr,
+       minimize,
+       {{"http_proxy", "http://p:3128"}},
+       {}},
       {"no proxy, no log file", [](VelquoraOptions&) {}, nullptr, minimize, {}, {"http_proxy", "log_file"}},
       // The field itself: setting the option would open the file.
-      {"log file when set", [](VelquoraOptions& o) { o.log_file = "/tmp/run.log"; }, nullptr, minimize,
-       {{"log_file", "/tmp/run.log"}}, {}},
+      {"log file when set",
+       [](VelquoraOptions& o) { o.log_file = "/tmp/run.log"; },
+       nullptr,
+       minimize,
+       {{"log_file", "/tmp/run.log"}},
+       {}},
   };
   for (const Case& c : cases) {
     VelquoraOptions options;
@@ -146,7 +181,7 @@ TEST_F(CalculationRequestTest, ClearedProxyIsNoLongerSent) {
 
 TEST_F(CalculationRequestTest, TextsThatAreNotUtf8AndCommaLocale) {
   CalculationSettings settings = default_calculation_settings();
-  settings.string_settings["log_file"] = "/tmp/r\xE9sultat.log";  // Latin-1
+  settings.string_settings["log_file"] = "/tmp/r\xE9sultat.log";      // Latin-1
   settings.string_settings["presolve"] = "\xD0\x92\xD0\xBA\xD0\xBB";  // Cyrillic, valid UTF-8
   settings.double_settings["gap"] = 0.5;
   const std::string expected = nimbarest::calculation_request_body(settings);

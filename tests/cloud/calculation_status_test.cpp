@@ -25,8 +25,7 @@ TEST(CalculationStatusTest, ReadsStateLogFullAndMinor) {
       {R"({"status": "done", "log_full": "yes"})", kStateDone, false, "done"},
       {R"({"status": "queued", "minor": "ignored"})", kStateQueued, false, "queued"},
       {R"({"status": "calculating", "log_full": 0})", kStateCalculating, false, "calculating"},
-      {R"({"status": "error", "minor": "CALCULATION_FAILED"})", kStateError, false,
-       "error: CALCULATION_FAILED"},
+      {R"({"status": "error", "minor": "CALCULATION_FAILED"})", kStateError, false, "error: CALCULATION_FAILED"},
   };
   for (const auto& c : cases) {
     CalculationStatus status;

@@ -16,9 +16,9 @@
 #include "cloud/service/client.h"
 #include "cloud/service/client_state.h"
 #include "cloud/service/remote_result_data.h"
-#include "cloud/transport/reply_error.h"
 #include "cloud/service/result_download.h"
 #include "cloud/service/service_requests.h"
+#include "cloud/transport/reply_error.h"
 #include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
@@ -27,8 +27,8 @@
 namespace nimbarest {
 namespace {
 
-using velquora::cpp_impl::TemporaryPath;
 using velquora::cpp_impl::CalculationSettings;
+using velquora::cpp_impl::TemporaryPath;
 
 using velquora::cpp_impl::MessageCatalog;
 using velquora_test::file_text;
@@ -152,8 +152,8 @@ TEST_F(ClientRemoteTest, WalksACalculationThroughTheService) {
 
   const std::string printed = file_text(log_file());
   const std::string expected_start = "model log\nSet test server address to " + service_address() + "\n" +
-                                     message(velquora::cpp_impl::kRequestSucceededMessage) + "UID: " + uid +
-                                     "\n" + message(velquora::cpp_impl::kUploadStartMessage);
+                                     message(velquora::cpp_impl::kRequestSucceededMessage) + "UID: " + uid + "\n" +
+                                     message(velquora::cpp_impl::kUploadStartMessage);
   EXPECT_EQ(printed.substr(0, expected_start.size()), expected_start);
   for (int label : {173, 174, 175, 176}) {
     EXPECT_NE(printed.find("\r" + message(label) + " : 100.00 %    \n"), std::string::npos) << label;
@@ -248,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RetryCase{"EmptyReply", R"([{"method": "POST", "path": "/api/v1/", "action": "status", "status": 200}])", 1,
                   false},
-        RetryCase{"DroppedAfterTheRequest", R"([{"method": "POST", "path": "/api/v1/", "action": "drop"}])", 1,
-                  false},
+        RetryCase{"DroppedAfterTheRequest", R"([{"method": "POST", "path": "/api/v1/", "action": "drop"}])", 1, false},
         RetryCase{"NeverAnswered", R"([{"method": "POST", "path": "/api/v1/", "action": "silent"}])", 1, false},
         RetryCase{"ServiceError", R"([{"method": "POST", "path": "/api/v1/", "action": "status", "status": 503}])", 1,
                   false}),

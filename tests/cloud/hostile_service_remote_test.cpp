@@ -21,12 +21,12 @@
 #include "cloud/service/client.h"
 #include "cloud/service/client_state.h"
 #include "cloud/service/remote_result_data.h"
-#include "cloud/transport/reply_error.h"
 #include "cloud/service/service_requests.h"
-#include "tests/support/catalog_text.h"
-#include "tests/support/child_process.h"
+#include "cloud/transport/reply_error.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
+#include "tests/support/catalog_text.h"
+#include "tests/support/child_process.h"
 #include "velquora/factories.h"
 #include "velquora/model.h"
 #include "velquora/solve_result.h"
@@ -98,11 +98,11 @@ TEST_F(HostileServiceTest, DeepRepliesAreMalformedNotFatal) {
   const json deep = {{"action", "nested_json"}, {"depth", 100000}};
   json first_poll = get_rule("", deep);
   first_poll["times"] = 1;
-  start_stand_in(json{{"rules",
-                       {reply_rule("c1/status", {{"status", "done"}, {"log_full", true}}),
-                        get_rule("c1/result", {{"action", "status"}, {"status", 200}, {"body", "x 1\n"}}),
-                        get_rule("c1/details", deep), first_poll}}}
-                     .dump());
+  start_stand_in(json{
+      {"rules",
+       {reply_rule("c1/status", {{"status", "done"}, {"log_full", true}}),
+        get_rule("c1/result", {{"action", "status"}, {"status", 200}, {"body", "x 1\n"}}), get_rule("c1/details", deep),
+        first_poll}}}.dump());
 
   const velquora_test::ChildEnd rebuilt = velquora_test::run_in_child([] {
     quiet_console();
@@ -187,10 +187,10 @@ TEST_F(HostileServiceTest, InterimRepliesAreReadPast) {
   json first_post = {{"method", "POST"}, {"times", 1}, {"action", "interim"}, {"statuses", {100, 103}}};
   json first_get = get_rule("", {{"action", "interim"}, {"statuses", {103}}});
   first_get["times"] = 1;
-  start_stand_in(
-      json{{"rules", {get_rule("x1/", {{"action", "interim"}, {"statuses", std::vector<int>(40, 103)}}),
-                      first_post, first_get}}}
-          .dump());
+  start_stand_in(json{
+      {"rules",
+       {get_rule("x1/", {{"action", "interim"}, {"statuses", std::vector<int>(40, 103)}}), first_post,
+        first_get}}}.dump());
   auto model_file = std::make_unique<cpp_impl::TemporaryPath>("m.mps", "", folder(), true, false);
   std::ofstream(model_file->path()) << velquora_test::kSmallModel;
   nimbarest::Client client(std::move(model_file), settings(), nullptr);
@@ -214,10 +214,9 @@ TEST_F(HostileServiceTest, ServiceTextsArePrintedWithControlsEscaped) {
   const std::string log_text = std::string("title\x1b]0;owned\x07 a\rfake") + '\0' + " line\tend\n";
   json first_poll = reply_rule("", {{"status", "error"}, {"minor", "STOP\x1b[2J\r"}});
   first_poll["times"] = 1;
-  start_stand_in(
-      json{{"log_text", log_text},
-           {"rules", {reply_rule("e1/status", {{"status", "error"}, {"minor", "X\x1b[2J"}}), first_poll}}}
-          .dump());
+  start_stand_in(json{{"log_text", log_text},
+                      {"rules", {reply_rule("e1/status", {{"status", "error"}, {"minor", "X\x1b[2J"}}), first_poll}}}
+                     .dump());
   Owned<IModel> model = plan();
   const std::string log_file = folder() + "/remote.log";
   model->SetLogFile(log_file.c_str());

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <fstream>
 
-#include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
+#include <boost/system/system_error.hpp>
 
 #include "cloud/service/client_state.h"
 #include "tests/cloud/recording_reporter.h"
@@ -262,8 +262,7 @@ TEST_F(HttpsTransport, ReportsAProxyThatRefusesTheTunnel) {
   start_stand_in();
   start_proxy(407);
   HttpsRequest sent = request(http::verb::get);
-  expect_system_error(sent, service_address(), proxy_address(),
-                      "the proxy refused the tunnel with status 407");
+  expect_system_error(sent, service_address(), proxy_address(), "the proxy refused the tunnel with status 407");
   EXPECT_TRUE(journal().empty());
 }
 

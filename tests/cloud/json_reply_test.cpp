@@ -45,11 +45,10 @@ TEST(JsonReplyTest, ListsMembersInDocumentOrderAndFindsTheFirst) {
     Kind kind;
     std::string text;
   } expected[] = {
-      {1, "a", Kind::number, "1"},       {1, "b", Kind::object, ""},
-      {2, "c", Kind::string, "x\x1by"},  {2, "d", Kind::array, ""},
-      {1, "f", Kind::literal, "null"},   {1, "a", Kind::number, "2.50"},
-      {1, "g", Kind::literal, "true"},   {1, "h", Kind::number, "-7"},
-      {1, "i", Kind::number, "18446744073709551615"}, {1, "k", Kind::number, "1E+2"},
+      {1, "a", Kind::number, "1"},     {1, "b", Kind::object, ""},      {2, "c", Kind::string, "x\x1by"},
+      {2, "d", Kind::array, ""},       {1, "f", Kind::literal, "null"}, {1, "a", Kind::number, "2.50"},
+      {1, "g", Kind::literal, "true"}, {1, "h", Kind::number, "-7"},    {1, "i", Kind::number, "18446744073709551615"},
+      {1, "k", Kind::number, "1E+2"},
   };
   ASSERT_EQ(reply.members().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -70,8 +69,7 @@ TEST(JsonReplyTest, ListsMembersInDocumentOrderAndFindsTheFirst) {
 }
 
 TEST(JsonReplyTest, RefusesWhatIsNoReplyOrBeyondItsBounds) {
-  const std::string at_size_bound =
-      "{\"s\": \"" + std::string(kJsonReplyBodyLimit - 9, 'x') + "\"}";
+  const std::string at_size_bound = "{\"s\": \"" + std::string(kJsonReplyBodyLimit - 9, 'x') + "\"}";
   ASSERT_EQ(at_size_bound.size(), kJsonReplyBodyLimit);
   EXPECT_NO_THROW(JsonReply(at_size_bound, "test"));
   EXPECT_NO_THROW(JsonReply(nested(kJsonReplyDepthLimit), "test"));

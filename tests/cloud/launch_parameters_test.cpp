@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cloud/service/client_state.h"
-#include "solving/settings_filling.h"
 #include "core/options/parameter_access.h"
+#include "solving/settings_filling.h"
 #include "tests/support/comma_locale.h"
 
 namespace velquora::cpp_impl {

@@ -92,8 +92,7 @@ TEST_F(MultipartUpload, DeliversTheFilesByteForByte) {
     EXPECT_EQ(last["target"], "/upload/" + uid);
     EXPECT_FALSE(has_journal_header(last, "X-API-KEY"));
     EXPECT_EQ(journal_header(last, "Accept"), "*/*");
-    EXPECT_EQ(journal_header(last, "Content-Type"),
-              std::string("multipart/form-data; boundary=") + kMultipartBoundary);
+    EXPECT_EQ(journal_header(last, "Content-Type"), std::string("multipart/form-data; boundary=") + kMultipartBoundary);
     EXPECT_EQ(journal_header(last, "Content-Length"), std::to_string(upload.total));
     EXPECT_EQ(read_text(last["body_file"]).size(), upload.total);
     EXPECT_GT(upload.reports.back(), upload.total);  // the header counts too

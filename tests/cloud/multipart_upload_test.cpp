@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
-#include <gtest/gtest.h>
 
 #include "core/catalog_ids.h"
 #include "core/message_catalog.h"
@@ -56,8 +56,8 @@ class MultipartBody : public ::testing::Test {
   }
 
   std::size_t files_in_folder() const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()));
   }
 
   // A source file under the test's folder, held for removal.
@@ -108,7 +108,8 @@ TEST_F(MultipartBody, CompressesTheModelIntoACompleteGzipStream) {
     MultipartBodyWriter writer(nullptr);
     writer.add_file(source("m.mps", content), "", true);
     const std::string body = velquora::test::read_text(writer.body_path());
-    const std::string head = "--" + kB + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"m.mps.gz\"\r\n\r\n";
+    const std::string head =
+        "--" + kB + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"m.mps.gz\"\r\n\r\n";
     const std::string closing = "\r\n--" + kB + "--\r\n";
     ASSERT_EQ(body.compare(0, head.size(), head), 0);
     ASSERT_EQ(body.compare(body.size() - closing.size(), closing.size(), closing), 0);
@@ -155,10 +156,8 @@ TEST_F(MultipartBody, FailsOnASourceItCannotReadLeavingNoFile) {
     std::string text;  // empty: any failure
   };
   const Case cases[] = {
-      {"missing.sol", false,
-       MessageCatalog::get_message(velquora::cpp_impl::kUploadSourceOpenMessage) + missing},
-      {"missing.sol", true,
-       MessageCatalog::get_message(velquora::cpp_impl::kUploadSourceOpenMessage) + missing},
+      {"missing.sol", false, MessageCatalog::get_message(velquora::cpp_impl::kUploadSourceOpenMessage) + missing},
+      {"missing.sol", true, MessageCatalog::get_message(velquora::cpp_impl::kUploadSourceOpenMessage) + missing},
       {"folder.mps", true, ""},
   };
   for (const Case& c : cases) {
@@ -203,7 +202,7 @@ TEST_F(MultipartBody, FailsWhenTheBodyCannotBeWrittenWhole) {
 
 TEST_F(MultipartBody, RefusesFieldsThatWouldBreakTheBody) {
   const std::pair<std::string, std::string> refused[] = {
-      {"key\r\nX-Injected: 1", "v"}, {"key", "v\r\n--boundary"}, {"ke\"y", "v"},
+      {"key\r\nX-Injected: 1", "v"},   {"key", "v\r\n--boundary"},     {"ke\"y", "v"},
       {std::string("key\0x", 5), "v"}, {"key", std::string("v\0", 2)}, {"key", "v\n"},
   };
   for (const auto& [name, value] : refused) {

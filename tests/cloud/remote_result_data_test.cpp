@@ -126,8 +126,10 @@ TEST(RemoteStatusWordsTest, StateTextsOutsideTheTableAreNoSuccess) {
       {"Done", fail},
       {"error", fail},
   };
-  for (const auto& c : cases) EXPECT_EQ(nimbarest::remote_state_code(nimbarest::remote_state_words(), c.text), c.code) << c.text;
-  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "infeasible_or_unbounded"), infeasible_or_unbounded);
+  for (const auto& c : cases)
+    EXPECT_EQ(nimbarest::remote_state_code(nimbarest::remote_state_words(), c.text), c.code) << c.text;
+  EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "infeasible_or_unbounded"),
+            infeasible_or_unbounded);
   EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "imprecise"), imprecise);
   EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), ""), invalid_solution);
   EXPECT_EQ(nimbarest::solution_status_code(nimbarest::solution_status_words(), "Optimal"), invalid_solution);

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "cloud/service/client_state.h"
 #include "cloud/remote_error.h"
+#include "cloud/service/client_state.h"
 #include "core/message_catalog.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
@@ -22,9 +22,7 @@ namespace {
 // puts both back afterwards.
 class SessionLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_console_ = nimbarest::client_state().console_output;
-  }
+  void SetUp() override { saved_console_ = nimbarest::client_state().console_output; }
   void TearDown() override {
     nimbarest::client_state().log_stream.close();
     nimbarest::client_state().console_output = saved_console_;
@@ -69,13 +67,10 @@ TEST_F(SessionLogTest, ReportsKeyFailuresAsStatusAndOthersAsText) {
   const Case cases[] = {
       {"invalid_api_key", MessageCatalog::get_message(168), "invalid_api_key"},
       {"api_key_not_set", MessageCatalog::get_message(169), "api_key_not_set"},
-      {"connection refused", std::string(MessageCatalog::get_message(170)) + "connection refused\n",
-       "calculating"},
-      {"Invalid_API_Key", std::string(MessageCatalog::get_message(170)) + "Invalid_API_Key\n",
-       "calculating"},
+      {"connection refused", std::string(MessageCatalog::get_message(170)) + "connection refused\n", "calculating"},
+      {"Invalid_API_Key", std::string(MessageCatalog::get_message(170)) + "Invalid_API_Key\n", "calculating"},
   };
-  EXPECT_STREQ(MessageCatalog::get_message(169),
-               "\nОшибка: Переменная окружения X_API_KEY не установлена!\n");
+  EXPECT_STREQ(MessageCatalog::get_message(169), "\nОшибка: Переменная окружения X_API_KEY не установлена!\n");
   for (const Case& c : cases) {
     route(false, true);
     std::string status = "calculating";

@@ -78,9 +78,7 @@ class HelperProcess {
   int port_ = 0;
 };
 
-inline std::string test_ca_file(const std::string& name) {
-  return std::string(VELQUORA_TEST_CA_DIR) + "/" + name;
-}
+inline std::string test_ca_file(const std::string& name) { return std::string(VELQUORA_TEST_CA_DIR) + "/" + name; }
 
 // min x + 2y  s.t.  c1: x + y <= 10,  c2: x + 2y >= 3: x = 0, y = 1.5,
 // objective 3; c2's dual 1.
@@ -140,9 +138,9 @@ class StandInTest : public ::testing::Test {
     std::ofstream(scenario_file) << scenario;
     std::filesystem::create_directory(folder() + "/service");
     stand_in_ = std::make_unique<HelperProcess>(std::vector<std::string>{
-        "/usr/bin/python3", std::string(VELQUORA_STAND_IN_DIR) + "/stand_in.py", "--port", "0",
-        "--cert", test_ca_file(certificate + ".crt"), "--key", test_ca_file(certificate + ".key"),
-        "--scenario", scenario_file, "--journal", journal_file(), "--workdir", folder() + "/service"});
+        "/usr/bin/python3", std::string(VELQUORA_STAND_IN_DIR) + "/stand_in.py", "--port", "0", "--cert",
+        test_ca_file(certificate + ".crt"), "--key", test_ca_file(certificate + ".key"), "--scenario", scenario_file,
+        "--journal", journal_file(), "--workdir", folder() + "/service"});
     setenv("NIMBAREST_TEST_SERVER_ADDRESS", service_address().c_str(), 1);
     setenv("X_API_KEY", kApiKey, 1);
   }
@@ -150,9 +148,9 @@ class StandInTest : public ::testing::Test {
   // Starts the CONNECT proxy; `refuse` answers every tunnel with that status.
   void start_proxy(int refuse = 0) {
     folder();
-    std::vector<std::string> arguments{"/usr/bin/python3",
-                                       std::string(VELQUORA_STAND_IN_DIR) + "/connect_proxy.py",
-                                       "--port", "0", "--journal", proxy_journal_file()};
+    std::vector<std::string> arguments{"/usr/bin/python3", std::string(VELQUORA_STAND_IN_DIR) + "/connect_proxy.py",
+                                       "--port",           "0",
+                                       "--journal",        proxy_journal_file()};
     if (refuse != 0) {
       arguments.push_back("--refuse");
       arguments.push_back(std::to_string(refuse));

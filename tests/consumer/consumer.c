@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   bad = failed(copy, "find the row") || bad;
   if (!bad && (Model_GetVariablesCount(copy) != 4 || Model_GetObjectiveSense(copy) != VELQUORA_MAXIMIZE ||
                Constraint_GetUpperBound(back) != 4.0 || Constraint_GetLowerBound(back) != -Velquora_Inf())) {
-    fprintf(stderr, "read back %d variables, sense %d\n", Model_GetVariablesCount(copy),
-            Model_GetObjectiveSense(copy));
+    fprintf(stderr, "read back %d variables, sense %d\n", Model_GetVariablesCount(copy), Model_GetObjectiveSense(copy));
     bad = 1;
   }
   Constraint_Release(back);

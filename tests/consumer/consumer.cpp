@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   bad = failed(copy, "find the row") || bad;
   if (!bad && (copy->GetVariablesCount() != 2 || !copy->IsMip() || back->GetLowerBound() != 4 ||
                back->GetUpperBound() != kVelquoraInf)) {
-    std::fprintf(stderr, "read back %d variables, row bounds %g %g\n", copy->GetVariablesCount(),
-                 back->GetLowerBound(), back->GetUpperBound());
+    std::fprintf(stderr, "read back %d variables, row bounds %g %g\n", copy->GetVariablesCount(), back->GetLowerBound(),
+                 back->GetUpperBound());
     bad = true;
   }
   if (back != nullptr) back->Release();

@@ -139,8 +139,16 @@ TEST(ErrorInfo, CBoundaryLeavesClearingToTheForwardedOperation) {
 TEST(ErrorInfo, CBoundaryGivesTheNeutralResultForANullHandle) {
   IVariable* none = nullptr;
   bool ran = false;
-  EXPECT_EQ(c_boundary(none, -1, [&] { ran = true; return none->GetErrorCode(); }), -1);
-  c_boundary(none, [&] { ran = true; none->Remove(); });
+  EXPECT_EQ(c_boundary(none, -1,
+                       [&] {
+                         ran = true;
+                         return none->GetErrorCode();
+                       }),
+            -1);
+  c_boundary(none, [&] {
+    ran = true;
+    none->Remove();
+  });
   EXPECT_FALSE(ran);
   EXPECT_EQ(c_boundary_free(nullptr, []() -> IVariable* { throw std::bad_alloc(); }), nullptr);
 }

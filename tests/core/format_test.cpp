@@ -54,10 +54,8 @@ TEST(FormatString, CutLineKeepsItsLineEnd) {
     size_t kept;       // bytes of `line` before the line end
   };
   const Case cases[] = {
-      {"fits exactly", std::string(4094, 'a'), 4094},
-      {"one over", std::string(4095, 'a'), 4094},
-      {"far over", std::string(200000, 'a'), 4094},
-      {"cyrillic", repeat("я", 3000), 4094},
+      {"fits exactly", std::string(4094, 'a'), 4094},      {"one over", std::string(4095, 'a'), 4094},
+      {"far over", std::string(200000, 'a'), 4094},        {"cyrillic", repeat("я", 3000), 4094},
       {"cyrillic shifted", "a" + repeat("я", 3000), 4093},
   };
   for (const Case& c : cases) {

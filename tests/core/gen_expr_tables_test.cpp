@@ -17,17 +17,27 @@ TEST(GenExprTables, ColumnsOfEachType) {
     const char* word;
   };
   const Case cases[] = {
-      {constant, 0, "Constant", "CONSTANT"},   {variable, 0, "Variable", "VARIABLE"},
-      {minus, 2, "Minus", "MINUS"},            {plus, -1, "Plus", "PLUS"},
-      {divide, 2, "Divide", "DIVIDE"},         {multiply, -1, "Multiply", "MULTIPLY"},
-      {func_square_root, 1, "SquareRoot", "SQRT"}, {func_sqr, 1, "Sqr", "SQUARE"},
-      {func_pow, 2, "Pow", "POW"},             {func_exp, 1, "Exp", "EXP"},
-      {func_log, 1, "Log", "LOG"},             {func_log2, 1, "Log2", "LOG2"},
-      {func_log10, 1, "Log10", "LOG10"},       {func_sin, 1, "Sin", "SIN"},
-      {func_cos, 1, "Cos", "COS"},             {func_tan, 1, "Tan", "TAN"},
-      {func_logistic, 1, "Logistic", "LOGISTIC"}, {func_tanh, 1, "Tanh", "TANH"},
+      {constant, 0, "Constant", "CONSTANT"},
+      {variable, 0, "Variable", "VARIABLE"},
+      {minus, 2, "Minus", "MINUS"},
+      {plus, -1, "Plus", "PLUS"},
+      {divide, 2, "Divide", "DIVIDE"},
+      {multiply, -1, "Multiply", "MULTIPLY"},
+      {func_square_root, 1, "SquareRoot", "SQRT"},
+      {func_sqr, 1, "Sqr", "SQUARE"},
+      {func_pow, 2, "Pow", "POW"},
+      {func_exp, 1, "Exp", "EXP"},
+      {func_log, 1, "Log", "LOG"},
+      {func_log2, 1, "Log2", "LOG2"},
+      {func_log10, 1, "Log10", "LOG10"},
+      {func_sin, 1, "Sin", "SIN"},
+      {func_cos, 1, "Cos", "COS"},
+      {func_tan, 1, "Tan", "TAN"},
+      {func_logistic, 1, "Logistic", "LOGISTIC"},
+      {func_tanh, 1, "Tanh", "TANH"},
       {func_signpow, 2, "SignPow", "SIGNPOW"},
-      {gen_expr_type(19), 0, "", ""},          {gen_expr_type(-1), 0, "", ""},
+      {gen_expr_type(19), 0, "", ""},
+      {gen_expr_type(-1), 0, "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gen_expr_type_arity(c.type), c.arity) << c.word;

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace velquora::cpp_impl {
 namespace {
 
-const std::string kStampPattern = R"(\[\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]) ([01]\d|2[0-3]):[0-5]\d:[0-6]\d\.\d{3}\] )";
+const std::string kStampPattern =
+    R"(\[\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]) ([01]\d|2[0-3]):[0-5]\d:[0-6]\d\.\d{3}\] )";
 
 std::string read_all(FILE* file) {
   std::fflush(file);
@@ -56,9 +57,7 @@ struct Received {
   std::vector<std::pair<int, std::string>> messages;
 };
 
-void record(int type, const char* text, void* data) {
-  static_cast<Received*>(data)->messages.emplace_back(type, text);
-}
+void record(int type, const char* text, void* data) { static_cast<Received*>(data)->messages.emplace_back(type, text); }
 
 class Logger : public ::testing::Test {
  protected:
@@ -149,8 +148,7 @@ TEST_F(Logger, FlagChangesApplyToNextMessage) {
 
 TEST_F(Logger, PrefixesByType) {
   use_callback();
-  const std::pair<int, std::string> cases[] = {
-      {1, ""}, {4, "ПРЕДУПРЕЖДЕНИЕ: "}, {5, "ОШИБКА: "}, {3, ""}, {0, ""}};
+  const std::pair<int, std::string> cases[] = {{1, ""}, {4, "ПРЕДУПРЕЖДЕНИЕ: "}, {5, "ОШИБКА: "}, {3, ""}, {0, ""}};
   for (const auto& [type, prefix] : cases) {
     received_.messages.clear();
     log_message(options_, type, "%s", "text");
@@ -183,8 +181,7 @@ TEST_F(Logger, TimestampComesBeforeWarningPrefix) {
   use_callback();
   systime_ = true;
   log_message(options_, LogMessageType::warning, "careful\n");
-  EXPECT_TRUE(std::regex_match(only_callback_text(),
-                               std::regex(kStampPattern + "ПРЕДУПРЕЖДЕНИЕ: careful\n")));
+  EXPECT_TRUE(std::regex_match(only_callback_text(), std::regex(kStampPattern + "ПРЕДУПРЕЖДЕНИЕ: careful\n")));
 }
 
 TEST(LogTimestamp, StampsEveryLine) {
@@ -211,8 +208,10 @@ TEST(LogTimestamp, StampsEveryLine) {
     ASSERT_TRUE(std::regex_search(text, found, stamp));
     std::string expected;
     for (const char* p = c.expected; *p != '\0'; ++p) {
-      if (*p == '@') expected += found.str();
-      else expected += *p;
+      if (*p == '@')
+        expected += found.str();
+      else
+        expected += *p;
     }
     EXPECT_EQ(text, expected);
   }

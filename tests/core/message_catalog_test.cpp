@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
 #include <clocale>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <langinfo.h>
 #include <map>
 #include <regex>
 #include <string>
@@ -82,8 +82,7 @@ TEST(MessageCatalog, EntriesAreFormats) {
   EXPECT_EQ(format_string(MessageCatalog::get_message(115), 1.0, 2.5),
             "Недопустимые границы переменной: верхняя граница [1.000000] меньше нижней "
             "границы [2.500000]");
-  EXPECT_EQ(format_string(MessageCatalog::get_message(498), size_t{12}),
-            " и ещё 12 переименований");
+  EXPECT_EQ(format_string(MessageCatalog::get_message(498), size_t{12}), " и ещё 12 переименований");
 }
 
 TEST(MessageCatalog, LocaleNames) {

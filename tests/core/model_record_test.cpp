@@ -71,8 +71,7 @@ void expect_same(const record::Model& a, const record::Model& b) {
   ASSERT_EQ(a.general_constraints.size(), b.general_constraints.size());
   EXPECT_EQ(a.general_constraints[0].name, b.general_constraints[0].name);
   ASSERT_EQ(a.general_constraints[0].nodes.size(), b.general_constraints[0].nodes.size());
-  EXPECT_EQ(a.general_constraints[0].nodes[2].value.constant,
-            b.general_constraints[0].nodes[2].value.constant);
+  EXPECT_EQ(a.general_constraints[0].nodes[2].value.constant, b.general_constraints[0].nodes[2].value.constant);
 }
 
 TEST(ModelRecord, DefaultRecordIsEmptyWithLargeReservations) {

@@ -23,11 +23,20 @@ TEST(NameTable, FindsExactlyTheTextsEntered) {
   Fixture f;
   // Short texts live in the slot, long ones are viewed: both kinds, and
   // texts that differ only in length, a NUL byte or their last byte.
-  const std::string texts[] = {"",          std::string("\0", 1), "a",         std::string("a\0", 2),
-                               "R0000001",  "R0000002",           "R00000012", std::string("R0000001\0", 9),
-                               "abcdefg",   "abcdefgh",           "a fairly long name with blanks"};
+  const std::string texts[] = {"",
+                               std::string("\0", 1),
+                               "a",
+                               std::string("a\0", 2),
+                               "R0000001",
+                               "R0000002",
+                               "R00000012",
+                               std::string("R0000001\0", 9),
+                               "abcdefg",
+                               "abcdefgh",
+                               "a fairly long name with blanks"};
   for (std::size_t i = 0; i < std::size(texts); ++i) f.add(texts[i], static_cast<std::int32_t>(i));
-  for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(f.table.find(texts[i]), static_cast<std::int32_t>(i)) << i;
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    EXPECT_EQ(f.table.find(texts[i]), static_cast<std::int32_t>(i)) << i;
 
   for (const char* absent : {"b", "R0000003", "R000000", "abcdefgi", "a fairly long name with blankz"})
     EXPECT_EQ(f.table.find(absent), NameTable::kAbsent) << absent;

@@ -16,9 +16,7 @@ namespace {
 
 constexpr std::size_t kBlock = VelquoraNamesHolder::kBlockSize;
 
-int add(VelquoraNamesHolder& holder, const std::string& text) {
-  return holder.add_name(text.size(), text.data());
-}
+int add(VelquoraNamesHolder& holder, const std::string& text) { return holder.add_name(text.size(), text.data()); }
 int find(const VelquoraNamesHolder& holder, const std::string& text) {
   return holder.find_name(text.size(), text.data());
 }
@@ -30,7 +28,7 @@ TEST(NamesHolder, IdsCountFromZeroAndAddNameAlwaysStores) {
 
   EXPECT_EQ(add(holder, "a"), 0);
   EXPECT_EQ(add(holder, "b"), 1);
-  EXPECT_EQ(add(holder, "a"), 2);  // stored again under a new id
+  EXPECT_EQ(add(holder, "a"), 2);   // stored again under a new id
   EXPECT_EQ(find(holder, "a"), 0);  // the first id stays the map's
   EXPECT_STREQ(holder.get_name(0), "a");
   EXPECT_STREQ(holder.get_name(2), "a");

@@ -42,20 +42,20 @@ TEST(OptionDocumentation, TextForm) {
   options.output_flag = false;
   options.mip_abs_gap = 2.5e-7;
   options.presolve = "Strong";
-  struct Case { const char* name; std::string expected; };
+  struct Case {
+    const char* name;
+    std::string expected;
+  };
   const Case cases[] = {
-      {"remote_timeout",
-       "\n# " + catalog(429) +
-           "\n# [type: VelquoraInt, advanced: true, range: {10, 600}, default: 300]\n"
-           "remote_timeout = 120\n"},
-      {"time_limit",
-       "\n# " + catalog(430) +
-           "\n# [type: double, advanced: false, range: [0, inf], default: inf]\n"
-           "time_limit = inf\n"},
-      {"mip_abs_gap",
-       "\n# " + catalog(423) +
-           "\n# [type: double, advanced: false, range: [0, inf], default: 1e-06]\n"
-           "mip_abs_gap = 2.5e-07\n"},
+      {"remote_timeout", "\n# " + catalog(429) +
+                             "\n# [type: VelquoraInt, advanced: true, range: {10, 600}, default: 300]\n"
+                             "remote_timeout = 120\n"},
+      {"time_limit", "\n# " + catalog(430) +
+                         "\n# [type: double, advanced: false, range: [0, inf], default: inf]\n"
+                         "time_limit = inf\n"},
+      {"mip_abs_gap", "\n# " + catalog(423) +
+                          "\n# [type: double, advanced: false, range: [0, inf], default: 1e-06]\n"
+                          "mip_abs_gap = 2.5e-07\n"},
       {"icrash_starting_weight",
        "\n# iCrash starting weight\n"
        "# [type: double, advanced: false, range: [1e-10, 1e+50], default: 0.001]\n"
@@ -64,13 +64,11 @@ TEST(OptionDocumentation, TextForm) {
        "\n# Включает или отключает вывод солвера.\n"
        "# [type: bool, advanced: false, range: {false, true}, default: true]\n"
        "output_flag = false\n"},
-      {"presolve",
-       "\n# " + catalog(427) +
-           "\n# [type: string, advanced: false, default: \"on\"]\n"
-           "presolve = Strong\n"},
+      {"presolve", "\n# " + catalog(427) +
+                       "\n# [type: string, advanced: false, default: \"on\"]\n"
+                       "presolve = Strong\n"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(written(*options.find_record(c.name), false, false), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(written(*options.find_record(c.name), false, false), c.expected) << c.name;
   // Changed values are written with only_non_default as well.
   EXPECT_EQ(written(*options.find_record("remote_timeout"), true, false), cases[0].expected);
 }
@@ -78,11 +76,13 @@ TEST(OptionDocumentation, TextForm) {
 TEST(OptionDocumentation, HtmlForm) {
   VelquoraOptions options;
   options.presolve = "off";  // the HTML form shows no current value
-  struct Case { const char* name; std::string expected; };
+  struct Case {
+    const char* name;
+    std::string expected;
+  };
   const Case cases[] = {
-      {"presolve",
-       "<li><tt><font size=\"+2\"><strong>presolve</strong></font></tt><br>\n" + catalog(427) +
-           "<br>\ntype: string, advanced: false, default: \"on\"\n</li>\n"},
+      {"presolve", "<li><tt><font size=\"+2\"><strong>presolve</strong></font></tt><br>\n" + catalog(427) +
+                       "<br>\ntype: string, advanced: false, default: \"on\"\n</li>\n"},
       {"glpsol_cost_row_location",
        "<li><tt><font size=\"+2\"><strong>glpsol_cost_row_location</strong></font></tt><br>\n"
        "Location of cost row for Glpsol file: -2 => Last; -1 => None; 0 => None if empty, "
@@ -97,15 +97,13 @@ TEST(OptionDocumentation, HtmlForm) {
        "Whether symmetry should be detected<br>\n"
        "type: bool, advanced: false, range: {false, true}, default: true\n</li>\n"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(written(*options.find_record(c.name), false, true), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(written(*options.find_record(c.name), false, true), c.expected) << c.name;
 }
 
 TEST(OptionDocumentation, NanIsNeverTheDefault) {
   VelquoraOptions options;
   options.mip_rel_gap = std::nan("");
-  EXPECT_NE(written(*options.find_record("mip_rel_gap"), true, false).find("mip_rel_gap = nan\n"),
-            std::string::npos);
+  EXPECT_NE(written(*options.find_record("mip_rel_gap"), true, false).find("mip_rel_gap = nan\n"), std::string::npos);
 }
 
 TEST(OptionDocumentation, OptionsFileRecordAndNullFileWriteNothing) {

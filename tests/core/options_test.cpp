@@ -66,11 +66,15 @@ TEST(OptionsTable, DefaultsAfterConstruction) {
 TEST(OptionsTable, SampleRowsOfEachType) {
   VelquoraOptions options;
 
-  struct BoolCase { const char* name; bool default_value; bool advanced; uint8_t mark; };
-  for (const BoolCase& c : {BoolCase{"compute_iis", false, false, 0},
-                            BoolCase{"log_to_console", true, false, 1},
-                            BoolCase{"run_crossover", true, true, 0},
-                            BoolCase{"write_zeroes_to_solution", true, false, 1}}) {
+  struct BoolCase {
+    const char* name;
+    bool default_value;
+    bool advanced;
+    uint8_t mark;
+  };
+  for (const BoolCase& c :
+       {BoolCase{"compute_iis", false, false, 0}, BoolCase{"log_to_console", true, false, 1},
+        BoolCase{"run_crossover", true, true, 0}, BoolCase{"write_zeroes_to_solution", true, false, 1}}) {
     const auto& r = record_of<OptionRecordBool>(options, c.name);
     EXPECT_EQ(r.type, OptionType::kBool);
     EXPECT_EQ(r.default_value, c.default_value) << c.name;
@@ -78,11 +82,15 @@ TEST(OptionsTable, SampleRowsOfEachType) {
     EXPECT_EQ(r.mark, c.mark) << c.name;
   }
 
-  struct IntCase { const char* name; int lower, default_value, upper; bool advanced; };
-  for (const IntCase& c : {IntCase{"remote_timeout", 10, 300, 600, true},
-                           IntCase{"mip_start_completion_node_limit", -3, -1, 2000000000, false},
-                           IntCase{"min_allowed_cost_scale_factor", -20, -20, 0, true},
-                           IntCase{"emphasis_mip", 0, 0, 6, true}}) {
+  struct IntCase {
+    const char* name;
+    int lower, default_value, upper;
+    bool advanced;
+  };
+  for (const IntCase& c :
+       {IntCase{"remote_timeout", 10, 300, 600, true},
+        IntCase{"mip_start_completion_node_limit", -3, -1, 2000000000, false},
+        IntCase{"min_allowed_cost_scale_factor", -20, -20, 0, true}, IntCase{"emphasis_mip", 0, 0, 6, true}}) {
     const auto& r = record_of<OptionRecordInt>(options, c.name);
     EXPECT_EQ(r.type, OptionType::kInt);
     EXPECT_EQ(r.lower_bound, c.lower) << c.name;
@@ -91,11 +99,15 @@ TEST(OptionsTable, SampleRowsOfEachType) {
     EXPECT_EQ(r.advanced, c.advanced) << c.name;
   }
 
-  struct DoubleCase { const char* name; double lower, default_value, upper; bool advanced; };
-  for (const DoubleCase& c : {DoubleCase{"time_limit", 0, kInf, kInf, false},
-                              DoubleCase{"icrash_starting_weight", 1e-10, 0.001, 1e50, false},
-                              DoubleCase{"objective_bound", -kInf, kInf, kInf, false},
-                              DoubleCase{"presolve_pivot_threshold", 0.0008, 0.01, 0.5, true}}) {
+  struct DoubleCase {
+    const char* name;
+    double lower, default_value, upper;
+    bool advanced;
+  };
+  for (const DoubleCase& c :
+       {DoubleCase{"time_limit", 0, kInf, kInf, false}, DoubleCase{"icrash_starting_weight", 1e-10, 0.001, 1e50, false},
+        DoubleCase{"objective_bound", -kInf, kInf, kInf, false},
+        DoubleCase{"presolve_pivot_threshold", 0.0008, 0.01, 0.5, true}}) {
     const auto& r = record_of<OptionRecordDouble>(options, c.name);
     EXPECT_EQ(r.type, OptionType::kDouble);
     EXPECT_EQ(r.lower_bound, c.lower) << c.name;
@@ -104,12 +116,16 @@ TEST(OptionsTable, SampleRowsOfEachType) {
     EXPECT_EQ(r.advanced, c.advanced) << c.name;
   }
 
-  struct StringCase { const char* name; const char* default_value; std::size_t allowed; bool advanced; };
-  for (const StringCase& c : {StringCase{"solver", "auto", 8, false},
-                              StringCase{"called_method", "solve", 2, false},
-                              StringCase{"multiprocess", "auto", 3, false},
-                              StringCase{"remote_solver_type", "auto", 0, true},
-                              StringCase{"icrash_strategy", "ICA", 0, false}}) {
+  struct StringCase {
+    const char* name;
+    const char* default_value;
+    std::size_t allowed;
+    bool advanced;
+  };
+  for (const StringCase& c :
+       {StringCase{"solver", "auto", 8, false}, StringCase{"called_method", "solve", 2, false},
+        StringCase{"multiprocess", "auto", 3, false}, StringCase{"remote_solver_type", "auto", 0, true},
+        StringCase{"icrash_strategy", "ICA", 0, false}}) {
     const auto& r = record_of<OptionRecordString>(options, c.name);
     EXPECT_EQ(r.type, OptionType::kString);
     EXPECT_EQ(r.default_value, c.default_value) << c.name;
@@ -146,20 +162,21 @@ TEST(OptionsTable, DescriptionsAndMarks) {
   EXPECT_EQ(options.find_record("remote_timeout")->description,
             "Максимальное время ожидания сервера удаленных вычислений (Nimbarest), сек");
   EXPECT_EQ(options.find_record("solver")->description, "");
-  EXPECT_EQ(options.find_record("parallel")->description,
-            "Parallel option: \"off\", \"auto\" or \"on\"");
+  EXPECT_EQ(options.find_record("parallel")->description, "Parallel option: \"off\", \"auto\" or \"on\"");
   // Inner runs of blanks belong to the text.
-  EXPECT_NE(options.find_record("emphasis_mip")->description.find(".        Дефолтный : 0;"),
-            std::string::npos);
+  EXPECT_NE(options.find_record("emphasis_mip")->description.find(".        Дефолтный : 0;"), std::string::npos);
 }
 
 TEST(OptionsTable, LookupIsExactAndCaseSensitive) {
   VelquoraOptions options;
   EXPECT_EQ(options.index->at("presolve"), 0u);
   EXPECT_EQ(options.index->at("emphasis_mip"), 118u);
-  struct Case { const char* name; bool found; };
-  for (const Case& c : {Case{"time_limit", true}, Case{"Presolve", false},
-                        Case{"TIME_LIMIT", false}, Case{"presolve ", false}, Case{"", false}}) {
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  for (const Case& c : {Case{"time_limit", true}, Case{"Presolve", false}, Case{"TIME_LIMIT", false},
+                        Case{"presolve ", false}, Case{"", false}}) {
     EXPECT_EQ(options.index->count(c.name) != 0, c.found) << c.name;
     EXPECT_EQ(options.find_record(c.name) != nullptr, c.found) << c.name;
   }
@@ -259,7 +276,10 @@ TEST(OptionIndexBuilder, RefusesDuplicates) {
   const OptionIndex index = build_option_index({record("a", &flag_a), record("b", &flag_b)});
   EXPECT_EQ(index.at("b"), 1u);
 
-  struct Case { OptionRecords records; const char* message; };
+  struct Case {
+    OptionRecords records;
+    const char* message;
+  };
   const Case cases[] = {
       {{record("a", &flag_a), record("a", &flag_b)}, "Several options with the same name"},
       {{record("a", &flag_a), record("b", &flag_a)}, "Several options with the same address"},

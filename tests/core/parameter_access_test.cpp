@@ -67,35 +67,19 @@ class ParameterAccess : public ::testing::Test {
 
   void get(const Call& c) {
     switch (c.kind) {
-      case Kind::Int:
-        EXPECT_EQ(GetInt(c.name), 0) << c.name;
-        break;
-      case Kind::Dbl:
-        EXPECT_EQ(GetDbl(c.name), 0.0) << c.name;
-        break;
-      case Kind::String:
-        EXPECT_EQ(GetString(c.name), nullptr) << c.name;
-        break;
-      case Kind::Bool:
-        EXPECT_FALSE(GetBool(c.name)) << c.name;
-        break;
+      case Kind::Int: EXPECT_EQ(GetInt(c.name), 0) << c.name; break;
+      case Kind::Dbl: EXPECT_EQ(GetDbl(c.name), 0.0) << c.name; break;
+      case Kind::String: EXPECT_EQ(GetString(c.name), nullptr) << c.name; break;
+      case Kind::Bool: EXPECT_FALSE(GetBool(c.name)) << c.name; break;
     }
   }
 
   void set(const Call& c) {
     switch (c.kind) {
-      case Kind::Int:
-        guarded(&error, [&] { set_option_int(options, c.name, static_cast<int>(c.number)); });
-        break;
-      case Kind::Dbl:
-        guarded(&error, [&] { set_option_double(options, c.name, c.number); });
-        break;
-      case Kind::String:
-        guarded(&error, [&] { set_option_string(options, c.name, c.text); });
-        break;
-      case Kind::Bool:
-        guarded(&error, [&] { set_option_bool(options, c.name, c.number != 0); });
-        break;
+      case Kind::Int: guarded(&error, [&] { set_option_int(options, c.name, static_cast<int>(c.number)); }); break;
+      case Kind::Dbl: guarded(&error, [&] { set_option_double(options, c.name, c.number); }); break;
+      case Kind::String: guarded(&error, [&] { set_option_string(options, c.name, c.text); }); break;
+      case Kind::Bool: guarded(&error, [&] { set_option_bool(options, c.name, c.number != 0); }); break;
     }
   }
 
@@ -106,8 +90,7 @@ class ParameterAccess : public ::testing::Test {
     return guarded(&error, 0.0, [&] { return get_option_double(options, name); });
   }
   const char* GetString(const char* name) {
-    return guarded(&error, nullptr,
-                   [&]() -> const char* { return get_option_string(options, name).c_str(); });
+    return guarded(&error, nullptr, [&]() -> const char* { return get_option_string(options, name).c_str(); });
   }
   bool GetBool(const char* name) {
     return guarded(&error, false, [&] { return get_option_bool(options, name); });
@@ -121,17 +104,14 @@ class ParameterAccess : public ::testing::Test {
     const OptionRecord* record = options.find_record(name);
     if (record == nullptr) return "<unknown>";
     switch (record->type) {
-      case OptionType::kBool:
-        return *static_cast<const OptionRecordBool*>(record)->value ? "true" : "false";
-      case OptionType::kInt:
-        return std::to_string(*static_cast<const OptionRecordInt*>(record)->value);
+      case OptionType::kBool: return *static_cast<const OptionRecordBool*>(record)->value ? "true" : "false";
+      case OptionType::kInt: return std::to_string(*static_cast<const OptionRecordInt*>(record)->value);
       case OptionType::kDouble: {
         char buffer[64];
         const double value = *static_cast<const OptionRecordDouble*>(record)->value;
         return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
       }
-      default:
-        return *static_cast<const OptionRecordString*>(record)->value;
+      default: return *static_cast<const OptionRecordString*>(record)->value;
     }
   }
 
@@ -161,12 +141,8 @@ std::string format_message(const char* format, const std::string& name) {
   return text.replace(text.find("%s"), 2, name);
 }
 
-std::string get_failure(const std::string& name) {
-  return "Ошибка получения параметра [" + name + "]";
-}
-std::string set_failure(const std::string& name) {
-  return "Ошибка изменения параметра [" + name + "]";
-}
+std::string get_failure(const std::string& name) { return "Ошибка получения параметра [" + name + "]"; }
+std::string set_failure(const std::string& name) { return "Ошибка изменения параметра [" + name + "]"; }
 
 }  // namespace
 
@@ -184,23 +160,29 @@ TEST_F(ParameterAccess, GettersReadValuesOfTheirTypeAndIntsAsBool) {
 
 TEST_F(ParameterAccess, GetterFailuresNameTheTypeFound) {
   const char* bool_found = "Неверный тип значения для получения параметра [%s] - ожидается bool\n";
-  const char* int_found =
-      "Неверный тип значения для получения параметра [%s] - ожидается интегральный тип\n";
-  const char* double_found =
-      "Неверный тип значения для получения параметра [%s] - ожидается тип double\n";
+  const char* int_found = "Неверный тип значения для получения параметра [%s] - ожидается интегральный тип\n";
+  const char* double_found = "Неверный тип значения для получения параметра [%s] - ожидается тип double\n";
   const char* string_found = "Неверный тип значения для получения параметра [%s] - ожидается string\n";
   struct Case {
     Call call;
     const char* message;  // null: unknown name, nothing logged
   } cases[] = {
-      {{Kind::Int, "output_flag"}, bool_found},    {{Kind::Int, "time_limit"}, double_found},
-      {{Kind::Int, "presolve"}, string_found},     {{Kind::Dbl, "output_flag"}, bool_found},
-      {{Kind::Dbl, "threads"}, int_found},         {{Kind::Dbl, "presolve"}, string_found},
-      {{Kind::String, "output_flag"}, bool_found}, {{Kind::String, "threads"}, int_found},
-      {{Kind::String, "time_limit"}, double_found}, {{Kind::Bool, "time_limit"}, double_found},
-      {{Kind::Bool, "presolve"}, string_found},    {{Kind::Int, "Threads"}, nullptr},
-      {{Kind::Dbl, "time_limit "}, nullptr},       {{Kind::String, "Presolve"}, nullptr},
-      {{Kind::Bool, ""}, nullptr},                 {{Kind::Int, nullptr}, nullptr},
+      {{Kind::Int, "output_flag"}, bool_found},
+      {{Kind::Int, "time_limit"}, double_found},
+      {{Kind::Int, "presolve"}, string_found},
+      {{Kind::Dbl, "output_flag"}, bool_found},
+      {{Kind::Dbl, "threads"}, int_found},
+      {{Kind::Dbl, "presolve"}, string_found},
+      {{Kind::String, "output_flag"}, bool_found},
+      {{Kind::String, "threads"}, int_found},
+      {{Kind::String, "time_limit"}, double_found},
+      {{Kind::Bool, "time_limit"}, double_found},
+      {{Kind::Bool, "presolve"}, string_found},
+      {{Kind::Int, "Threads"}, nullptr},
+      {{Kind::Dbl, "time_limit "}, nullptr},
+      {{Kind::String, "Presolve"}, nullptr},
+      {{Kind::Bool, ""}, nullptr},
+      {{Kind::Int, nullptr}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call.name != nullptr ? c.call.name : "(null)");
@@ -244,8 +226,7 @@ TEST_F(ParameterAccess, TypedSetterFailuresLogAndKeepTheValue) {
   const char* int_found =
       "Неверный тип значения для задания параметра [%s] - ожидается целое число/строка с целым "
       "числом\n";
-  const char* double_found =
-      "Неверный тип значения для задания параметра [%s] - ожидается double/float\n";
+  const char* double_found = "Неверный тип значения для задания параметра [%s] - ожидается double/float\n";
   const char* string_found = "Неверный тип значения для задания параметра [%s] - ожидается строка\n";
   struct Case {
     Call call;
@@ -287,15 +268,24 @@ TEST_F(ParameterAccess, SettingFromTextAcceptsEachTypesForms) {
     const char* text;
     const char* value;
   } cases[] = {
-      {"output_flag", "Off", "false"},   {"output_flag", "TRUE", "true"},
-      {"output_flag", "f", "false"},     {"output_flag", "T", "true"},
-      {"output_flag", "0", "false"},     {"output_flag", "1", "true"},
-      {"output_flag", "FALSE", "false"}, {"output_flag", "oN", "true"},
-      {"threads", " \t8 \r\n", "8"},     {"threads", "+12", "12"},
-      {"threads", "0", "0"},             {"keep_n_rows", "-1", "-1"},
-      {"time_limit", "1e3", "1000"},     {"time_limit", " 2.5\t", "2.5"},
-      {"time_limit", "INF", "inf"},      {"mip_rel_gap", "+0", "0"},
-      {"presolve", "STRONG", "STRONG"},  {"temp_folder_path", " any text / here ", " any text / here "},
+      {"output_flag", "Off", "false"},
+      {"output_flag", "TRUE", "true"},
+      {"output_flag", "f", "false"},
+      {"output_flag", "T", "true"},
+      {"output_flag", "0", "false"},
+      {"output_flag", "1", "true"},
+      {"output_flag", "FALSE", "false"},
+      {"output_flag", "oN", "true"},
+      {"threads", " \t8 \r\n", "8"},
+      {"threads", "+12", "12"},
+      {"threads", "0", "0"},
+      {"keep_n_rows", "-1", "-1"},
+      {"time_limit", "1e3", "1000"},
+      {"time_limit", " 2.5\t", "2.5"},
+      {"time_limit", "INF", "inf"},
+      {"mip_rel_gap", "+0", "0"},
+      {"presolve", "STRONG", "STRONG"},
+      {"temp_folder_path", " any text / here ", " any text / here "},
       {"http_proxy", "", ""},
   };
   for (const Case& c : cases) {
@@ -313,8 +303,7 @@ TEST_F(ParameterAccess, SettingFromTextRejectsTextsThatAreNotWhollyAValue) {
     return "Неверное значение для параметра [" + name + "] - [" + value + "]\n";
   };
   auto not_integer = [](const std::string& name) {
-    return "Неверный тип значения для задания параметра [" + name +
-           "] - ожидается целое число/строка с целым числом\n";
+    return "Неверный тип значения для задания параметра [" + name + "] - ожидается целое число/строка с целым числом\n";
   };
   auto not_bool = [](const std::string& text, const std::string& name) {
     return "Ошибка конвертации значения [" + text + "] в bool для параметра [" + name + "]\n";

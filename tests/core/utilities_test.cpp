@@ -7,8 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -36,18 +36,61 @@ double from_bits(std::uint64_t bits) {
 }
 
 const std::vector<double>& edge_values() {
-  static const std::vector<double> values = {
-      0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 2.5, 1.0 / 3.0, -2.0 / 3.0, 123.456, 100.0, 1e6,
-      1e-4, 1e-5, 0.000123, 9.5e-5, 1e14, 1e15, 1e16, 1e17, 1e21, 1e22, 1e23, 1e100, 1e300,
-      1e-300, 999999999999999.9, 99999999999999.99, 9999999999999999.0, 123456789012345678.0,
-      9007199254740993.0, 4503599627370497.5, 0.30000000000000004, 1e30, -1e30, 12345.678e10,
-      std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-      std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-      -std::numeric_limits<double>::denorm_min(), 2.2250738585072009e-308,
-      std::numeric_limits<double>::epsilon(), std::numeric_limits<double>::infinity(),
-      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-      -std::numeric_limits<double>::quiet_NaN(), 0.95, 0.995, 9.5, 99.5, 999999.5, 1e-7,
-      5e-324, 1.7976931348623157e308};
+  static const std::vector<double> values = {0.0,
+                                             -0.0,
+                                             1.0,
+                                             -1.0,
+                                             0.1,
+                                             0.5,
+                                             2.5,
+                                             1.0 / 3.0,
+                                             -2.0 / 3.0,
+                                             123.456,
+                                             100.0,
+                                             1e6,
+                                             1e-4,
+                                             1e-5,
+                                             0.000123,
+                                             9.5e-5,
+                                             1e14,
+                                             1e15,
+                                             1e16,
+                                             1e17,
+                                             1e21,
+                                             1e22,
+                                             1e23,
+                                             1e100,
+                                             1e300,
+                                             1e-300,
+                                             999999999999999.9,
+                                             99999999999999.99,
+                                             9999999999999999.0,
+                                             123456789012345678.0,
+                                             9007199254740993.0,
+                                             4503599627370497.5,
+                                             0.30000000000000004,
+                                             1e30,
+                                             -1e30,
+                                             12345.678e10,
+                                             std::numeric_limits<double>::max(),
+                                             -std::numeric_limits<double>::max(),
+                                             std::numeric_limits<double>::min(),
+                                             std::numeric_limits<double>::denorm_min(),
+                                             -std::numeric_limits<double>::denorm_min(),
+                                             2.2250738585072009e-308,
+                                             std::numeric_limits<double>::epsilon(),
+                                             std::numeric_limits<double>::infinity(),
+                                             -std::numeric_limits<double>::infinity(),
+                                             std::numeric_limits<double>::quiet_NaN(),
+                                             -std::numeric_limits<double>::quiet_NaN(),
+                                             0.95,
+                                             0.995,
+                                             9.5,
+                                             99.5,
+                                             999999.5,
+                                             1e-7,
+                                             5e-324,
+                                             1.7976931348623157e308};
   return values;
 }
 
@@ -85,8 +128,8 @@ TEST(NumberText, MatchesPrintfOnTiesAndDecadeEdgesAtEveryPrecision) {
   for (int i = 0; i < 20000; ++i) {
     const double dyadic = std::ldexp(static_cast<double>(random() >> shift(random) | 1), -shift(random));
     const double decade = std::pow(10.0, power(random));
-    for (double value : {dyadic, decade, std::nextafter(decade, 0.0), std::nextafter(decade, 1e300),
-                         from_bits(random())})
+    for (double value :
+         {dyadic, decade, std::nextafter(decade, 0.0), std::nextafter(decade, 1e300), from_bits(random())})
       for (int precision = 1; precision <= 17; ++precision)
         ASSERT_EQ(write_g(value, precision), printf_g(value, precision))
             << "precision " << precision << " value " << printf_g(value, 17);
@@ -99,10 +142,29 @@ TEST(NumberText, ReadsPrefixesAsFromCharsDoes) {
   std::mt19937_64 random(3);
   const std::string alphabet = "0123456789012345678901234567890123456789.-eE+x ";
   std::uniform_int_distribution<std::size_t> length(1, 26), letter(0, alphabet.size() - 1);
-  std::vector<std::string> texts = {"0", "-0", "-0.0", "1.", ".5", "1.5e3", "9007199254740993", "9007199254740992.5",
-                                    "0.1", "123456789012345678901", "1e", "1.25E-3x", "00000.000001", "-",
-                                    "3.14159265358979323846", "0.0000000000000000000001", "4.9406564584124654e-324",
-                                    ".018791", "-.5", "-.", ".", ".e5", "5.e2"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "-0.0",
+                                    "1.",
+                                    ".5",
+                                    "1.5e3",
+                                    "9007199254740993",
+                                    "9007199254740992.5",
+                                    "0.1",
+                                    "123456789012345678901",
+                                    "1e",
+                                    "1.25E-3x",
+                                    "00000.000001",
+                                    "-",
+                                    "3.14159265358979323846",
+                                    "0.0000000000000000000001",
+                                    "4.9406564584124654e-324",
+                                    ".018791",
+                                    "-.5",
+                                    "-.",
+                                    ".",
+                                    ".e5",
+                                    "5.e2"};
   for (int i = 0; i < 200000; ++i) {
     std::string text;
     for (std::size_t n = length(random); n > 0; --n) text += alphabet[letter(random)];
@@ -133,16 +195,33 @@ TEST(NumberText, ParsesWholeFieldsAsStrtodWould) {
     double value;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5},       {"+1.5", true, 1.5},      {"-2", true, -2.0},
-      {"1e30", true, 1e30},     {"-1E+30", true, -1e30},  {".5", true, 0.5},
-      {"5.", true, 5.0},        {"inf", true, inf},       {"-Infinity", true, -inf},
-      {"+INF", true, inf},      {"1e400", true, inf},     {"-1e400", true, -inf},
-      {"1e-400", true, 0.0},    {"4.9e-324", true, 4.9e-324},
+      {"1.5", true, 1.5},
+      {"+1.5", true, 1.5},
+      {"-2", true, -2.0},
+      {"1e30", true, 1e30},
+      {"-1E+30", true, -1e30},
+      {".5", true, 0.5},
+      {"5.", true, 5.0},
+      {"inf", true, inf},
+      {"-Infinity", true, -inf},
+      {"+INF", true, inf},
+      {"1e400", true, inf},
+      {"-1e400", true, -inf},
+      {"1e-400", true, 0.0},
+      {"4.9e-324", true, 4.9e-324},
       {"0.1000000000000000055511151231257827", true, 0.1},
-      {"", false, 0},           {"+", false, 0},          {"-", false, 0},
-      {"+-1", false, 0},        {"++1", false, 0},        {"1.5x", false, 0},
-      {" 1", false, 0},         {"1 ", false, 0},         {"1e", false, 0},
-      {"0x10", false, 0},       {"e5", false, 0},         {"infinit", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"-", false, 0},
+      {"+-1", false, 0},
+      {"++1", false, 0},
+      {"1.5x", false, 0},
+      {" 1", false, 0},
+      {"1 ", false, 0},
+      {"1e", false, 0},
+      {"0x10", false, 0},
+      {"e5", false, 0},
+      {"infinit", false, 0},
   };
   for (const Case& c : cases) {
     double value = -12345.0;
@@ -168,11 +247,18 @@ TEST(NumberText, ParsesWholeFieldsAsInt) {
     int value;
   };
   const Case cases[] = {
-      {"42", true, 42},          {"+42", true, 42},        {"-42", true, -42},
-      {"0", true, 0},            {"2147483647", true, 2147483647},
+      {"42", true, 42},
+      {"+42", true, 42},
+      {"-42", true, -42},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
       {"-2147483648", true, std::numeric_limits<int>::min()},
-      {"2147483648", false, 0},  {"", false, 0},           {"+", false, 0},
-      {"+-1", false, 0},         {"1.0", false, 0},        {" 1", false, 0},
+      {"2147483648", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"+-1", false, 0},
+      {"1.0", false, 0},
+      {" 1", false, 0},
       {"1e3", false, 0},
   };
   for (const Case& c : cases) {

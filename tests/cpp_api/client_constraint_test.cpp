@@ -13,8 +13,8 @@ TEST(ClientConstraint, SenseGivesTheBounds) {
     constraint_sense sense;
     double lower, upper, range;
   };
-  for (const Case& c : {Case{less_equal, -kInf, 4.0, kInf}, Case{equal, 4.0, 4.0, 0.0},
-                        Case{greater_equal, 4.0, kInf, kInf}}) {
+  for (const Case& c :
+       {Case{less_equal, -kInf, 4.0, kInf}, Case{equal, 4.0, 4.0, 0.0}, Case{greater_equal, 4.0, kInf, kInf}}) {
     SCOPED_TRACE(c.sense);
     const Constraint row(e, c.sense, 4.0);
     EXPECT_EQ(row.get_lower_bound(), c.lower);
@@ -86,8 +86,7 @@ TEST(ClientGeneralConstraint, BindsAVariableToACopyOfTheTree) {
 TEST(ClientGeneralConstraint, ExpressionAndVariableOfTwoModelsThrow) {
   ClientModel m;
   ClientModel other;
-  const velquora_exception e =
-      thrown([&] { GeneralConstraint(GeneralExpression(m.y.get_interface()), other.x, "g"); });
+  const velquora_exception e = thrown([&] { GeneralConstraint(GeneralExpression(m.y.get_interface()), other.x, "g"); });
   EXPECT_EQ(e.get_code(), -1);
   EXPECT_STREQ(e.what(), client_text::kCannotCreateConstraint);
 }

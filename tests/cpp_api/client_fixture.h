@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,9 +48,7 @@ struct ClientModel {
 struct LinearContents {
   std::vector<std::pair<std::string, double>> terms;
   double constant;
-  bool operator==(const LinearContents& other) const {
-    return terms == other.terms && constant == other.constant;
-  }
+  bool operator==(const LinearContents& other) const { return terms == other.terms && constant == other.constant; }
 };
 
 inline LinearContents contents(const LinearExpression& e) {
@@ -74,25 +72,13 @@ inline std::vector<std::pair<std::string, double>> quad_terms(const QuadExpressi
 inline std::string shape(const GeneralExpression& g) {
   std::ostringstream out;
   switch (g.get_type()) {
-    case constant:
-      out << g.get_constant();
-      return out.str();
-    case variable:
-      return g.get_variable().get_name();
-    case plus:
-      out << "plus(";
-      break;
-    case multiply:
-      out << "mul(";
-      break;
-    case minus:
-      out << "minus(";
-      break;
-    case divide:
-      out << "div(";
-      break;
-    default:
-      out << "f" << g.get_type() << "(";
+    case constant: out << g.get_constant(); return out.str();
+    case variable: return g.get_variable().get_name();
+    case plus: out << "plus("; break;
+    case multiply: out << "mul("; break;
+    case minus: out << "minus("; break;
+    case divide: out << "div("; break;
+    default: out << "f" << g.get_type() << "(";
   }
   for (int i = 0; i < g.get_expr_count(); ++i) out << (i > 0 ? "," : "") << shape(g.get_expr(i));
   return out.str() + ")";

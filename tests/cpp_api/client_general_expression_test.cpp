@@ -20,8 +20,7 @@ TEST(ClientGeneralExpression, ConstructorsMakeTestedNodes) {
   EXPECT_EQ(shape(GeneralExpression(e.get_interface())), "plus(mul(2,x),1)");
   EXPECT_EQ(shape(GeneralExpression(QuadExpression(m.x, m.y, 1.0).get_interface())), "mul(x,y)");
 
-  const velquora_exception e_null =
-      thrown([] { GeneralExpression(static_cast<const ILinearExpression*>(nullptr)); });
+  const velquora_exception e_null = thrown([] { GeneralExpression(static_cast<const ILinearExpression*>(nullptr)); });
   EXPECT_EQ(e_null.get_code(), -1);
   EXPECT_STREQ(e_null.what(), client_text::kCannotCreateExpression);
 }
@@ -121,10 +120,8 @@ TEST(ClientGeneralExpression, OperandOfAnotherModelThrowsAndLeavesTheLeftOperand
   GeneralExpression var = node(m.x);
   const GeneralExpression foreign = node(other.x);
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-      {"+= in place", [&] { sum += foreign; }},
-      {"*= replacement", [&] { sum *= foreign; }},
-      {"-= two-operand node", [&] { var -= foreign; }},
-      {"+ on a copy", [&] { (void)(sum + foreign); }},
+      {"+= in place", [&] { sum += foreign; }},         {"*= replacement", [&] { sum *= foreign; }},
+      {"-= two-operand node", [&] { var -= foreign; }}, {"+ on a copy", [&] { (void)(sum + foreign); }},
       {"/ new node", [&] { (void)(var / foreign); }},
   };
   for (const auto& [what, call] : calls) {

@@ -93,7 +93,7 @@ TEST(ClientLinearExpression, ScalingKeepsTermsAndScalesTheQuadraticPartOnce) {
 TEST(ClientLinearExpression, OperatorsBuildFromCopies) {
   ClientModel m;
   const LinearExpression e = LinearExpression(m.x, 2.0) + 1.0;  // 2x + 1
-  const LinearExpression f(m.y, 3.0);                          // 3y
+  const LinearExpression f(m.y, 3.0);                           // 3y
   struct Case {
     const char* form;
     LinearExpression result;

@@ -160,8 +160,10 @@ TEST(ClientModel, FilesWrittenAndReadBack) {
       {"a.lp", [&](const char* f) { model.write_lp(f); }, [](Model& m, const char* f) { m.read_lp(f); }},
       {"b.mps", [&](const char* f) { model.write(f); }, [](Model& m, const char* f) { m.read(f); }},
       {"c.LP", [&](const char* f) { model.write_lp(f, mapping.c_str()); }, [](Model& m, const char* f) { m.read(f); }},
-      {"c.ilp", [&](const char* f) { model.write_lp(f, mapping.c_str()); }, [](Model& m, const char* f) { m.read_lp(f); }},
-      {"d.Mps", [&](const char* f) { model.write_mps(f, mapping.c_str()); }, [](Model& m, const char* f) { m.read(f); }},
+      {"c.ilp", [&](const char* f) { model.write_lp(f, mapping.c_str()); },
+       [](Model& m, const char* f) { m.read_lp(f); }},
+      {"d.Mps", [&](const char* f) { model.write_mps(f, mapping.c_str()); },
+       [](Model& m, const char* f) { m.read(f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -58,8 +58,8 @@ TEST(ClientOperators, ProductOfAnExpressionWithQuadraticTermsThrows) {
   LinearExpression e(m.x, 1.0);
   e.get_quad_part().add_term(m.x, m.y, 1.0);
   const LinearExpression f(m.y, 1.0);
-  for (const auto& call : std::vector<std::function<void()>>{[&] { e * m.z; }, [&] { m.z * e; },
-                                                            [&] { e * f; }, [&] { f * e; }}) {
+  for (const auto& call :
+       std::vector<std::function<void()>>{[&] { e* m.z; }, [&] { m.z* e; }, [&] { e* f; }, [&] { f* e; }}) {
     const velquora_exception error = thrown(call);
     EXPECT_EQ(error.get_code(), -1);
     EXPECT_STREQ(error.what(), client_text::kProductOfQuadratic);
@@ -71,7 +71,7 @@ TEST(ClientOperators, OperandsOfAnotherModelThrow) {
   ClientModel other;
   const LinearExpression e(m.x, 1.0);
   EXPECT_EQ(thrown([&] { m.x + other.y; }).get_code(), -1);
-  EXPECT_EQ(thrown([&] { e * other.y; }).get_code(), -1);
+  EXPECT_EQ(thrown([&] { e* other.y; }).get_code(), -1);
   EXPECT_EQ(thrown([&] { e >= LinearExpression(other.y, 1.0); }).get_code(), -1);
   EXPECT_EQ(contents(e), (LinearContents{{{"x", 1.0}}, 0.0}));
 }

@@ -129,10 +129,16 @@ TEST(CarriedBounds, WritersRefuseNaN) {
       {"row bound", [](Model& m, double v) { m.constraints[0].upper = v; }, "Ограничение r "},
       {"row coefficient", [](Model& m, double v) { m.constraints[0].expression.linear[1].coefficient = v; },
        "Ограничение r "},
-      {"row quadratic", [](Model& m, double v) { m.constraints[0].expression.quadratic.push_back({0, 1, v}); },
+      {"row quadratic",
+       [](Model& m, double v) {
+         m.constraints[0].expression.quadratic.push_back({0, 1, v});
+       },
        "Ограничение r "},
       {"column bound", [](Model& m, double v) { m.variables[1].lower = v; }, "Переменная y "},
-      {"objective coefficient", [](Model& m, double v) { m.objective.linear.push_back({1, v}); },
+      {"objective coefficient",
+       [](Model& m, double v) {
+         m.objective.linear.push_back({1, v});
+       },
        "Переменная y "},
       {"objective constant", [](Model& m, double v) { m.objective.constant = v; }, "Целевая функция"},
       {"general constant",

@@ -65,7 +65,8 @@ std::vector<LinearTerm> row_terms(std::mt19937& random, Shape shape, int columns
   // Small integers and halves: repeated columns often sum to exactly zero.
   for (LinearTerm& t : terms) t = {column(random), small(random) * 0.5};
   if (shape != Shape::shuffled)
-    std::stable_sort(terms.begin(), terms.end(), [](const LinearTerm& a, const LinearTerm& b) { return a.index < b.index; });
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const LinearTerm& a, const LinearTerm& b) { return a.index < b.index; });
   if (shape == Shape::rotated && count > 1)
     std::rotate(terms.begin(), terms.begin() + static_cast<std::ptrdiff_t>(random() % count), terms.end());
   return terms;
@@ -103,10 +104,10 @@ TEST(ColumnBlocks, MatchesAFullTranspositionForEveryRowShape) {
 // one column lie on both sides of its wrap must not be taken as in order.
 TEST(ColumnBlocks, SumsRepeatedColumnsInTermOrder) {
   const std::vector<std::vector<LinearTerm>> rows = {
-      {{1, 1e16}, {1, 1.0}, {1, -1e16}, {2, 1.0}},              // in order
-      {{2, 1.0}, {0, 1e16}, {0, 1.0}, {0, -1e16}, {1, 3.0}},    // in order round to the start
-      {{1, 1.0}, {2, 1.0}, {0, 4.0}, {1, 1e16}, {1, -1e16}},    // column 1 on both sides of the wrap
-      {{2, 2.0}, {1, 1e16}, {0, 1.0}, {1, 1.0}, {1, -1e16}},    // in no order
+      {{1, 1e16}, {1, 1.0}, {1, -1e16}, {2, 1.0}},            // in order
+      {{2, 1.0}, {0, 1e16}, {0, 1.0}, {0, -1e16}, {1, 3.0}},  // in order round to the start
+      {{1, 1.0}, {2, 1.0}, {0, 4.0}, {1, 1e16}, {1, -1e16}},  // column 1 on both sides of the wrap
+      {{2, 2.0}, {1, 1e16}, {0, 1.0}, {1, 1.0}, {1, -1e16}},  // in no order
   };
   Model model;
   for (int i = 0; i < 3; ++i) add_variable(model, "");
@@ -152,8 +153,11 @@ TEST(ColumnBlocks, NamesEachEntryByItsRowWhenGivenTheNames) {
   model.objective.linear = row_terms(random, Shape::sorted, 200, 50);
   // Names that are kept, renamed and defaulted.
   for (int r = 0; r < 100; ++r)
-    add_row(model, r % 3 == 0 ? "" : r % 3 == 1 ? "br" + std::to_string(r) : "1br", 0, kInf,
-            row_terms(random, static_cast<Shape>(r % 3), 200, 8));
+    add_row(model,
+            r % 3 == 0   ? ""
+            : r % 3 == 1 ? "br" + std::to_string(r)
+                         : "1br",
+            0, kInf, row_terms(random, static_cast<Shape>(r % 3), 200, 8));
   const LegalNames names(model);
   EXPECT_EQ(gather(model, 5, &names), transpose(model));
 }

@@ -29,9 +29,7 @@ std::string fast_17g(double value) {
   return std::string(text, end);
 }
 
-void expect_same(double value) {
-  ASSERT_EQ(fast_17g(value), printf_17g(value)) << std::hexfloat << value;
-}
+void expect_same(double value) { ASSERT_EQ(fast_17g(value), printf_17g(value)) << std::hexfloat << value; }
 
 TEST(Double17gTest, EdgeValuesMatchPrintf) {
   std::vector<double> values = {0.0,

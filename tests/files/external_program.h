@@ -55,8 +55,8 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-inline Result run(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& output_file, std::chrono::seconds limit) {
+inline Result run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output_file,
+                  std::chrono::seconds limit) {
   std::vector<char*> argv;
   std::vector<std::string> owned = arguments;
   owned.insert(owned.begin(), program);

@@ -73,8 +73,7 @@ TEST(ForkSafety, ChildrenOfAReadingProcessReadAndWrite) {
     }
     if (child == 0) {
       const auto model = read_mps_file(small.c_str(), quiet);
-      const bool ok = model && write_mps_file(*model, written.c_str(), quiet) &&
-                      default_variable_name_id(3) >= 0;
+      const bool ok = model && write_mps_file(*model, written.c_str(), quiet) && default_variable_name_id(3) >= 0;
       _exit(ok ? 0 : 1);
     }
     const int code = external_program::wait_for_exit(child, std::chrono::seconds(20));

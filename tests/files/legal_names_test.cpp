@@ -30,14 +30,15 @@ struct ReferenceNames {
       }
     };
     LegalNameSet column_set, row_set;
-    name_all(column_set, model.variables.size(), [&](std::size_t i) { return model.variables[i].name_id; }, "X#",
-             columns);
+    name_all(
+        column_set, model.variables.size(), [&](std::size_t i) { return model.variables[i].name_id; }, "X#", columns);
     LegalName objective_entry;
     const char* objective_text = text(model.objective.name_id);
     assign_legal_name(objective_entry, objective_text && *objective_text ? objective_text : "obj", row_set);
     objective = {std::string(objective_entry.name), std::string(objective_entry.given_name)};
-    name_all(row_set, model.constraints.size(),
-             [&](std::size_t i) { return model.constraints[i].expression.name_id; }, "C#", rows);
+    name_all(
+        row_set, model.constraints.size(), [&](std::size_t i) { return model.constraints[i].expression.name_id; }, "C#",
+        rows);
   }
 };
 
@@ -63,9 +64,9 @@ void expect_reference_names(const Model& model) {
 // stored names, numbered names met later, reserved words and defaults all
 // occur.
 Model random_model(std::mt19937& random) {
-  static const std::vector<std::string> pool = {
-      "a", "a#1", "a#2", "a b", "a_b", "a_b#1", "x", "X#3", "X#7", "C#2", "C#5", "obj", "obj#1", "End",
-      "_End", "free", "ROWS", "_ROWS", "2x", "_2x", "", "lt7 ", "lt7_", "q:r", "q_r#1"};
+  static const std::vector<std::string> pool = {"a",   "a#1", "a#2", "a b",   "a_b",  "a_b#1", "x",    "X#3",  "X#7",
+                                                "C#2", "C#5", "obj", "obj#1", "End",  "_End",  "free", "ROWS", "_ROWS",
+                                                "2x",  "_2x", "",    "lt7 ",  "lt7_", "q:r",   "q_r#1"};
   std::uniform_int_distribution<std::size_t> pick(0, pool.size());  // pool.size(): no name
   Model model;
   for (int i = 0; i < 40; ++i) {

@@ -16,9 +16,7 @@ namespace {
 // buffer's bytes, short ones inline; both kinds, new and met before, in a line
 // longer than the buffer and across many short lines.
 TEST(LpLexerLookAhead, NamesSurviveTheInputBufferMoving) {
-  auto name = [](int i) {
-    return (i % 3 == 0 ? "n" : "look_ahead_long_name_") + std::to_string(i % 40000);
-  };
+  auto name = [](int i) { return (i % 3 == 0 ? "n" : "look_ahead_long_name_") + std::to_string(i % 40000); };
   std::string text = "Minimize\n obj:";
   std::vector<std::string> expected;
   for (int i = 0; i < 120000; ++i) {

@@ -150,9 +150,9 @@ TEST(LpLexer, LongLinesAndManyLinesCrossInputBlocks) {
 TEST(LpLexer, FormatErrors) {
   const std::string with_nul("Minimize\n x\0y\n", 14);
   const std::string cases[] = {
-      ": x\n",                                   // a colon that follows no name
-      "Minimize\n x :: y\n",                     // a colon after an SOS marker that is no marker
-      "SOS\n s: S3:: x:1\n",                     // not S1 or S2
+      ": x\n",                // a colon that follows no name
+      "Minimize\n x :: y\n",  // a colon after an SOS marker that is no marker
+      "SOS\n s: S3:: x:1\n",  // not S1 or S2
       "SOS\n s: T1:: x:1\n",
       "Subject To\n c: x - [ y * z ] >= 1\n",  // a negative bracket
       "Subject To\n c: 3 [ y * z ] >= 1\n",    // a number before a bracket
@@ -187,7 +187,7 @@ TEST(LpToken, CopyCarriesOnlyThePayloadOfItsKind) {
     bool copies_byte, copies_id, copies_number;
   };
   const Case cases[] = {
-      {LpTokenKind::section, true, false, false}, {LpTokenKind::relation, true, false, false},
+      {LpTokenKind::section, true, false, false},  {LpTokenKind::relation, true, false, false},
       {LpTokenKind::sos_type, true, false, false}, {LpTokenKind::name, false, true, false},
       {LpTokenKind::label, false, true, false},    {LpTokenKind::number, false, false, true},
       {LpTokenKind::free, false, false, false},    {LpTokenKind::open, false, false, false},
@@ -219,14 +219,21 @@ TEST(LpKeywords, TableAndCase) {
     LpSection section;
   };
   const Case cases[] = {
-      {"minimize", LpSection::minimize},      {"minimum", LpSection::minimize},
-      {"maximum", LpSection::maximize},       {"such that", LpSection::constraints},
-      {"s.t.", LpSection::constraints},       {"bound", LpSection::bounds},
-      {"integers", LpSection::generals},      {"binaries", LpSection::binaries},
-      {"semis", LpSection::semi_continuous},  {"sos", LpSection::sos},
+      {"minimize", LpSection::minimize},
+      {"minimum", LpSection::minimize},
+      {"maximum", LpSection::maximize},
+      {"such that", LpSection::constraints},
+      {"s.t.", LpSection::constraints},
+      {"bound", LpSection::bounds},
+      {"integers", LpSection::generals},
+      {"binaries", LpSection::binaries},
+      {"semis", LpSection::semi_continuous},
+      {"sos", LpSection::sos},
       {"general constraint", LpSection::general_constraints},
-      {"end", LpSection::end},                {"Minimize", LpSection::none},
-      {"integer", LpSection::none},           {"subject  to", LpSection::none},
+      {"end", LpSection::end},
+      {"Minimize", LpSection::none},
+      {"integer", LpSection::none},
+      {"subject  to", LpSection::none},
       {"", LpSection::none},
   };
   for (const Case& c : cases) EXPECT_EQ(find_lp_keyword(c.word), c.section) << c.word;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/lp/matrix_form/lp_matrix.h"
 #include "files/lp/lp_reader.h"
+#include "files/lp/matrix_form/lp_matrix.h"
 #include "tests/support/name_text.h"
 #include "writer_test_support.h"
 

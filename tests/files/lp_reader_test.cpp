@@ -47,7 +47,6 @@ struct CapturedLog {
 
 class LpReaderTest : public ::testing::Test {
  protected:
-
   std::string write(const std::string& text, const std::string& file = "model.lp") {
     const std::string path = (directory_ / file).string();
     velquora::test::write_text(path, text);
@@ -134,12 +133,10 @@ TEST_F(LpReaderTest, QuadraticBrackets) {
   EXPECT_EQ(column("b"), 3);
 
   const char* bad[] = {
-      "Minimize\n [ x ^ 2 ]\n",          // no "/ 2" in the objective
-      "Minimize\n [ x ^ 2 ] / 3\n",
-      "Minimize\n [ x ^ 3 ] / 2\n",
-      "Subject To\n c: [ x y ] <= 1\n",
-      "Subject To\n c: [ x * 2 ] <= 1\n",
-      "Subject To\n c: [ x ^ 2 <= 1\n",   // not closed
+      "Minimize\n [ x ^ 2 ]\n",  // no "/ 2" in the objective
+      "Minimize\n [ x ^ 2 ] / 3\n",     "Minimize\n [ x ^ 3 ] / 2\n",
+      "Subject To\n c: [ x y ] <= 1\n", "Subject To\n c: [ x * 2 ] <= 1\n",
+      "Subject To\n c: [ x ^ 2 <= 1\n",  // not closed
       "Subject To\n c: [ 3 ] <= 1\n",
   };
   for (const char* text : bad) EXPECT_EQ(read(text), 2) << text;
@@ -168,12 +165,8 @@ TEST_F(LpReaderTest, Constraints) {
   EXPECT_EQ(c[4].expression.constant, 0.0);  // no silent constant from the signs
 
   const char* bad[] = {
-      "Subject To\n c1: x + y < 4\n",
-      "Subject To\n c1: x + y > 4\n",
-      "Subject To\n c1: x + y =< 4\n",
-      "Subject To\n c1: x + y <= z\n",
-      "Subject To\n c1: x + y\n",
-      "Subject To\n c1: x <= 1 <= 2\n",
+      "Subject To\n c1: x + y < 4\n",  "Subject To\n c1: x + y > 4\n", "Subject To\n c1: x + y =< 4\n",
+      "Subject To\n c1: x + y <= z\n", "Subject To\n c1: x + y\n",     "Subject To\n c1: x <= 1 <= 2\n",
   };
   for (const char* text : bad) EXPECT_EQ(read(text), 2) << text;
 }
@@ -207,9 +200,8 @@ TEST_F(LpReaderTest, Bounds) {
     const char* name;
     double lower, upper;
   };
-  const Case cases[] = {{"a", -kInf, kInf}, {"b", 0, 4},   {"c", -2, kInf}, {"d", 3, 3},
-                        {"e", 2, kInf},     {"f", 0, 5},   {"g", 6, 6},     {"h", -kInf, 7},
-                        {"i", -kInf, kInf}, {"k", 0, kInf}};
+  const Case cases[] = {{"a", -kInf, kInf}, {"b", 0, 4}, {"c", -2, kInf}, {"d", 3, 3},        {"e", 2, kInf},
+                        {"f", 0, 5},        {"g", 6, 6}, {"h", -kInf, 7}, {"i", -kInf, kInf}, {"k", 0, kInf}};
   for (const Case& c : cases) {
     EXPECT_EQ(variable(c.name).lower, c.lower) << c.name;
     EXPECT_EQ(variable(c.name).upper, c.upper) << c.name;
@@ -217,9 +209,8 @@ TEST_F(LpReaderTest, Bounds) {
   EXPECT_EQ(column("lonely"), -1);  // a name alone on its line says nothing
 
   const char* bad[] = {
-      "Bounds\n x < 4\n",       "Bounds\n x >= 1 <= 3\n",   "Bounds\n 1 <= x >= 3\n",
-      "Bounds\n 1 >= x <= 3\n", "Bounds\n x <= y\n",     "Bounds\n 1 <= x <=\n",
-      "Bounds\n 4\n",           "Bounds\n x <= 1 <= 2\n",
+      "Bounds\n x < 4\n",  "Bounds\n x >= 1 <= 3\n", "Bounds\n 1 <= x >= 3\n", "Bounds\n 1 >= x <= 3\n",
+      "Bounds\n x <= y\n", "Bounds\n 1 <= x <=\n",   "Bounds\n 4\n",           "Bounds\n x <= 1 <= 2\n",
   };
   for (const char* text : bad) EXPECT_EQ(read(text), 2) << text;
 }
@@ -233,8 +224,7 @@ TEST_F(LpReaderTest, VariableTypes) {
     int type;
     double upper;
   };
-  const Case cases[] = {{"i", 2, kInf}, {"b", 1, 1.0}, {"z", 1, 5.0},
-                        {"s", 3, 9.0},  {"si", 4, kInf}, {"is", 4, kInf}};
+  const Case cases[] = {{"i", 2, kInf}, {"b", 1, 1.0}, {"z", 1, 5.0}, {"s", 3, 9.0}, {"si", 4, kInf}, {"is", 4, kInf}};
   for (const Case& c : cases) {
     EXPECT_EQ(variable(c.name).type, c.type) << c.name;
     EXPECT_EQ(variable(c.name).upper, c.upper) << c.name;
@@ -263,16 +253,16 @@ TEST_F(LpReaderTest, GeneralConstraints) {
   EXPECT_EQ(model_->general_constraints[1].nodes[0].type, 9);
 
   const char* bad[] = {
-      "gencons\n y = NL : ( CONSTANT , 1 , -1 )\n",           // no label
-      "gencons\n g : y <= NL : ( CONSTANT , 1 , -1 )\n",      // not "="
-      "gencons\n g : y = ( CONSTANT , 1 , -1 )\n",            // no marker
-      "gencons\n g : y = NL :\n",                              // marker last
-      "gencons\n g : y = NL : ( Constant , 1 , -1 )\n",       // words are case-sensitive
-      "gencons\n g : y = NL : ( CONSTANT , x , -1 )\n",       // a name where a number belongs
+      "gencons\n y = NL : ( CONSTANT , 1 , -1 )\n",       // no label
+      "gencons\n g : y <= NL : ( CONSTANT , 1 , -1 )\n",  // not "="
+      "gencons\n g : y = ( CONSTANT , 1 , -1 )\n",        // no marker
+      "gencons\n g : y = NL :\n",                         // marker last
+      "gencons\n g : y = NL : ( Constant , 1 , -1 )\n",   // words are case-sensitive
+      "gencons\n g : y = NL : ( CONSTANT , x , -1 )\n",   // a name where a number belongs
       "gencons\n g : y = NL : ( VARIABLE , 1 , -1 )\n",
-      "gencons\n g : y = NL : ( CONSTANT , 1 , -1\n",         // not closed
-      "gencons\n g : y = NL : (CONSTANT , 1 , -1 )\n",        // glued parenthesis
-      "gencons\n g : y = NL : ( CONSTANT , 1 , 0 )\n",        // a parent must come earlier
+      "gencons\n g : y = NL : ( CONSTANT , 1 , -1\n",   // not closed
+      "gencons\n g : y = NL : (CONSTANT , 1 , -1 )\n",  // glued parenthesis
+      "gencons\n g : y = NL : ( CONSTANT , 1 , 0 )\n",  // a parent must come earlier
       "gencons\n g : y = NL : ( PLUS , -1 , -1 ) ( CONSTANT , 1 , 1 )\n",
       "gencons\n g : y = NL : ( PLUS , -1 , -1 ) ( CONSTANT , 1 , 0.5 )\n",
       "gencons\n g : y = NL : ( PLUS , -1 , -2 )\n",
@@ -350,17 +340,21 @@ TEST_F(LpReaderTest, SharedLpFiles) {
   VELQUORA_NEEDS_SHARED_DATA();
   // Refused: another dialect's constructs ("Minimize a subject to ..." on one
   // line, a row named "end", lp_solve's syntax) and files that are no models.
-  const std::set<std::string> refused = {
-      "highs/1449a.lp", "highs/1449b.lp", "highs/1451.lp", "invalid/highs-1448.lp",
-      "invalid/highs-garbage.lp", "other-dialect/lp_solve-srsched.lp",
-      "peer-written/afiro.lp_solve-format.lp", "peer-written/boeing1.lp_solve-format.lp",
-      "peer-written/p0033.lp_solve-format.lp"};
+  const std::set<std::string> refused = {"highs/1449a.lp",
+                                         "highs/1449b.lp",
+                                         "highs/1451.lp",
+                                         "invalid/highs-1448.lp",
+                                         "invalid/highs-garbage.lp",
+                                         "other-dialect/lp_solve-srsched.lp",
+                                         "peer-written/afiro.lp_solve-format.lp",
+                                         "peer-written/boeing1.lp_solve-format.lp",
+                                         "peer-written/p0033.lp_solve-format.lp"};
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kLpData)) {
     if (entry.path().extension() != ".lp") continue;
     const std::string relative = fs::relative(entry.path(), kLpData).string();
-    const bool refuse = refused.count(relative) != 0 || relative.rfind("invalid/", 0) == 0 ||
-                        relative.rfind("other-dialect/", 0) == 0;
+    const bool refuse =
+        refused.count(relative) != 0 || relative.rfind("invalid/", 0) == 0 || relative.rfind("other-dialect/", 0) == 0;
     EXPECT_EQ(read_path(entry.path().string()), refuse ? 2 : 0) << relative;
     if (!refuse && model_) {
       EXPECT_FALSE(model_->variables.empty()) << relative;
@@ -490,7 +484,6 @@ TEST_F(LpReaderTest, PeerWrittenFilesMatchTheirMpsModels) {
   }
 }
 
-
 // Columns (in order, with bounds and type), sense, objective, rows and
 // general constraints: what the order of the sections in a file may change.
 std::string describe(const record::Model& model) {
@@ -545,8 +538,7 @@ TEST_F(LpReaderTest, SectionOrderInTheFileChangesNothing) {
 
 // Sections far longer than the reader's token buffer, in and out of order.
 TEST_F(LpReaderTest, LongSectionsInAnyOrder) {
-  std::string objective = "Minimize\n obj:", constraints = "Subject To\n", bounds = "Bounds\n",
-              generals = "Generals\n";
+  std::string objective = "Minimize\n obj:", constraints = "Subject To\n", bounds = "Bounds\n", generals = "Generals\n";
   for (int i = 0; i < 6000; ++i) {
     const std::string x = "lx" + std::to_string(i), y = "ly" + std::to_string((i * 7) % 6000);
     if (i % 3 == 0) objective += " + " + std::to_string(i) + " " + x;
@@ -563,7 +555,8 @@ TEST_F(LpReaderTest, LongSectionsInAnyOrder) {
   EXPECT_EQ(name_of(model_->variables.back().name_id), "nb5999");
   EXPECT_EQ(variable("ly42").type, 2);
   const std::string expected = describe(*model_);
-  for (const std::string& text : {generals + bounds + constraints + objective, constraints + objective + generals + bounds}) {
+  for (const std::string& text :
+       {generals + bounds + constraints + objective, constraints + objective + generals + bounds}) {
     ASSERT_EQ(read(text), 0);
     EXPECT_EQ(describe(*model_), expected);
   }

@@ -105,8 +105,9 @@ Canonical canonical(const record::Model& model, const WrittenNames* legal = null
   }
   for (std::size_t i = 0; i < model.general_constraints.size(); ++i)
     for (const record::GenExprItem& node : model.general_constraints[i].nodes)
-      out.general[legal ? legal->general_constraints.at(i) : model.general_constraints[i].name].emplace_back(node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
-                                       node.type == 1 ? column(node.value.variable) : "");
+      out.general[legal ? legal->general_constraints.at(i) : model.general_constraints[i].name].emplace_back(
+          node.type, node.parent, node.type == 0 ? node.value.constant : 0.0,
+          node.type == 1 ? column(node.value.variable) : "");
   return out;
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "files/lp/lp_reader.h"
 #include "files/mps/mps_reader.h"
@@ -149,8 +149,7 @@ TEST(LpWriter, NameSectionsByType) {
   add_variable(model, "si", 4, 0, 5);
   add_variable(model, "ib", 2, 0, 1);
   const std::string text = write_lp(model);
-  EXPECT_NE(text.find("\nBinaries\nib\n\nGenerals\ni\nsi\n\nSemi-continuous\ns\nsi\nEnd\n"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("\nBinaries\nib\n\nGenerals\ni\nsi\n\nSemi-continuous\ns\nsi\nEnd\n"), std::string::npos) << text;
   Model continuous;
   add_variable(continuous, "c");
   EXPECT_EQ(write_lp(continuous).find("Binaries"), std::string::npos);
@@ -217,8 +216,8 @@ struct NamedRecord {
 
 TEST(LpWriter, ReadsBackIntoTheSameModel) {
   VELQUORA_NEEDS_SHARED_DATA();
-  for (const char* file : {"netlib/afiro.mps", "netlib/e226.mps", "netlib/boeing1.mps", "miplib3/p0033.mps",
-                           "miplib3/bell5.mps"}) {
+  for (const char* file :
+       {"netlib/afiro.mps", "netlib/e226.mps", "netlib/boeing1.mps", "miplib3/p0033.mps", "miplib3/bell5.mps"}) {
     CapturedLog log;
     const auto original = read_mps_file(test::shared_data(file).c_str(), log.options);
     ASSERT_TRUE(original) << file;

@@ -245,12 +245,13 @@ inline std::vector<std::string> differences(const NamedModel& original, const Na
       continue;
     }
     const Column& c = other->second;
-    if (column.type != c.type) note("column " + name + " type " + std::to_string(column.type) + " vs " + std::to_string(c.type));
+    if (column.type != c.type)
+      note("column " + name + " type " + std::to_string(column.type) + " vs " + std::to_string(c.type));
     const bool freed = dialect.free_line_after_upper_bound && std::isinf(column.lower) && std::isinf(c.lower) &&
                        std::isinf(c.upper) && c.upper > 0;
     if (!freed && (!same(column.lower, c.lower) || !same(column.upper, c.upper))) {
-      note("column " + name + " bounds [" + show(column.lower) + ", " + show(column.upper) + "] vs [" +
-           show(c.lower) + ", " + show(c.upper) + "]");
+      note("column " + name + " bounds [" + show(column.lower) + ", " + show(column.upper) + "] vs [" + show(c.lower) +
+           ", " + show(c.upper) + "]");
     }
     if (!same(column.objective, c.objective)) {
       note("column " + name + " objective " + show(column.objective) + " vs " + show(c.objective));
@@ -269,8 +270,8 @@ inline std::vector<std::string> differences(const NamedModel& original, const Na
     }
     const Row& r = other->second;
     if (!same(row.lower, r.lower) || !same(row.upper, r.upper)) {
-      note("row " + name + " bounds [" + show(row.lower) + ", " + show(row.upper) + "] vs [" + show(r.lower) +
-           ", " + show(r.upper) + "]");
+      note("row " + name + " bounds [" + show(row.lower) + ", " + show(row.upper) + "] vs [" + show(r.lower) + ", " +
+           show(r.upper) + "]");
     }
     for (const auto& [column, value] : row.terms) {
       auto term = r.terms.find(column);

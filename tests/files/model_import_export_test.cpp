@@ -53,12 +53,11 @@ TEST(ModelImportExportTest, ChoosesTheFormatByCodeOrByExtension) {
     ModelFileFormat expected;
   };
   const Case cases[] = {
-      {"m.mps", 0, mps_format},      {"m.Mps", 0, mps_format},      {"dir/M.MPS", 0, mps_format},
-      {"m.lp", 0, lp_format},        {"m.ilp", 0, lp_format},       {"m.ILP", 0, lp_format},
-      {"m.txt", 0, by_extension},    {"m", 0, by_extension},        {".mps", 0, by_extension},
-      {"m.mps.gz", 0, by_extension}, {"a.lp/m", 0, by_extension},   {"m.txt", 1, mps_format},
-      {"m.txt", 2, lp_format},       {"m.mps", 3, by_extension},    {"m.mps", -1, by_extension},
-      {"", 1, by_extension},         {nullptr, 2, by_extension},
+      {"m.mps", 0, mps_format},   {"m.Mps", 0, mps_format},      {"dir/M.MPS", 0, mps_format}, {"m.lp", 0, lp_format},
+      {"m.ilp", 0, lp_format},    {"m.ILP", 0, lp_format},       {"m.txt", 0, by_extension},   {"m", 0, by_extension},
+      {".mps", 0, by_extension},  {"m.mps.gz", 0, by_extension}, {"a.lp/m", 0, by_extension},  {"m.txt", 1, mps_format},
+      {"m.txt", 2, lp_format},    {"m.mps", 3, by_extension},    {"m.mps", -1, by_extension},  {"", 1, by_extension},
+      {nullptr, 2, by_extension},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path != nullptr ? c.path : "null") + " " + std::to_string(c.format));
@@ -122,25 +121,43 @@ TEST(ModelImportExportTest, WriteRefusesARecordWithPositionsItDoesNotHave) {
     void (*spoil)(record::Model&);
   };
   const Case cases[] = {
-      {"objective term", [](record::Model& m) { m.objective.linear.push_back({2, 1.0}); }},
-      {"negative term", [](record::Model& m) { m.constraints[0].expression.linear.push_back({-1, 1.0}); }},
-      {"quadratic term", [](record::Model& m) { m.objective.quadratic.push_back({0, 5, 1.0}); }},
+      {"objective term",
+       [](record::Model& m) {
+         m.objective.linear.push_back({2, 1.0});
+       }},
+      {"negative term",
+       [](record::Model& m) {
+         m.constraints[0].expression.linear.push_back({-1, 1.0});
+       }},
+      {"quadratic term",
+       [](record::Model& m) {
+         m.objective.quadratic.push_back({0, 5, 1.0});
+       }},
       {"indicator", [](record::Model& m) { m.constraints[0].indicator_variable = 7; }},
-      {"bound variable", [](record::Model& m) {
-         m.general_constraints.push_back(tree({record::GenExprItem::make_variable(-1, 0)}, 9));
+      {"bound variable",
+       [](record::Model& m) { m.general_constraints.push_back(tree({record::GenExprItem::make_variable(-1, 0)}, 9)); }},
+      {"variable node",
+       [](record::Model& m) {
+         m.general_constraints.push_back(
+             tree({record::GenExprItem::make_operation(9, -1), record::GenExprItem::make_variable(0, 4)}));
        }},
-      {"variable node", [](record::Model& m) {
-         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(9, -1), record::GenExprItem::make_variable(0, 4)}));
+      {"second root",
+       [](record::Model& m) {
+         m.general_constraints.push_back(
+             tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(-1, 0)}));
        }},
-      {"second root", [](record::Model& m) {
-         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(-1, 0)}));
+      {"later parent",
+       [](record::Model& m) {
+         m.general_constraints.push_back(
+             tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(2, 0),
+                   record::GenExprItem::make_variable(0, 0)}));
        }},
-      {"later parent", [](record::Model& m) {
-         m.general_constraints.push_back(tree({record::GenExprItem::make_operation(3, -1), record::GenExprItem::make_variable(2, 0),
-                                                  record::GenExprItem::make_variable(0, 0)}));
+      {"node type",
+       [](record::Model& m) { m.general_constraints.push_back(tree({record::GenExprItem::make_operation(19, -1)})); }},
+      {"sos entry",
+       [](record::Model& m) {
+         m.sos.push_back({-1, 1, {{3, 1.0}}});
        }},
-      {"node type", [](record::Model& m) { m.general_constraints.push_back(tree({record::GenExprItem::make_operation(19, -1)})); }},
-      {"sos entry", [](record::Model& m) { m.sos.push_back({-1, 1, {{3, 1.0}}}); }},
   };
   IoPtr io = make_io();
   const std::string path = temp_path("refused.lp");

@@ -17,8 +17,7 @@ namespace {
 using namespace mps_test;
 
 std::string unknown_row(const std::string& column, const std::string& row) {
-  return "Столбец \"" + column + "\" ссылается на несуществующую строку \"" + row +
-         "\" в секции COLUMNS MPS файла\n";
+  return "Столбец \"" + column + "\" ссылается на несуществующую строку \"" + row + "\" в секции COLUMNS MPS файла\n";
 }
 
 std::string repeated(const std::string& column, const std::string& row) {

@@ -260,8 +260,7 @@ TEST(MpsReader, ColumnBounds) {
 }
 
 TEST(MpsReader, EntriesForMissingRowsAreDropped) {
-  const ReadResult result = read_text(
-      "ROWS\n N obj\n L r1\nCOLUMNS\n x nosuch 0 r1 1\n x gone 2\nENDATA\n");
+  const ReadResult result = read_text("ROWS\n N obj\n L r1\nCOLUMNS\n x nosuch 0 r1 1\n x gone 2\nENDATA\n");
   ASSERT_TRUE(result.model);
   EXPECT_EQ(terms(result.model->constraints[0].expression.linear, *result.model), "x:1 ");
   ASSERT_EQ(result.messages.size(), 1u);
@@ -300,8 +299,7 @@ TEST(MpsReader, QuadraticSections) {
     const ReadResult result = read_text(with_head(c.section));
     ASSERT_TRUE(result.model) << c.section;
     const record::Model& model = *result.model;
-    const record::LinearTerms& target =
-        *c.target == '\0' ? model.objective : row(model, c.target).expression;
+    const record::LinearTerms& target = *c.target == '\0' ? model.objective : row(model, c.target).expression;
     ASSERT_EQ(target.quadratic.size(), 2u) << c.section;
     EXPECT_EQ(name_of(model.variables[target.quadratic[0].index1].name_id), "x");
     EXPECT_EQ(name_of(model.variables[target.quadratic[0].index2].name_id), "y");
@@ -324,20 +322,20 @@ TEST(MpsReader, Indicators) {
 }
 
 TEST(MpsReader, GeneralConstraints) {
-  const ReadResult result = read_text(with_head(
-      "GENCONS\n"
-      " NL g1\n"
-      "    y\n"
-      "    PLUS -1 -1\n"
-      "    VARIABLE x 0\n"
-      "* five words are passed over\n"
-      "    CONSTANT 2.5 0\n"
-      " NL empty\n"
-      "    x\n"
-      " NL g2\n"
-      "    z\n"
-      "    EXP -1 -1\n"
-      "    VARIABLE x 0\n"));
+  const ReadResult result =
+      read_text(with_head("GENCONS\n"
+                          " NL g1\n"
+                          "    y\n"
+                          "    PLUS -1 -1\n"
+                          "    VARIABLE x 0\n"
+                          "* five words are passed over\n"
+                          "    CONSTANT 2.5 0\n"
+                          " NL empty\n"
+                          "    x\n"
+                          " NL g2\n"
+                          "    z\n"
+                          "    EXP -1 -1\n"
+                          "    VARIABLE x 0\n"));
   ASSERT_TRUE(result.model);
   const record::Model& model = *result.model;
   ASSERT_EQ(model.general_constraints.size(), 2u);  // one without nodes is dropped
@@ -376,8 +374,7 @@ TEST(MpsReader, RefusesBadFilesWithTheirMessages) {
       {with_head(" M 'MARKER' 'INTORG'\n M 'MARKER' 'INTORG'\n"), 5,
        "Ошибка интегрального маркера в секции COLUMNS MPS файла\n"},
       {with_head(" x r3 1\n"), 5, "Повторение описания переменной [x]\n"},
-      {with_head(" w r1 1 r1 2\n"), 5,
-       "Столбец \"w\" уже присутствует в строке \"r1\" в секции COLUMNS MPS файла\n"},
+      {with_head(" w r1 1 r1 2\n"), 5, "Столбец \"w\" уже присутствует в строке \"r1\" в секции COLUMNS MPS файла\n"},
       {with_head(" w obj 1\n w obj 2\n"), 5,
        "Столбец \"w\" уже присутствует в строке \"obj\" в секции COLUMNS MPS файла\n"},
       {with_head("RHS\n r1\n"), 5, "Неверный формат строки в разделе RHS\n"},
@@ -385,11 +382,9 @@ TEST(MpsReader, RefusesBadFilesWithTheirMessages) {
       {with_head("RHS\n RHS nosuch 1\n"), 5, "Ссылка на несуществующее ограничение \"nosuch\" в разделе RHS\n"},
       {with_head("RANGES\n r1\n"), 5, "Неверный формат строки в разделе RANGES\n"},
       {with_head("RANGES\n RNG obj 1\n"), 5, "Ссылка на несуществующее ограничение \"obj\" в разделе RANGES\n"},
-      {with_head("RANGES\n RNG nosuch 1\n"), 5,
-       "Ссылка на несуществующее ограничение \"nosuch\" в разделе RANGES\n"},
+      {with_head("RANGES\n RNG nosuch 1\n"), 5, "Ссылка на несуществующее ограничение \"nosuch\" в разделе RANGES\n"},
       {with_head("RANGES\n RNG r1 1\n RNG r1 2\n"), 0, ""},
-      {with_head("BOUNDS\n UP x\n"), 5,
-       "Записи в секции BOUNDS MPS файла имеют недостаточное количество столбцов\n"},
+      {with_head("BOUNDS\n UP x\n"), 5, "Записи в секции BOUNDS MPS файла имеют недостаточное количество столбцов\n"},
       {with_head("BOUNDS\n UP BND nosuch 1\n"), 5,
        "Записи в секции BOUNDS MPS ссылаются на несуществующую переменную nosuch\n"},
       {with_head("BOUNDS\n UP BND x\n"), 5, "Для записи UP не указана граница в разделе BOUNDS\n"},
@@ -436,7 +431,10 @@ TEST(MpsReader, RefusesBadFilesWithTheirMessages) {
        "Неверное число \"2a\" в разделе GENCONS MPS файла\n"},
       {with_head("GENCONS\n NL g\n    y\n    EXP -1 -1.0\n"), 5,
        "Неверное число \"-1.0\" в разделе GENCONS MPS файла\n"},
-      {with_head(std::string(" w r1 1\0" "5\n", 11)), 5, "в разделе COLUMNS MPS файла\n"},
+      {with_head(std::string(" w r1 1\0"
+                             "5\n",
+                             11)),
+       5, "в разделе COLUMNS MPS файла\n"},
   };
   for (const Case& c : cases) {
     const ReadResult result = read_text(c.text);
@@ -460,8 +458,8 @@ TEST(MpsReader, LineEndsLongLinesAndOddBytes) {
   // block, and a name holding a NUL byte.
   const std::string long_name(300000, 'n');
   const std::string nul_name("a\0b", 3);
-  const std::string text = "ROWS\r\n N obj\r\n L " + long_name + "\r\n L " + nul_name +
-                           "\r\nCOLUMNS\r\n x " + long_name + " 2 " + nul_name + " 3\r\nENDATA";
+  const std::string text = "ROWS\r\n N obj\r\n L " + long_name + "\r\n L " + nul_name + "\r\nCOLUMNS\r\n x " +
+                           long_name + " 2 " + nul_name + " 3\r\nENDATA";
   const ReadResult result = read_text(text);
   ASSERT_TRUE(result.model);
   const record::Model& model = *result.model;
@@ -481,8 +479,7 @@ TEST(MpsReader, DollarFieldAfterTheFirstEntryIsAComment) {
 TEST(MpsReader, KeywordsAreExactUpperCase) {
   // A lower-case word is a data line; a column named after a keyword ends
   // the COLUMNS section.
-  const ReadResult result = read_text(
-      "rows\nROWS\n N obj\n L r1\nCOLUMNS\n x r1 1\n MAX r1 2\n y r1 3\nENDATA\n");
+  const ReadResult result = read_text("rows\nROWS\n N obj\n L r1\nCOLUMNS\n x r1 1\n MAX r1 2\n y r1 3\nENDATA\n");
   ASSERT_TRUE(result.model);
   EXPECT_EQ(result.model->variables.size(), 1u);
 }
@@ -562,8 +559,7 @@ TEST(MpsReaderSharedData, Miplib3CountsMatchTheCatalogue) {
     std::istringstream fields(line);
     std::string name;
     Counts counts;
-    if (in_statistics && fields >> name >> counts.rows >> counts.columns >> counts.integers)
-      expected[name] = counts;
+    if (in_statistics && fields >> name >> counts.rows >> counts.columns >> counts.integers) expected[name] = counts;
   }
   // The catalogue and the files' "*NONZERO:" headers leave out free rows
   // (N rows besides the objective) and their entries. Where the header and
@@ -685,19 +681,23 @@ TEST(MpsReader, DefinedNamesStayInTheHolderWhenTheReadFails) {
       {"duplicate row", " G first_row_failing\nENDATA\n", {"cost_failing", "first_row_failing"}, ""},
       {"bad number in COLUMNS",
        "COLUMNS\n    column_a_failing first_row_failing 1\n    column_b_failing first_row_failing 1x\nENDATA\n",
-       {"first_row_failing", "column_a_failing", "column_b_failing"}, ""},
+       {"first_row_failing", "column_a_failing", "column_b_failing"},
+       ""},
       {"repeated entry",
        "COLUMNS\n    column_c_failing first_row_failing 1 first_row_failing 2\nENDATA\n",
-       {"column_c_failing"}, "column_c_failing"},
+       {"column_c_failing"},
+       "column_c_failing"},
       {"unknown row in RHS",
        "COLUMNS\n    column_d_failing first_row_failing 1\nRHS\n    RHS row_nowhere_failing 1\nENDATA\n",
-       {"column_d_failing"}, ""},
+       {"column_d_failing"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadResult result = read_path(write_temp(rows + c.tail));
     EXPECT_EQ(result.model, nullptr);
-    for (const std::string& name : c.entered) EXPECT_GE(get_names_holder()->find_name(name.size(), name.data()), 0) << name;
+    for (const std::string& name : c.entered)
+      EXPECT_GE(get_names_holder()->find_name(name.size(), name.data()), 0) << name;
     EXPECT_EQ(get_names_holder()->find_name(19, "row_nowhere_failing"), -1);
     if (*c.message != '\0') {
       EXPECT_TRUE(result.has_message(LogMessageType::error, c.message));

@@ -216,8 +216,7 @@ TEST(MpsWriter, OneLineTextsAndWholeLongNames) {
   const std::string text = write_mps(model);
   EXPECT_EQ(text.substr(0, 27), "NAME        two_lines_\nOBJS");
   EXPECT_TRUE(text.find("    " + long_name + "  obj       0\n") != std::string::npos);
-  EXPECT_TRUE(text.find("GENCONS\n NL a_b\n    " + long_name + "\n    CONSTANT 0.5 -1\nENDATA\n") !=
-              std::string::npos);
+  EXPECT_TRUE(text.find("GENCONS\n NL a_b\n    " + long_name + "\n    CONSTANT 0.5 -1\nENDATA\n") != std::string::npos);
 }
 
 TEST(MpsWriter, ReportsFilesItCannotProduce) {
@@ -308,9 +307,14 @@ TEST(RowForm, FollowsBoundsAndConstant) {
     double rhs, range;
   };
   const Case cases[] = {
-      {-kInf, kInf, 0, 'N', -kInf, 0}, {3, kInf, 1, 'G', 2, 0},  {1, 5, 0, 'L', 5, 4},
-      {kInf, 5, 0, 'L', 5, 0},         {-kInf, 7, 2, 'L', 5, 0}, {4, 4, 1, 'E', 3, 0},
-      {1, 1e16, 0, 'G', 1, 1e16},      {-46.73, 18.2, 0, 'G', -46.73, 18.2 + 46.73},
+      {-kInf, kInf, 0, 'N', -kInf, 0},
+      {3, kInf, 1, 'G', 2, 0},
+      {1, 5, 0, 'L', 5, 4},
+      {kInf, 5, 0, 'L', 5, 0},
+      {-kInf, 7, 2, 'L', 5, 0},
+      {4, 4, 1, 'E', 3, 0},
+      {1, 1e16, 0, 'G', 1, 1e16},
+      {-46.73, 18.2, 0, 'G', -46.73, 18.2 + 46.73},
   };
   for (const Case& c : cases) {
     Model model;

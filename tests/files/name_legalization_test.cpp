@@ -49,8 +49,8 @@ TEST(AssignLegalName, ChangesOnlyWhatAReaderWouldMisread) {
 
 TEST(AssignLegalName, NumbersRepeatedNamesPerBase) {
   const std::vector<std::pair<std::string, std::string>> sequence = {
-      {"x y", "x_y"},     {"x_y", "x_y#1"}, {"x_y", "x_y#2"},  {"x_y#1", "x_y#1#1"},
-      {"a#1", "a#1"},     {"a", "a"},       {"a", "a#2"},      {"a", "a#3"},
+      {"x y", "x_y"}, {"x_y", "x_y#1"}, {"x_y", "x_y#2"}, {"x_y#1", "x_y#1#1"},
+      {"a#1", "a#1"}, {"a", "a"},       {"a", "a#2"},     {"a", "a#3"},
   };
   std::vector<LegalName> entries(sequence.size());  // sized first: the set keeps views
   LegalNameSet names;

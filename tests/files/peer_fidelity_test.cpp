@@ -46,14 +46,12 @@ const std::vector<std::string> kMiplibModels = {"p0033", "flugpl", "bell5"};
 #else
 // The netlib models that clp solves in about a second or less.
 const std::vector<std::string> kSolvedModels = {
-    "adlittle", "afiro",    "agg",      "agg2",     "agg3",     "bandm",    "beaconfd", "blend",
-    "boeing1",  "boeing2",  "bore3d",   "brandy",   "capri",    "czprob",   "degen2",   "e226",
-    "etamacro", "fffff800", "finnis",   "fit1d",    "ganges",   "gfrd-pnc", "grow15",
-    "grow22",   "grow7",    "israel",   "kb2",      "lotfi",    "modszk1",  "recipe",   "sc105",
-    "sc205",    "sc50a",    "sc50b",    "scagr25",  "scagr7",   "scfxm1",   "scfxm2",   "scorpion",
-    "scrs8",    "scsd1",    "scsd6",    "scsd8",    "sctap1",   "sctap3",   "share1b",  "share2b",
-    "shell",    "ship04l",  "ship04s",  "ship08l",  "sierra",   "stair",    "standata", "standgub",
-    "standmps", "stocfor1", "tuff",     "vtpbase"};
+    "adlittle", "afiro",    "agg",    "agg2",     "agg3",     "bandm",    "beaconfd", "blend",    "boeing1",  "boeing2",
+    "bore3d",   "brandy",   "capri",  "czprob",   "degen2",   "e226",     "etamacro", "fffff800", "finnis",   "fit1d",
+    "ganges",   "gfrd-pnc", "grow15", "grow22",   "grow7",    "israel",   "kb2",      "lotfi",    "modszk1",  "recipe",
+    "sc105",    "sc205",    "sc50a",  "sc50b",    "scagr25",  "scagr7",   "scfxm1",   "scfxm2",   "scorpion", "scrs8",
+    "scsd1",    "scsd6",    "scsd8",  "sctap1",   "sctap3",   "share1b",  "share2b",  "shell",    "ship04l",  "ship04s",
+    "ship08l",  "sierra",   "stair",  "standata", "standgub", "standmps", "stocfor1", "tuff",     "vtpbase"};
 // Every netlib and miplib3 model of up to about 1 MB.
 // Without the shared folder: one case, skipped.
 std::vector<std::string> models_up_to_1mb(const std::string& folder) {
@@ -106,8 +104,8 @@ double known_optimum(const std::string& model) {
 // clp's optimal objective for the file, or NaN with the reason in `failure`.
 double clp_optimum(const std::string& clp, const std::string& file, const test::ScratchFolder& folder,
                    std::string& failure) {
-  const auto result = external_program::run(clp, {file, "-presolve", "off", "-dualS"},
-                                            folder.file("clp.out"), kProgramLimit);
+  const auto result =
+      external_program::run(clp, {file, "-presolve", "off", "-dualS"}, folder.file("clp.out"), kProgramLimit);
   const std::string marker = "Optimal objective ";
   const std::size_t at = result.output.find(marker);
   if (result.exit_code != 0 || at == std::string::npos) {

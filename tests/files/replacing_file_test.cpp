@@ -160,7 +160,7 @@ TEST(ReplacingFile, AnAbandonedWriteLeavesNothing) {
 TEST(ReplacingFile, ALinkStaysAndTheFileItNamesIsReplaced) {
   const Folder folder(false);
   const std::string real = write_text(folder.file("real"), "old\n");
-  fs::create_symlink("real", folder.file("link"));          // relative
+  fs::create_symlink("real", folder.file("link"));                // relative
   fs::create_symlink(folder.file("link"), folder.file("chain"));  // absolute, to a link
   fs::create_symlink("missing", folder.file("dangling"));
   for (const char* path : {"link", "chain", "dangling"}) {

@@ -96,8 +96,7 @@ TEST_F(SolutionFileTest, LeavesOutZerosUnlessAskedButCountsThem) {
   solution.dual_values = {{"negative zero", -0.0}};
   const std::string file = path("zeros.sol");
   ASSERT_TRUE(write_solution_file(solution, file));
-  EXPECT_EQ(test::read_text(file),
-            "# Velquora Solution File Version 1.1\n\n\n# Dual Solution\n# Columns  1\n");
+  EXPECT_EQ(test::read_text(file), "# Velquora Solution File Version 1.1\n\n\n# Dual Solution\n# Columns  1\n");
 
   solution.values = {{"nan", std::nan("")}};
   ASSERT_TRUE(write_solution_file(solution, file));
@@ -110,8 +109,8 @@ TEST_F(SolutionFileTest, LeavesOutZerosUnlessAskedButCountsThem) {
 }
 
 TEST_F(SolutionFileTest, RoundTripKeepsNamesAndEveryBit) {
-  const std::vector<double> numbers = {0.0,  -0.0, 0.1, -1.0 / 3.0, 1e-310, 1e308, -2.5e-17,
-                                       kInf, -kInf, 123456789.123456789};
+  const std::vector<double> numbers = {0.0,   -0.0,     0.1,  -1.0 / 3.0, 1e-310,
+                                       1e308, -2.5e-17, kInf, -kInf,      123456789.123456789};
   UniversalSolution written;
   written.write_zeroes = true;
   written.has_reduced_costs = true;  // an empty section still comes back as present
@@ -168,8 +167,7 @@ TEST(SolutionTextTest, ReadsDataAndSectionLines) {
        {{"c", 3}}},
       // Without its blank the columns line does not switch the section.
       {"# Dual Solution\nr 1\n# Columns\nv 2\n", {}, {{"r", 1}, {"v", 2}}, {}},
-      {"# Velquora Solution File Version 1.1\n\n# Objective Value  10\n# Gap  1.000000 %\n\nx 1\n",
-       {{"x", 1}}, {}, {}},
+      {"# Velquora Solution File Version 1.1\n\n# Objective Value  10\n# Gap  1.000000 %\n\nx 1\n", {{"x", 1}}, {}, {}},
   };
   for (const Case& c : cases) {
     UniversalSolution solution;

@@ -30,12 +30,9 @@ using velquora::record::Variable;
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
-inline int name_id(const std::string& name) {
-  return velquora::get_names_holder()->get_or_add_name(name);
-}
+inline int name_id(const std::string& name) { return velquora::get_names_holder()->get_or_add_name(name); }
 
-inline int add_variable(Model& model, const std::string& name, int type = 0, double lower = 0.0,
-                        double upper = kInf) {
+inline int add_variable(Model& model, const std::string& name, int type = 0, double lower = 0.0, double upper = kInf) {
   Variable v;
   v.type = type;
   v.lower = lower;

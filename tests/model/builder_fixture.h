@@ -27,8 +27,8 @@ inline std::int32_t add_variable(ModelBuilder& builder, const std::string& name 
   record.type = type;
   record.lower = lower;
   record.upper = upper;
-  const std::int32_t id = name.empty() ? builder.variables.default_name_id("x")
-                                       : get_names_holder()->get_or_add_name(name);
+  const std::int32_t id =
+      name.empty() ? builder.variables.default_name_id("x") : get_names_holder()->get_or_add_name(name);
   return builder.add_variable_record(record, id);
 }
 

@@ -365,8 +365,8 @@ struct GeneralNodes {
     reference = own(outer->GetExpr(0));
   }
   IGeneralExpression& node(Kind kind) {
-    IGeneralExpression* const nodes[] = {two.get(), x_node.get(), unary.get(),
-                                         binary.get(), nary.get(), reference.get()};
+    IGeneralExpression* const nodes[] = {two.get(),    x_node.get(), unary.get(),
+                                         binary.get(), nary.get(),   reference.get()};
     return *nodes[kind];
   }
   // An operation the node's class does not support.
@@ -408,21 +408,21 @@ TEST(ClearFirst, GeneralExpressionOperations) {
   const Call add = [](IGeneralExpression& n, N& o) { n.AddExpr(o.two.get()); };
   const Call remove_first = [](IGeneralExpression& n, N&) { n.RemoveExpr(0); };
   cases.insert(cases.end(), {
-      {"GetConstant", N::kConstant, [](IGeneralExpression& n, N&) { n.GetConstant(); }},
-      {"GetVariable", N::kVariable, [](IGeneralExpression& n, N&) { own(n.GetVariable()); }},
-      {"GetExpr", N::kUnary, get_first},
-      {"SetExpr", N::kUnary, set_first},
-      {"GetExpr", N::kBinary, get_first},
-      {"SetExpr", N::kBinary, set_first},
-      {"GetExpr", N::kNary, get_first},
-      {"SetExpr", N::kNary, set_first},
-      {"AddExpr", N::kNary, add},
-      {"RemoveExpr", N::kNary, remove_first},
-      {"GetExpr", N::kReference, get_first},
-      {"SetExpr", N::kReference, set_first},
-      {"AddExpr", N::kReference, add},
-      {"RemoveExpr", N::kReference, remove_first},
-  });
+                                {"GetConstant", N::kConstant, [](IGeneralExpression& n, N&) { n.GetConstant(); }},
+                                {"GetVariable", N::kVariable, [](IGeneralExpression& n, N&) { own(n.GetVariable()); }},
+                                {"GetExpr", N::kUnary, get_first},
+                                {"SetExpr", N::kUnary, set_first},
+                                {"GetExpr", N::kBinary, get_first},
+                                {"SetExpr", N::kBinary, set_first},
+                                {"GetExpr", N::kNary, get_first},
+                                {"SetExpr", N::kNary, set_first},
+                                {"AddExpr", N::kNary, add},
+                                {"RemoveExpr", N::kNary, remove_first},
+                                {"GetExpr", N::kReference, get_first},
+                                {"SetExpr", N::kReference, set_first},
+                                {"AddExpr", N::kReference, add},
+                                {"RemoveExpr", N::kReference, remove_first},
+                            });
   for (const NodeCase& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + " of node kind " + std::to_string(c.kind));
     N nodes;

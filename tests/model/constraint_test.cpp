@@ -75,8 +75,8 @@ TEST(Constraint, SetRangeNextToTheFiniteBound) {
   };
   const char* no_bounds = "Невозможно задать range для ограничения без заданных границ";
   const Case cases[] = {
-      {2, kInf, 3, 2, 5, ""},           {-kInf, 10, 3, 7, 10, ""},   {-kInf, 10, -3, 10, 13, ""},
-      {2, 9, -3, -1, 2, ""},            {2, 9, 0, 2, 2, ""},         {-kInf, kInf, 3, -kInf, kInf, no_bounds},
+      {2, kInf, 3, 2, 5, ""}, {-kInf, 10, 3, 7, 10, ""}, {-kInf, 10, -3, 10, 13, ""},
+      {2, 9, -3, -1, 2, ""},  {2, 9, 0, 2, 2, ""},       {-kInf, kInf, 3, -kInf, kInf, no_bounds},
   };
   for (const Case& c : cases) {
     Fixture f;

@@ -254,7 +254,7 @@ TEST(Expression, ViewsOfOneStorageSeeEachOther) {
   // A handle's term index stays right when another view changed the terms.
   e->AddTerm(f.x.get(), 1);
   e->AddTerm(f.y.get(), 1);
-  back->RemoveTerm(0);   // y moves to 0
+  back->RemoveTerm(0);  // y moves to 0
   back->AddTerm(f.z.get(), 1);
   e->AddTerm(f.y.get(), 1);
   e->AddTerm(f.z.get(), 1);
@@ -275,8 +275,7 @@ TEST(Expression, ObjectiveViewEditsTheModelInPlace) {
   EXPECT_STREQ(get_names_holder()->get_name(f.builder->model->objective.name_id), "cost");
   f.builder->add_constraint(nullptr, "row", 0, 1);
   objective->SetName("row");
-  EXPECT_STREQ(objective->GetErrorText(),
-               "Имя [row] уже есть у ограничения и не может быть присвоено целевой функции");
+  EXPECT_STREQ(objective->GetErrorText(), "Имя [row] уже есть у ограничения и не может быть присвоено целевой функции");
 }
 
 TEST(Expression, RemovedVariablesInViews) {

@@ -180,8 +180,8 @@ TEST_F(GeneralConstraintTest, RenameAndRemove) {
   model.RemoveGeneralConstraint(nullptr);
   EXPECT_EQ(error_of(model), catalog_text(398));
   SmallModel other(1);
-  auto foreign = own(other.model->AddGeneralConstraint(own(CreateGeneralExpression(1.0)).get(),
-                                                       other.vars[0].get(), "f"));
+  auto foreign =
+      own(other.model->AddGeneralConstraint(own(CreateGeneralExpression(1.0)).get(), other.vars[0].get(), "f"));
   model.RemoveGeneralConstraint(foreign.get());
   EXPECT_EQ(error_of(model), catalog_text(397));
   EXPECT_EQ(other.model->GetGeneralConstraintsCount(), 1);

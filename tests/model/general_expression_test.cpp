@@ -207,7 +207,8 @@ TEST(GeneralExpression, LinearAndQuadraticExpressionsConvert) {
       {{{x, y, 5.0}}, 0.0, "multiply[5,v0,v1]"},
       {{{x, nullptr, 1.0}}, 1e-15, "v0"},
       {{{x, nullptr, 1.0}}, 2e-14, "plus[v0,2e-14]"},
-      {{{x, nullptr, 1.0}, {y, nullptr, 4.0}, {x, x, 1.0}, {y, y, 1.0}}, 0.0,
+      {{{x, nullptr, 1.0}, {y, nullptr, 4.0}, {x, x, 1.0}, {y, y, 1.0}},
+       0.0,
        "plus[multiply[v0,v0],multiply[v1,v1],plus[v0,multiply[4,v1]]]"},
   };
   for (const Case& k : cases) {
@@ -301,8 +302,9 @@ TEST(GeneralExpression, HundredThousandDeepChainIsWalkedWithoutRecursion) {
 
 TEST(GeneralExpression, RebuildRefusesParentsThatAreNotEarlier) {
   using cpp_impl::rebuild_general_expression;
-  std::vector<record::GenExprItem> items{record::GenExprItem::make_operation(plus, -1), record::GenExprItem::make_constant(2, 1.0),
-                                 record::GenExprItem::make_constant(0, 2.0)};
+  std::vector<record::GenExprItem> items{record::GenExprItem::make_operation(plus, -1),
+                                         record::GenExprItem::make_constant(2, 1.0),
+                                         record::GenExprItem::make_constant(0, 2.0)};
   EXPECT_EQ(rebuild_general_expression(items, nullptr), nullptr);
   EXPECT_EQ(rebuild_general_expression({}, nullptr), nullptr);
   items[1].parent = 0;

@@ -35,14 +35,12 @@ inline std::string number_text(double value) {
 // operators by file word. Walks the interface, so references work too.
 inline std::string render(IGeneralExpression& node) {
   switch (node.GetType()) {
-    case constant:
-      return number_text(node.GetConstant());
+    case constant: return number_text(node.GetConstant());
     case variable: {
       auto handle = own(node.GetVariable());
       return "v" + std::to_string(dynamic_cast<cpp_impl::VariableImpl&>(*handle).position);
     }
-    default:
-      break;
+    default: break;
   }
   std::string word = cpp_impl::gen_expr_type_name(node.GetType());
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

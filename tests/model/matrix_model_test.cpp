@@ -21,8 +21,8 @@
 namespace velquora::cpp_impl {
 namespace {
 
-using test::Owned;
 using test::own;
+using test::Owned;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -131,8 +131,8 @@ TEST_F(MatrixModelTest, AddVariablesRefusesBadSizesBeforeAddingAnything) {
   };
   add_variables(1);
   for (const Case& c : cases) {
-    model->AddVariables(c.n, c.lower, c.lower_count, c.upper, c.upper_count, c.objective, c.objective_count,
-                        c.types, c.types_count);
+    model->AddVariables(c.n, c.lower, c.lower_count, c.upper, c.upper_count, c.objective, c.objective_count, c.types,
+                        c.types_count);
     SCOPED_TRACE(c.text);
     expect_error(c.text);
     EXPECT_EQ(model->GetVariablesCount(), 1);
@@ -181,13 +181,13 @@ TEST_F(MatrixModelTest, FailedObjectiveUpdateKeepsThePreviousObjective) {
   const Case cases[] = {
       {"dense 2x3", [&] { model->SetObjective(q, 2, 3, nullptr, 0, 0); }, catalog(133)},
       {"dense 3x3", [&] { model->SetObjective(q, 3, 3, nullptr, 0, 0); }, catalog(134)},
-      {"linear index", [&] { model->SetObjective(nullptr, 0, 0, linear, 3, 0); }, format_string(catalog(110).c_str(), 2)},
+      {"linear index", [&] { model->SetObjective(nullptr, 0, 0, linear, 3, 0); },
+       format_string(catalog(110).c_str(), 2)},
       {"null linear", [&] { model->SetObjective(nullptr, 0, 0, nullptr, 2, 0); }, catalog(163)},
       {"sparse 2x3", [&] { model->SetObjectiveSparse(q, columns, good_starts, 2, 3, nullptr, 0, 0); }, catalog(133)},
       {"decreasing starts", [&] { model->SetObjectiveSparse(q, columns, decreasing, 2, 2, nullptr, 0, 0); },
        catalog(154)},
-      {"negative start", [&] { model->SetObjectiveSparse(q, columns, negative, 2, 2, nullptr, 0, 0); },
-       catalog(154)},
+      {"negative start", [&] { model->SetObjectiveSparse(q, columns, negative, 2, 2, nullptr, 0, 0); }, catalog(154)},
       {"null starts", [&] { model->SetObjectiveSparse(q, columns, nullptr, 2, 2, nullptr, 0, 0); }, catalog(154)},
       {"column index", [&] { model->SetObjectiveSparse(q, columns, good_starts, 2, 2, nullptr, 0, 0); },
        format_string(catalog(110).c_str(), 2)},
@@ -252,8 +252,7 @@ TEST_F(MatrixModelTest, RowSizeRulesAddNothing) {
        format_string(catalog(110).c_str(), 5)},
       {"row null coefficients", [&] { return model->AddConstraintLinearSparse(nullptr, columns, 1, 0, 0); },
        catalog(153)},
-      {"row null indexes", [&] { return model->AddConstraintLinearSparse(linear, nullptr, 1, 0, 0); },
-       catalog(154)},
+      {"row null indexes", [&] { return model->AddConstraintLinearSparse(linear, nullptr, 1, 0, 0); }, catalog(154)},
       // A sense outside the enumeration would make an equation at 0.
       {"dense sense", [&] { return model->AddConstraint(nullptr, 0, 0, nullptr, 0, 1, 99); }, catalog(152)},
       {"sparse sense", [&] { return model->AddConstraintSparse(nullptr, nullptr, nullptr, 0, 0, 1, nullptr, 0, -1); },

@@ -88,8 +88,8 @@ TEST(ModelBuilder, DefaultNamesMatchProbingFromTheCountUnderChurn) {
     } else {
       // Rename to a default-looking name near the count, or away from one.
       const std::int32_t position = b.variables.position_of(static_cast<std::int32_t>(random() % b.variables.count()));
-      const std::string name = action == 8 ? "x#" + std::to_string(b.variables.count() + random() % 4)
-                                           : "v" + std::to_string(step);
+      const std::string name =
+          action == 8 ? "x#" + std::to_string(b.variables.count() + random() % 4) : "v" + std::to_string(step);
       if (b.find_variable(name.size(), name.c_str()) < 0) b.set_variable_name(position, name.c_str());
     }
   }

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "builder_fixture.h"
@@ -26,16 +26,13 @@ namespace {
 
 using cpp_impl::ModelImpl;
 
-
 std::string text_of(const char* text) { return text != nullptr ? text : "<null>"; }
 
 struct ContentsTest : ::testing::Test {
   Owned<IModel> model = own(CreateModel());
 
   std::string error() { return model->GetErrorCode() == 0 ? "" : text_of(model->GetErrorText()); }
-  const std::unordered_map<std::string, double>& starts() {
-    return dynamic_cast<ModelImpl&>(*model).mip_start_values;
-  }
+  const std::unordered_map<std::string, double>& starts() { return dynamic_cast<ModelImpl&>(*model).mip_start_values; }
   // x + y as a new expression.
   Owned<ILinearExpression> sum(IVariable& x, IVariable& y) {
     auto e = own(CreateLinearExpression());
@@ -182,9 +179,8 @@ TEST_F(ContentsTest, ConstraintWithoutTermsIsDroppedOnlyWhenItHolds) {
     bool holds;
   };
   const Case cases[] = {
-      {"0 >= 1", greater_equal, 1.0, false}, {"0 <= 1", less_equal, 1.0, true},
-      {"0 == 0", equal, 0.0, true},          {"0 == 2", equal, 2.0, false},
-      {"NaN", equal, std::nan(""), false},
+      {"0 >= 1", greater_equal, 1.0, false}, {"0 <= 1", less_equal, 1.0, true},   {"0 == 0", equal, 0.0, true},
+      {"0 == 2", equal, 2.0, false},         {"NaN", equal, std::nan(""), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,8 +247,7 @@ TEST_F(ContentsTest, ConstraintNamesAndRefusals) {
       {"null linear", [&] { return model->AddConstraintLinear2(nullptr, "n", 0, 1); }, catalog(391)},
       {"null quadratic", [&] { return model->AddConstraintQuad1(nullptr, equal, "n", 0); }, catalog(391)},
       {"other model", [&] { return model->AddConstraintLinear1(foreign.get(), equal, "f", 0); }, catalog(405)},
-      {"other model quad", [&] { return model->AddConstraintQuad2(foreign_quad.get(), "f", 0, 1); },
-       catalog(405)},
+      {"other model quad", [&] { return model->AddConstraintQuad2(foreign_quad.get(), "f", 0, 1); }, catalog(405)},
   };
   const int rows = model->GetConstraintsCount();
   for (const Case& c : cases) {

@@ -11,7 +11,6 @@
 namespace velquora::test {
 namespace {
 
-
 struct Flat {
   int type;
   int parent;
@@ -150,7 +149,8 @@ TEST_F(ExportTest, GeneralConstraintOverARemovedVariableFails) {
 
 TEST_F(ExportTest, TreesFlattenInPreOrderWithSharedNodesAtEveryPlace) {
   // plus[multiply[2, a], exp(b), shared, shared] where shared = sin(c).
-  auto shared_host = own(CreateGeneralExpression(func_cos, own(CreateGeneralExpression(func_sin, m.var(2).get())).get()));
+  auto shared_host =
+      own(CreateGeneralExpression(func_cos, own(CreateGeneralExpression(func_sin, m.var(2).get())).get()));
   auto shared = own(shared_host->GetExpr(0));
   auto product = own(CreateGeneralExpression(multiply));
   product->AddExpr(own(CreateGeneralExpression(2.0)).get());

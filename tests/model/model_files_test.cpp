@@ -59,8 +59,6 @@ ModelPtr new_model() { return ModelPtr(CreateModel()); }
 ModelImpl& impl(IModel& model) { return dynamic_cast<ModelImpl&>(model); }
 const record::Model& record_of(IModel& model) { return *impl(model).builder->model; }
 
-
-
 // A folder of this test's own, removed afterwards.
 class ModelFilesTest : public ScratchTest {
  protected:
@@ -128,11 +126,11 @@ TEST_F(ModelFilesTest, AReadReplacesTheWholeModelOrNothing) {
 }
 
 TEST_F(ModelFilesTest, RebuildsGeneralConstraintsFromTheFile) {
-  const std::string lp = file_with(
-      "gen.lp",
-      "Minimize\n obj: y\nSubject To\n r: x + y >= 1\nBounds\n x <= 4\n"
-      "gencons\n g1 : y = NL : ( EXP , -1 , -1 ) ( VARIABLE , x , 0 )\n"
-      " g2 : y = NL : ( PLUS , -1 , -1 ) ( VARIABLE , x , 0 ) ( CONSTANT , 3 , 0 )\nEnd\n");
+  const std::string lp =
+      file_with("gen.lp",
+                "Minimize\n obj: y\nSubject To\n r: x + y >= 1\nBounds\n x <= 4\n"
+                "gencons\n g1 : y = NL : ( EXP , -1 , -1 ) ( VARIABLE , x , 0 )\n"
+                " g2 : y = NL : ( PLUS , -1 , -1 ) ( VARIABLE , x , 0 ) ( CONSTANT , 3 , 0 )\nEnd\n");
   ModelPtr model = new_model();
   model->Read(lp.c_str());
   ASSERT_EQ(model->GetErrorCode(), 0) << model->GetErrorText();
@@ -436,7 +434,8 @@ void expect_same_numbers(const Map& a, const Map& b, bool exact, const char* wha
   ASSERT_EQ(a.size(), b.size()) << what;
   for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
     ASSERT_EQ(i->first, j->first) << what;
-    EXPECT_TRUE(close(i->second, j->second, exact)) << what << " " << i->first << ": " << i->second << " vs " << j->second;
+    EXPECT_TRUE(close(i->second, j->second, exact))
+        << what << " " << i->first << ": " << i->second << " vs " << j->second;
   }
 }
 

@@ -29,7 +29,6 @@ namespace {
 
 using cpp_impl::ModelImpl;
 
-
 std::string error_line(int index, const char* name) { return catalog(72) + catalog(index, name); }
 
 std::string text_of(const char* text) { return text != nullptr ? text : "<null>"; }
@@ -440,20 +439,20 @@ TEST_F(ModelParamTest, TypeRangeAndNameFailuresLogAndReportExactly) {
        error_line(105, "presolve"), got("presolve")},
       {"double to bool", [](VelquoraModel* m) { Model_SetDblParam(m, "output_flag", 1.0); },
        error_line(100, "output_flag"), set("output_flag")},
-      {"int to double", [](VelquoraModel* m) { Model_SetIntParam(m, "time_limit", 1); },
-       error_line(101, "time_limit"), set("time_limit")},
-      {"double to int", [](VelquoraModel* m) { Model_SetDblParam(m, "threads", 2.0); },
-       error_line(103, "threads"), set("threads")},
-      {"bool to string", [](VelquoraModel* m) { Model_SetBoolParam(m, "presolve", true); },
-       error_line(104, "presolve"), set("presolve")},
+      {"int to double", [](VelquoraModel* m) { Model_SetIntParam(m, "time_limit", 1); }, error_line(101, "time_limit"),
+       set("time_limit")},
+      {"double to int", [](VelquoraModel* m) { Model_SetDblParam(m, "threads", 2.0); }, error_line(103, "threads"),
+       set("threads")},
+      {"bool to string", [](VelquoraModel* m) { Model_SetBoolParam(m, "presolve", true); }, error_line(104, "presolve"),
+       set("presolve")},
       {"int out of range", [](VelquoraModel* m) { Model_SetIntParam(m, "remote_timeout", 5); },
        catalog(72) + catalog(102, "remote_timeout", "5"), set("remote_timeout")},
       {"double out of range", [](VelquoraModel* m) { Model_SetDblParam(m, "mip_rel_gap", -1.0); },
        catalog(72) + catalog(102, "mip_rel_gap", "-1.000000"), set("mip_rel_gap")},
       {"text not bool", [](VelquoraModel* m) { Model_SetStringParam(m, "output_flag", "no"); },
        catalog(72) + catalog(99, "no", "output_flag"), set("output_flag")},
-      {"text not int", [](VelquoraModel* m) { Model_SetStringParam(m, "threads", "8x"); },
-       error_line(103, "threads"), set("threads")},
+      {"text not int", [](VelquoraModel* m) { Model_SetStringParam(m, "threads", "8x"); }, error_line(103, "threads"),
+       set("threads")},
       {"text int out of 32 bits", [](VelquoraModel* m) { Model_SetStringParam(m, "threads", "4294967304"); },
        catalog(72) + catalog(102, "threads", "4294967304"), set("threads")},
       {"text not double", [](VelquoraModel* m) { Model_SetStringParam(m, "time_limit", "12x"); },

@@ -15,8 +15,10 @@ TEST(NumberedNameCursor, RecognisesOnlyCanonicalNumbersOfItsPrefix) {
     std::int32_t number;
   };
   const Case cases[] = {
-      {"x#0", 0},   {"x#17", 17}, {"x#2147483647", 2147483647}, {"x#2147483648", -1}, {"x#07", -1},
-      {"x#-1", -1}, {"x#+1", -1}, {"x#", -1},   {"x#1a", -1},   {"y#1", -1},  {"x1", -1},  {"xx#1", -1},
+      {"x#0", 0},           {"x#17", 17}, {"x#2147483647", 2147483647},
+      {"x#2147483648", -1}, {"x#07", -1}, {"x#-1", -1},
+      {"x#+1", -1},         {"x#", -1},   {"x#1a", -1},
+      {"y#1", -1},          {"x1", -1},   {"xx#1", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(cursor.number_of(c.name), c.number) << c.name;
 }

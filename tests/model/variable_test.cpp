@@ -83,10 +83,8 @@ TEST(Variable, SetTypeAdjustsBounds) {
     double new_lower, new_upper;
   };
   const Case cases[] = {
-      {integer, 0.5, 2.5, integer, 0, 2},
-      {semiinteger, -0.5, 1e300, semiinteger, -1, 1e300},
-      {binary, 0.5, 2.5, binary, 0, 1},
-      {semicontinuous, 0.5, 2.5, semicontinuous, 0.5, 2.5},
+      {integer, 0.5, 2.5, integer, 0, 2},  {semiinteger, -0.5, 1e300, semiinteger, -1, 1e300},
+      {binary, 0.5, 2.5, binary, 0, 1},    {semicontinuous, 0.5, 2.5, semicontinuous, 0.5, 2.5},
       {9, 0.5, 2.5, continuous, 0.5, 2.5},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,7 @@ using obfuscator_run::Folder;
 bool is_help(const std::string& output) {
   for (const char* part : {"VelQuora Obfuscator options\nUsage:\n", " [OPTION...] [file]\n",
                            "      --source arg  Файл модели для обфускации",
-                           "      --target arg  Путь к обработанному файлу",
-                           "  -h, --help        Вывод помощи"}) {
+                           "      --target arg  Путь к обработанному файлу", "  -h, --help        Вывод помощи"}) {
     if (output.find(part) == std::string::npos) return false;
   }
   return true;

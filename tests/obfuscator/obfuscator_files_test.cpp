@@ -18,8 +18,7 @@ using obfuscator_run::Folder;
 using obfuscator_run::read_text;
 using obfuscator_run::write_text;
 
-const char* const kPlan =
-    "Minimize\n obj: a + 2 b\nSubject To\n cap: a + b >= 1\nEnd\n";
+const char* const kPlan = "Minimize\n obj: a + 2 b\nSubject To\n cap: a + b >= 1\nEnd\n";
 
 std::string written(const std::string& target) { return "Файл [" + target + "] успешно записан\n"; }
 
@@ -48,15 +47,15 @@ TEST(ObfuscatorFiles, DefaultTargetIsTheFirstFreeNumberedName) {
   EXPECT_EQ(result.output, written("plan_obfuscated_3.lp"));
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(fs::exists(folder / "nowhere"));
-  EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"plan.lp", "plan_obfuscated.lp",
-                                                              "plan_obfuscated_1.lp", "plan_obfuscated_2.lp",
-                                                              "plan_obfuscated_3.lp"}));
+  EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"plan.lp", "plan_obfuscated.lp", "plan_obfuscated_1.lp",
+                                                              "plan_obfuscated_2.lp", "plan_obfuscated_3.lp"}));
 }
 
 TEST(ObfuscatorFiles, DefaultTargetLiesBesideTheSource) {
   Folder folder;
   fs::create_directory(folder / "dir");
-  write_text(folder / "dir" / "plan.mps", "NAME p\nROWS\n N cost\n E r\nCOLUMNS\n a cost 1 r 1\nRHS\n RHS r 2\nENDATA\n");
+  write_text(folder / "dir" / "plan.mps",
+             "NAME p\nROWS\n N cost\n E r\nCOLUMNS\n a cost 1 r 1\nRHS\n RHS r 2\nENDATA\n");
   const auto result = obfuscator_run::run(folder.path(), {"dir/plan.mps"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, written("dir/plan_obfuscated.mps"));

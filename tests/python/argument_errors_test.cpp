@@ -24,16 +24,29 @@ velquora::velquora_exception caught(Throw thrower) {
 }
 
 TEST(ArgumentErrors, EachMemberThrowsItsEntry) {
-  void (*const members[])() = {
-      throw_bounds_size_mismatch, throw_index_upper_size_mismatch, throw_index_lower_size_mismatch,
-      throw_matrix_not_2d, throw_var_types_count_mismatch, throw_var_types_conversion_error,
-      throw_objective_coeffs_count_mismatch, throw_rhs_count_mismatch, throw_rhs_conversion_error,
-      throw_senses_count_mismatch, throw_senses_conversion_error, throw_coefficients_conversion_error,
-      throw_invalid_matrix_object, throw_empty_constraint, throw_unsupported_power,
-      throw_quadratic_matrix_not_square, throw_nonpositive_variable_count,
-      throw_matrix_variable_count_mismatch, throw_lower_bounds_conversion_error,
-      throw_upper_bounds_count_mismatch, throw_upper_bounds_conversion_error,
-      throw_linear_coeffs_conversion_error, throw_lower_bounds_count_mismatch};
+  void (*const members[])() = {throw_bounds_size_mismatch,
+                               throw_index_upper_size_mismatch,
+                               throw_index_lower_size_mismatch,
+                               throw_matrix_not_2d,
+                               throw_var_types_count_mismatch,
+                               throw_var_types_conversion_error,
+                               throw_objective_coeffs_count_mismatch,
+                               throw_rhs_count_mismatch,
+                               throw_rhs_conversion_error,
+                               throw_senses_count_mismatch,
+                               throw_senses_conversion_error,
+                               throw_coefficients_conversion_error,
+                               throw_invalid_matrix_object,
+                               throw_empty_constraint,
+                               throw_unsupported_power,
+                               throw_quadratic_matrix_not_square,
+                               throw_nonpositive_variable_count,
+                               throw_matrix_variable_count_mismatch,
+                               throw_lower_bounds_conversion_error,
+                               throw_upper_bounds_count_mismatch,
+                               throw_upper_bounds_conversion_error,
+                               throw_linear_coeffs_conversion_error,
+                               throw_lower_bounds_count_mismatch};
   int entry = 142;
   for (auto member : members) {
     const auto e = caught(member);

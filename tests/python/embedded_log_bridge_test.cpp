@@ -21,9 +21,8 @@ TEST(LogBridge, MessageOfAnUnlockedCallTakesTheLockOnTheCallingThread) {
   py::scoped_interpreter interpreter;
   velquorapy::PythonModel<velquora::Model> model;
   std::vector<std::pair<bool, std::thread::id>> calls;
-  model.set_log_callback(py::cpp_function([&](const std::string&) {
-    calls.emplace_back(PyGILState_Check() != 0, std::this_thread::get_id());
-  }));
+  model.set_log_callback(py::cpp_function(
+      [&](const std::string&) { calls.emplace_back(PyGILState_Check() != 0, std::this_thread::get_id()); }));
   const bool locked_inside = velquorapy::released([&] {
     // The model logs the refused type, then fails.
     EXPECT_THROW(model.velquora::Model::set_bool_param("time_limit", true), velquora::velquora_exception);

@@ -15,7 +15,10 @@ namespace {
 std::string conversions(const char* text) {
   std::string found;
   for (const char* p = std::strchr(text, '%'); p != nullptr; p = std::strchr(p + 1, '%')) {
-    if (p[1] == '%') { ++p; continue; }
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
     const std::size_t length = std::strcspn(p + 1, "diouxXeEfFgGaAcsp") + 2;
     found.append(p, length);
     p += length - 1;
@@ -25,8 +28,7 @@ std::string conversions(const char* text) {
 
 TEST(ModuleCatalog, StartsRussianWithTheLibrarysTexts) {
   EXPECT_EQ(MessageCatalog::instance().language, 0);
-  EXPECT_STREQ(MessageCatalog::get_message(141),
-               "Ошибка конвертации элемента с индексом %zu, значение \"%s\"");
+  EXPECT_STREQ(MessageCatalog::get_message(141), "Ошибка конвертации элемента с индексом %zu, значение \"%s\"");
   EXPECT_EQ(MessageCatalog::instance().table, &velquora::cpp_impl::kRussianCatalog);
 }
 
@@ -48,8 +50,7 @@ TEST(ModuleCatalog, EveryEntryIsTextThatFormatsLikeTheRussianOne) {
 }
 
 TEST(ModuleCatalog, TranslatesTheArgumentErrors) {
-  EXPECT_STREQ(MessageCatalog::table_of(1)[142],
-               "The sizes of the lower and upper bound arrays do not match.");
+  EXPECT_STREQ(MessageCatalog::table_of(1)[142], "The sizes of the lower and upper bound arrays do not match.");
   for (int i = 141; i <= 164; ++i) {
     EXPECT_STRNE(MessageCatalog::table_of(1)[i], MessageCatalog::table_of(0)[i]) << i;
     EXPECT_STRNE(MessageCatalog::table_of(2)[i], MessageCatalog::table_of(0)[i]) << i;

@@ -72,8 +72,7 @@ TEST(ResultTextForms, Iis) {
             "Bounds number: 0\nTime: 0.0123 s.");
   EXPECT_EQ(to_string(velquora::ComputeIisResult(new StandInIisResult(1))),
             "Compute IIS is not successful. Reason: Local solver fail");
-  EXPECT_EQ(to_string(velquora::ComputeIisResult(new StandInIisResult(7))),
-            "Compute IIS is not successful. Reason: ");
+  EXPECT_EQ(to_string(velquora::ComputeIisResult(new StandInIisResult(7))), "Compute IIS is not successful. Reason: ");
 }
 
 }  // namespace

@@ -16,14 +16,23 @@ TEST(StringUtilities, FormatCutsAt4095) {
 }
 
 TEST(StringUtilities, WildcardsMatchWholeTextsAndEverythingElseLiterally) {
-  struct Case { const char* text; const char* pattern; bool match; };
-  const Case cases[] = {
-      {"report_1.lp", "report_?.lp", true},  {"report_1.lp", "*.mps", false},
-      {"report_1.lp", "REPORT*", false},     {"a{2}", "a{2}", true},
-      {"aa", "a{2}", false},                 {"x.lp", "x.lp", true},
-      {"xAlp", "x.lp", false},               {"(a+b)[c]$^|/\\", "(a+b)[c]$^|/\\", true},
-      {"aab", "a+b", false},                 {"", "*", true},
-      {"report_1.lp", "report", false},      {"ab", "?", false}};
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {{"report_1.lp", "report_?.lp", true},
+                        {"report_1.lp", "*.mps", false},
+                        {"report_1.lp", "REPORT*", false},
+                        {"a{2}", "a{2}", true},
+                        {"aa", "a{2}", false},
+                        {"x.lp", "x.lp", true},
+                        {"xAlp", "x.lp", false},
+                        {"(a+b)[c]$^|/\\", "(a+b)[c]$^|/\\", true},
+                        {"aab", "a+b", false},
+                        {"", "*", true},
+                        {"report_1.lp", "report", false},
+                        {"ab", "?", false}};
   for (const Case& c : cases) EXPECT_EQ(wildcard_match(c.text, c.pattern), c.match) << c.pattern;
   EXPECT_TRUE(std::regex_match("REPORT_1.LP", wildcard_to_regex("report_?.lp", false)));
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/model/builder_fixture.h"
 #include "model/model_impl.h"
+#include "tests/model/builder_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "velquora/factories.h"
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/catalog_text.h"
 #include "tests/solving/remote_events.h"
+#include "tests/support/catalog_text.h"
 #include "velquora/c/solve_result.h"
 
 namespace velquora::test {
@@ -78,8 +78,11 @@ TEST_F(RemoteOutcomeTest, MappingFileRemovedDuringTheWaitFailsTheResult) {
 TEST_F(RemoteOutcomeTest, MissingMappingFileFailsAResultById) {
   nlohmann::json rules = nlohmann::json::array();
   const auto reply = [&](const std::string& suffix, const std::string& body) {
-    rules.push_back({{"method", "GET"}, {"path", "/api/v1/calculations/c1/" + suffix}, {"action", "status"},
-                     {"status", 200}, {"body", body}});
+    rules.push_back({{"method", "GET"},
+                     {"path", "/api/v1/calculations/c1/" + suffix},
+                     {"action", "status"},
+                     {"status", 200},
+                     {"body", body}});
   };
   reply("status", R"({"status": "done", "log_full": true})");
   reply("result", "# Columns 1\nx0 1.25\n");
@@ -111,8 +114,7 @@ TEST_F(RemoteOutcomeTest, FailedLastLogReadOnlyWarns) {
   Solved solved = solve(*model);
   EXPECT_EQ(solved.result->GetSolveResult(), success) << solved.printed;
   EXPECT_DOUBLE_EQ(solved.result->GetVariableValueByName("y"), 1.5);
-  EXPECT_NE(solved.printed.find(catalog(71) + catalog(399, "Http result : 500")), std::string::npos)
-      << solved.printed;
+  EXPECT_NE(solved.printed.find(catalog(71) + catalog(399, "Http result : 500")), std::string::npos) << solved.printed;
   EXPECT_EQ(solved.printed.find(catalog(166)), std::string::npos) << solved.printed;
 }
 

@@ -19,8 +19,8 @@
 namespace velquora::test {
 namespace {
 
-using nimbarest::RemoteResultData;
 using cpp_impl::SolveResultRemote;
+using nimbarest::RemoteResultData;
 
 nimbarest::RemoteResultData done_data() {
   nimbarest::RemoteResultData data;

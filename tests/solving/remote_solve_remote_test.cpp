@@ -192,16 +192,13 @@ TEST_P(RemoteSolvePublishedTest, ReachesThePublishedOptimum) {
   Model_Release(model);
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, RemoteSolvePublishedTest,
-                         ::testing::Values(PublishedModel{"netlib", "afiro", false},
-                                           PublishedModel{"netlib", "sc50a", false},
-                                           PublishedModel{"netlib", "adlittle", false},
-                                           PublishedModel{"netlib", "e226", false},
-                                           PublishedModel{"miplib3", "p0033", true},
-                                           PublishedModel{"miplib3", "flugpl", true},
-                                           PublishedModel{"miplib3", "lseu", true},
-                                           PublishedModel{"miplib3", "mod008", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Published, RemoteSolvePublishedTest,
+    ::testing::Values(PublishedModel{"netlib", "afiro", false}, PublishedModel{"netlib", "sc50a", false},
+                      PublishedModel{"netlib", "adlittle", false}, PublishedModel{"netlib", "e226", false},
+                      PublishedModel{"miplib3", "p0033", true}, PublishedModel{"miplib3", "flugpl", true},
+                      PublishedModel{"miplib3", "lseu", true}, PublishedModel{"miplib3", "mod008", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The service sees neutral names only, in the model and in "start.sol";
 // start values of variables the mapping does not list are not sent.
@@ -312,8 +309,7 @@ TEST_F(RemoteSolveTest, PrintsTheStartAndSendsTheSettings) {
   Solved solved = solve(*model);
   ASSERT_EQ(solved.result->GetSolveResult(), success) << solved.printed;
   const std::string uid = model->GetCalcUID();
-  const std::string expected_start = "Set test server address to " + service_address() + "\n" +
-                                     "Запуск Nimbarest\n\n";
+  const std::string expected_start = "Set test server address to " + service_address() + "\n" + "Запуск Nimbarest\n\n";
   EXPECT_EQ(solved.printed.substr(0, expected_start.size()), expected_start) << solved.printed;
   const std::string request_line = catalog(177) + catalog(171);
   EXPECT_NE(solved.printed.find(request_line + "UID: " + uid + "\n"), std::string::npos) << solved.printed;
@@ -439,8 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "status": 500}]})",
                     "test-key", 170, fail},
         FailureCase{"ConnectionDropped",
-                    R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "drop"}]})",
-                    "test-key", 178, fail},
+                    R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "drop"}]})", "test-key",
+                    178, fail},
         FailureCase{"MalformedReply",
                     R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "malformed_json"}]})",
                     "test-key", 178, fail},

@@ -21,10 +21,9 @@ TEST(RemoteModelFileName, KeepsAModelExtensionAndNeverLeavesTheFolder) {
     const char* model_name;
     const char* file_name;
   } cases[] = {
-      {"Plan", "Plan.mps"},          {"plan.LP", "plan.LP"},     {"net.MPS", "net.MPS"},
-      {"data.mps.gz", "data.mps.gz.mps"}, {"", "temp.mps"},      {"../x", "x.mps"},
-      {"/etc/passwd", "passwd.mps"}, {"..", "temp.mps"},         {".", "temp.mps"},
-      {"dir/", "temp.mps"},          {"a/b/c.lp", "c.lp"},
+      {"Plan", "Plan.mps"}, {"plan.LP", "plan.LP"}, {"net.MPS", "net.MPS"},        {"data.mps.gz", "data.mps.gz.mps"},
+      {"", "temp.mps"},     {"../x", "x.mps"},      {"/etc/passwd", "passwd.mps"}, {"..", "temp.mps"},
+      {".", "temp.mps"},    {"dir/", "temp.mps"},   {"a/b/c.lp", "c.lp"},
   };
   for (const auto& c : cases) EXPECT_EQ(remote_model_file_name(c.model_name), c.file_name) << c.model_name;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/catalog_text.h"
 #include "tests/solving/remote_events.h"
+#include "tests/support/catalog_text.h"
 #include "velquora/c/model.h"
 
 namespace velquora::test {
@@ -81,7 +81,7 @@ TEST_F(RemoteStopTest, SignalDuringTheUploadLeavesNothingBehind) {
   model->AddMipStartValueByName("x", 3.0);
   auto child = solve_in_child(*model);
   unsetenv("TMPDIR");
-  ASSERT_TRUE(wait_for_requests("POST", ""));  // the calculation request
+  ASSERT_TRUE(wait_for_requests("POST", ""));                          // the calculation request
   ASSERT_TRUE(wait_until([&] { return requests("POST", "") == 2; }));  // and the first upload
   child->signal(SIGINT);
   expect_exit_code(child->ended(), fail, child_output());
@@ -110,7 +110,8 @@ TEST_F(RemoteStopTest, ForkDuringTheWaitGivesTheChildAFreshStart) {
     std::string uid = journal().back()["target"];
     uid = uid.substr(uid.find("calculations/") + 13, 32);
     ChildProcess child(folder() + "/child.out", [&uid] {
-      struct sigaction interrupt {}, quit {};
+      struct sigaction interrupt {
+      }, quit{};
       sigaction(SIGINT, nullptr, &interrupt);
       sigaction(SIGQUIT, nullptr, &quit);
       if (interrupt.sa_handler != record_signal || quit.sa_handler != SIG_DFL) return 2;

@@ -108,9 +108,12 @@ class Builder {
     for (std::size_t k = 0; k < item.nodes.size(); ++k) {
       const auto& node = item.nodes[k];
       const std::string at = key + " node " + std::to_string(k) + " under " + std::to_string(node.parent);
-      if (node.type == 0) form_[at + " constant"] = node.value.constant;
-      else if (node.type == 1) form_[at + " " + column(node.value.variable)] = 1;
-      else form_[at + " type"] = node.type;
+      if (node.type == 0)
+        form_[at + " constant"] = node.value.constant;
+      else if (node.type == 1)
+        form_[at + " " + column(node.value.variable)] = 1;
+      else
+        form_[at + " type"] = node.type;
     }
   }
 
@@ -163,8 +166,7 @@ inline std::string differences(const Form& expected, const Form& actual, double 
 // their positions.
 inline std::string differences_from_renamed(const velquora::record::Model& original,
                                             const velquora::record::Model& renamed, double relative) {
-  return differences(canonical_form(original, Naming::positions), canonical_form(renamed, Naming::own_names),
-                     relative);
+  return differences(canonical_form(original, Naming::positions), canonical_form(renamed, Naming::own_names), relative);
 }
 
 }  // namespace model_canonical

@@ -14,7 +14,9 @@
 namespace velquora::test {
 
 // The path of a file or folder inside the shared folder.
-inline std::string shared_data(const std::string& relative) { return std::string(VELQUORA_SHARED_DATA) + "/" + relative; }
+inline std::string shared_data(const std::string& relative) {
+  return std::string(VELQUORA_SHARED_DATA) + "/" + relative;
+}
 
 inline bool shared_data_present() {
   std::error_code error;
@@ -27,7 +29,7 @@ inline const char* const kSharedDataAbsent = "shared_data_absent";
 
 }  // namespace velquora::test
 
-#define VELQUORA_NEEDS_SHARED_DATA()                                                               \
-  if (!::velquora::test::shared_data_present())                                                    \
-  GTEST_SKIP() << "The public models are not in " VELQUORA_SHARED_DATA                             \
+#define VELQUORA_NEEDS_SHARED_DATA()                                   \
+  if (!::velquora::test::shared_data_present())                        \
+  GTEST_SKIP() << "The public models are not in " VELQUORA_SHARED_DATA \
                   " (set another folder with the CMake setting VELQUORA_SHARED_DATA)"

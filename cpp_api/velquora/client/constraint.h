@@ -85,8 +85,8 @@ class GeneralConstraint {
  public:
   // var = expr over a copy of expr; a null name for none.
   GeneralConstraint(const GeneralExpression& expr, const Variable& var, const char* name)
-      : handle_(client_detail::made_constraint(
-            CreateGeneralConstraint(expr.get_interface(), var.get_interface(), name))) {
+      : handle_(
+            client_detail::made_constraint(CreateGeneralConstraint(expr.get_interface(), var.get_interface(), name))) {
     client_detail::check(*handle_.get());
   }
   explicit GeneralConstraint(IGeneralConstraint* handle) : handle_(handle) {}

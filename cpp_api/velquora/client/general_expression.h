@@ -76,18 +76,15 @@ class GeneralExpression {
 
   static GeneralExpression constant(double value) { return GeneralExpression(made(CreateGeneralExpression(value))); }
   // A new plus or multiply node over copies of `first` and `second`.
-  static GeneralExpression nary(gen_expr_type type, const GeneralExpression& first,
-                                const GeneralExpression& second) {
+  static GeneralExpression nary(gen_expr_type type, const GeneralExpression& first, const GeneralExpression& second) {
     GeneralExpression node(made(CreateGeneralExpression(type)));
     node.add_expr(first);
     node.add_expr(second);
     return node;
   }
   // A new two-operand node over copies of `first` and `second`.
-  static GeneralExpression binary(gen_expr_type type, const GeneralExpression& first,
-                                  const GeneralExpression& second) {
-    return GeneralExpression(
-        made(CreateGeneralExpression(type, &first.handle_.object(), &second.handle_.object())));
+  static GeneralExpression binary(gen_expr_type type, const GeneralExpression& first, const GeneralExpression& second) {
+    return GeneralExpression(made(CreateGeneralExpression(type, &first.handle_.object(), &second.handle_.object())));
   }
 
  private:

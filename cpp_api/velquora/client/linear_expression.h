@@ -39,9 +39,7 @@ class LinearExpression {
   explicit LinearExpression(double value = 0.0) : handle_(CreateLinearExpression()) {
     if (!(value == 0.0)) set_constant(value);
   }
-  LinearExpression(const Variable& var, double coeff) : handle_(CreateLinearExpression()) {
-    add_term(var, coeff);
-  }
+  LinearExpression(const Variable& var, double coeff) : handle_(CreateLinearExpression()) { add_term(var, coeff); }
   explicit LinearExpression(ILinearExpression* handle) : handle_(handle) {}
 
   ILinearExpression* get_interface() const noexcept { return handle_.get(); }
@@ -134,8 +132,8 @@ class LinearExpression {
     client_detail::scale_linear_part(handle_, op);
     // The quadratic terms only: scaling the view as a whole would scale the
     // linear part a second time.
-    const auto quad = handle_.call(
-        [](ILinearExpression& e) { return client_detail::Handle<IQuadExpression>(e.GetQuadPart()); });
+    const auto quad =
+        handle_.call([](ILinearExpression& e) { return client_detail::Handle<IQuadExpression>(e.GetQuadPart()); });
     client_detail::scale_terms(quad, op);
     return *this;
   }

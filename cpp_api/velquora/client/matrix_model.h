@@ -39,9 +39,8 @@ class MatrixModel : public Model {
   }
   void set_objective(const double* P_data, const int* P_indices, const int* P_indptr, std::size_t P_rows,
                      std::size_t P_cols, const double* q, std::size_t q_size, objective_sense sense) {
-    matrix_call([&](IMatrixModel& m) {
-      m.SetObjectiveSparse(P_data, P_indices, P_indptr, P_rows, P_cols, q, q_size, sense);
-    });
+    matrix_call(
+        [&](IMatrixModel& m) { m.SetObjectiveSparse(P_data, P_indices, P_indptr, P_rows, P_cols, q, q_size, sense); });
   }
   // One half of x'Px plus q'x, sense r. The row's position is not needed.
   void add_constraint(const double* P, std::size_t P_rows, std::size_t P_cols, const double* q, std::size_t q_size,

@@ -100,22 +100,17 @@ class Model {
 
   Variable add_variable(double lower_bound = 0.0, double upper_bound = kVelquoraInf, double obj_value = 0.0,
                         variable_type var_type = continuous, const char* var_name = "") {
-    return handle_.call([&](IModel& m) {
-      return Variable(m.AddVariable(var_type, var_name, lower_bound, upper_bound, obj_value));
-    });
+    return handle_.call(
+        [&](IModel& m) { return Variable(m.AddVariable(var_type, var_name, lower_bound, upper_bound, obj_value)); });
   }
 
-  Constraint add_constraint(const LinearExpression& expr, constraint_sense sense, double rhs,
-                            const char* constr_name) {
-    return handle_.call([&](IModel& m) {
-      return Constraint(m.AddConstraintLinear1(expr.get_interface(), sense, constr_name, rhs));
-    });
+  Constraint add_constraint(const LinearExpression& expr, constraint_sense sense, double rhs, const char* constr_name) {
+    return handle_.call(
+        [&](IModel& m) { return Constraint(m.AddConstraintLinear1(expr.get_interface(), sense, constr_name, rhs)); });
   }
-  Constraint add_constraint(const QuadExpression& expr, constraint_sense sense, double rhs,
-                            const char* constr_name) {
-    return handle_.call([&](IModel& m) {
-      return Constraint(m.AddConstraintQuad1(expr.get_interface(), sense, constr_name, rhs));
-    });
+  Constraint add_constraint(const QuadExpression& expr, constraint_sense sense, double rhs, const char* constr_name) {
+    return handle_.call(
+        [&](IModel& m) { return Constraint(m.AddConstraintQuad1(expr.get_interface(), sense, constr_name, rhs)); });
   }
   // lhs sense rhs, stored as lhs - rhs sense 0; lhs is left unchanged.
   Constraint add_constraint(const LinearExpression& lhs, constraint_sense sense, const LinearExpression& rhs,
@@ -138,8 +133,7 @@ class Model {
   }
   // A free constraint, added under the name.
   Constraint add_constraint(const Constraint& constr, const char* constr_name) {
-    return handle_.call(
-        [&](IModel& m) { return Constraint(m.AddConstraint(constr.get_interface(), constr_name)); });
+    return handle_.call([&](IModel& m) { return Constraint(m.AddConstraint(constr.get_interface(), constr_name)); });
   }
 
   int get_variables_count() const {

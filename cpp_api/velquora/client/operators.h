@@ -171,9 +171,8 @@ inline Constraint operator>=(const LinearExpression& e, const LinearExpression& 
 namespace client_detail {
 
 template <class T>
-inline constexpr bool is_quad_comparand_v =
-    std::is_same_v<T, double> || std::is_same_v<T, Variable> || std::is_same_v<T, LinearExpression> ||
-    std::is_same_v<T, QuadExpression>;
+inline constexpr bool is_quad_comparand_v = std::is_same_v<T, double> || std::is_same_v<T, Variable> ||
+                                            std::is_same_v<T, LinearExpression> || std::is_same_v<T, QuadExpression>;
 
 }  // namespace client_detail
 

@@ -91,8 +91,8 @@ class QuadExpression {
   template <class Op>
   QuadExpression& scale(Op op) {
     client_detail::scale_terms(handle_, op);
-    const auto linear = handle_.call(
-        [](IQuadExpression& q) { return client_detail::Handle<ILinearExpression>(q.GetLinearPart()); });
+    const auto linear =
+        handle_.call([](IQuadExpression& q) { return client_detail::Handle<ILinearExpression>(q.GetLinearPart()); });
     client_detail::scale_linear_part(linear, op);
     return *this;
   }

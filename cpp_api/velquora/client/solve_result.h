@@ -90,23 +90,16 @@ class SolveResult {
 class MatrixSolveResult : public SolveResult {
  public:
   explicit MatrixSolveResult(ISolveResult* result) : SolveResult(result) {}
-  MatrixSolveResult(const char* calc_uid, const char* name_mapping_file)
-      : SolveResult(calc_uid, name_mapping_file) {}
+  MatrixSolveResult(const char* calc_uid, const char* name_mapping_file) : SolveResult(calc_uid, name_mapping_file) {}
 
   // Null for an empty handle or a result without arrays.
   ISolveResultEx* get_interface_ex() const { return dynamic_cast<ISolveResultEx*>(handle().get()); }
 
   // Each stores the number of entries through `count`; null with a count of
   // 0 when the result holds no values.
-  const double* get_solution_vector(std::size_t* count) const {
-    return extended().GetValuesArray(count);
-  }
-  const double* get_dual_values_vector(std::size_t* count) const {
-    return extended().GetDualValuesArray(count);
-  }
-  const double* get_reduced_costs_vector(std::size_t* count) const {
-    return extended().GetReducedCostsArray(count);
-  }
+  const double* get_solution_vector(std::size_t* count) const { return extended().GetValuesArray(count); }
+  const double* get_dual_values_vector(std::size_t* count) const { return extended().GetDualValuesArray(count); }
+  const double* get_reduced_costs_vector(std::size_t* count) const { return extended().GetReducedCostsArray(count); }
 
  private:
   ISolveResultEx& extended() const {

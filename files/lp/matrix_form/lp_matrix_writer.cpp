@@ -124,7 +124,6 @@ class MatrixLpWriter : private LpLineWriter {
   }
 
  private:
-
   // The names-holder text of the id at `index` of `ids`, or the fallback
   // prefix followed by index + 1.
   std::string name_of(const std::vector<std::int32_t>& ids, std::int32_t index, const char* fallback) const {

@@ -17,7 +17,7 @@ extern "C" {
    VELQUORA_LESS_EQUAL or VELQUORA_GREATER_EQUAL; null for a null or foreign
    expression. */
 VELQUORA_API VelquoraConstraint* Constraint_CreateFromLinear(VelquoraLinearExpression* expression, int sense,
-                                                          double rhs);
+                                                             double rhs);
 VELQUORA_API VelquoraConstraint* Constraint_CreateFromQuad(VelquoraQuadExpression* expression, int sense, double rhs);
 VELQUORA_API void Constraint_Release(VelquoraConstraint* constraint);
 VELQUORA_API int Constraint_GetErrorCode(VelquoraConstraint* constraint);

@@ -3,8 +3,8 @@
 /* GeneralConstraint_ functions. */
 
 #include "velquora/c/base.h"
-#include "velquora/c/variable.h"
 #include "velquora/c/general_expression.h"
+#include "velquora/c/variable.h"
 
 VELQUORA_C_HANDLE(IGeneralConstraint, VelquoraGeneralConstraint)
 

@@ -3,9 +3,9 @@
 /* GeneralExpression_ functions: nodes of general expression trees. */
 
 #include "velquora/c/base.h"
-#include "velquora/c/variable.h"
 #include "velquora/c/linear_expression.h"
 #include "velquora/c/quad_expression.h"
+#include "velquora/c/variable.h"
 
 VELQUORA_C_HANDLE(IGeneralExpression, VelquoraGeneralExpression)
 
@@ -21,7 +21,8 @@ VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateFromLinear(const
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateFromQuad(const VelquoraQuadExpression* expression);
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateFromVariable(const VelquoraVariable* variable);
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateFromConstant(double value);
-VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateUnary(int type, const VelquoraGeneralExpression* operand);
+VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateUnary(int type,
+                                                                      const VelquoraGeneralExpression* operand);
 VELQUORA_API VelquoraGeneralExpression* GeneralExpression_CreateBinary(int type, const VelquoraGeneralExpression* a,
                                                                        const VelquoraGeneralExpression* b);
 VELQUORA_API void GeneralExpression_Release(VelquoraGeneralExpression* expr);

@@ -25,13 +25,12 @@ VELQUORA_API void MatrixModel_AddVariables(VelquoraMatrixModel* model, size_t co
                                            size_t objective_coeffs_count, const int* types, size_t types_count);
 /* Replaces the objective's terms by one half of x'Qx (q row-major, may be
    NULL) plus the linear coefficients (may be NULL). */
-VELQUORA_API void MatrixModel_SetObjective(VelquoraMatrixModel* model, const double* q, size_t q_rows,
-                                           size_t q_columns, const double* linear_coeffs,
-                                           size_t linear_coeffs_count, int sense);
+VELQUORA_API void MatrixModel_SetObjective(VelquoraMatrixModel* model, const double* q, size_t q_rows, size_t q_columns,
+                                           const double* linear_coeffs, size_t linear_coeffs_count, int sense);
 /* The same with Q in compressed sparse rows (q_rows + 1 row starts). */
 VELQUORA_API void MatrixModel_SetObjectiveSparse(VelquoraMatrixModel* model, const double* q_values,
-                                                 const int* q_column_indexes, const int* q_row_starts,
-                                                 size_t q_rows, size_t q_columns, const double* linear_coeffs,
+                                                 const int* q_column_indexes, const int* q_row_starts, size_t q_rows,
+                                                 size_t q_columns, const double* linear_coeffs,
                                                  size_t linear_coeffs_count, int sense);
 /* Each returns the new row's record position, -1 on failure. */
 VELQUORA_API int32_t MatrixModel_AddConstraint(VelquoraMatrixModel* model, const double* q, size_t q_rows,

@@ -3,13 +3,13 @@
 /* Model_ functions. */
 
 #include "velquora/c/base.h"
-#include "velquora/c/variable.h"
 #include "velquora/c/constraint.h"
+#include "velquora/c/general_constraint.h"
+#include "velquora/c/general_expression.h"
 #include "velquora/c/linear_expression.h"
 #include "velquora/c/quad_expression.h"
-#include "velquora/c/general_expression.h"
-#include "velquora/c/general_constraint.h"
 #include "velquora/c/solve_result.h"
+#include "velquora/c/variable.h"
 
 VELQUORA_C_HANDLE(IModel, VelquoraModel)
 VELQUORA_C_HANDLE(ILogCallback, VelquoraLogCallback)
@@ -56,8 +56,8 @@ VELQUORA_API VelquoraConstraint* Model_AddConstraintLinear1(VelquoraModel* model
                                                             const VelquoraLinearExpression* expression, int sense,
                                                             const char* name, double rhs);
 VELQUORA_API VelquoraConstraint* Model_AddConstraintQuad2(VelquoraModel* model,
-                                                          const VelquoraQuadExpression* expression,
-                                                          const char* name, double lower, double upper);
+                                                          const VelquoraQuadExpression* expression, const char* name,
+                                                          double lower, double upper);
 VELQUORA_API VelquoraConstraint* Model_AddConstraintQuad1(VelquoraModel* model,
                                                           const VelquoraQuadExpression* expression, int sense,
                                                           const char* name, double rhs);
@@ -81,10 +81,8 @@ VELQUORA_API VelquoraConstraint* Model_GetConstraintByName(VelquoraModel* model,
 VELQUORA_API void Model_SetObjectiveSense(VelquoraModel* model, int sense);
 VELQUORA_API int Model_GetObjectiveSense(VelquoraModel* model);
 VELQUORA_API void Model_SetObjectiveOffset(VelquoraModel* model, double offset);
-VELQUORA_API void Model_SetObjectiveLinear(VelquoraModel* model, const VelquoraLinearExpression* expression,
-                                           int sense);
-VELQUORA_API void Model_SetObjectiveQuad(VelquoraModel* model, const VelquoraQuadExpression* expression,
-                                         int sense);
+VELQUORA_API void Model_SetObjectiveLinear(VelquoraModel* model, const VelquoraLinearExpression* expression, int sense);
+VELQUORA_API void Model_SetObjectiveQuad(VelquoraModel* model, const VelquoraQuadExpression* expression, int sense);
 VELQUORA_API void Model_ClearObjective(VelquoraModel* model);
 VELQUORA_API VelquoraLinearExpression* Model_GetObjective(VelquoraModel* model);
 VELQUORA_API VelquoraQuadExpression* Model_GetQuadObjective(VelquoraModel* model);
@@ -125,10 +123,8 @@ VELQUORA_API VelquoraGeneralConstraint* Model_GetGeneralConstraint(VelquoraModel
 VELQUORA_API VelquoraGeneralConstraint* Model_GetGeneralConstraintByName(VelquoraModel* model, const char* name);
 VELQUORA_API VelquoraGeneralConstraint* Model_AddGeneralConstraint(VelquoraModel* model,
                                                                    const VelquoraGeneralExpression* expression,
-                                                                   const VelquoraVariable* variable,
-                                                                   const char* name);
-VELQUORA_API void Model_AddGeneralConstraintObject(VelquoraModel* model,
-                                                   const VelquoraGeneralConstraint* constraint);
+                                                                   const VelquoraVariable* variable, const char* name);
+VELQUORA_API void Model_AddGeneralConstraintObject(VelquoraModel* model, const VelquoraGeneralConstraint* constraint);
 VELQUORA_API void Model_RemoveGeneralConstraint(VelquoraModel* model, VelquoraGeneralConstraint* constraint);
 
 #ifdef __cplusplus

@@ -32,8 +32,8 @@ VELQUORA_API void QuadExpression_AddTerm(VelquoraQuadExpression* expression, con
                                          const VelquoraVariable* second, double coeff);
 /* Adds mult times the whole of other (quadratic terms, linear terms, constant);
    other may be expression itself. */
-VELQUORA_API void QuadExpression_AddExpression(VelquoraQuadExpression* expression,
-                                               const VelquoraQuadExpression* other, double mult);
+VELQUORA_API void QuadExpression_AddExpression(VelquoraQuadExpression* expression, const VelquoraQuadExpression* other,
+                                               double mult);
 VELQUORA_API void QuadExpression_RemoveTerm(VelquoraQuadExpression* expression, int index);
 /* A new linear handle owned by the caller over the same terms (a live view,
    not a copy). */
