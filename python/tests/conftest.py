@@ -6,6 +6,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -17,6 +18,7 @@ class StandIn:
     def __init__(self, ca_dir, folder, scenario):
         self.ca_dir = ca_dir
         folder.mkdir()
+        self.journal = folder / "journal.jsonl"
         scenario_file = folder / "scenario.json"
         scenario_file.write_text(json.dumps(scenario))
         service = folder / "service"
@@ -24,7 +26,7 @@ class StandIn:
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(STAND_IN_DIR, "stand_in.py"), "--port", "0",
              "--cert", os.path.join(ca_dir, "server.crt"), "--key", os.path.join(ca_dir, "server.key"),
-             "--scenario", str(scenario_file), "--workdir", str(service)],
+             "--scenario", str(scenario_file), "--workdir", str(service), "--journal", str(self.journal)],
             stdout=subprocess.PIPE)
         self.address = "https://127.0.0.1:%d/api/v1/calculations/" % int(self.process.stdout.readline())
 
@@ -34,6 +36,24 @@ class StandIn:
             [sys.executable, os.path.join(STAND_IN_DIR, "make_calculation.py"),
              "--ca", os.path.join(self.ca_dir, "ca.crt"), "--name", os.path.basename(model_file),
              model_file], check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+
+    def requests(self):
+        """The requests journalled so far, one dict each."""
+        if not self.journal.exists():
+            return []
+        # The last line may be half written.
+        return [json.loads(line) for line in self.journal.read_text().split("\n")[:-1]]
+
+    def wait_for_request(self, method, suffix):
+        """Waits until a request with this method and a target ending in
+        `suffix` is journalled; False after a bound only a failed test reaches."""
+        deadline = time.monotonic() + 120
+        while not any(request["method"] == method and request["target"].endswith(suffix)
+                      for request in self.requests()):
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
 
     def stop(self):
         self.process.kill()

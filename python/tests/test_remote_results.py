@@ -4,7 +4,6 @@ names mapped back; ids that give no solution; the interpreter lock left free
 while the service answers."""
 
 import threading
-import time
 
 import numpy as np
 import pytest
@@ -91,16 +90,17 @@ def test_constructors_need_both_arguments():
             result_class(uid="c1", name_mapping_file="")
 
 
-def test_the_interpreter_lock_is_free_while_the_service_answers(start_stand_in):
-    start_stand_in({"rules": [{"method": "GET", "path": "/api/v1/calculations/slow/status",
-                               "action": "slow", "seconds": 1.5, "times": 1}]})
-    worker = threading.Thread(target=vq.SolveResult, args=("slow", ""))
-    # Timed from before the start: a worker holding the lock stalls start() too.
-    longest, last = 0.0, time.monotonic()
+def test_the_interpreter_lock_is_free_while_the_service_answers(start_stand_in, tmp_path):
+    # The service holds its reply until this thread makes a file: only a call
+    # that waits without the lock lets this thread run meanwhile.
+    go = tmp_path / "go"
+    service = start_stand_in({"rules": [{"method": "GET", "path": "/api/v1/calculations/held/status",
+                                         "action": "hold", "file": str(go)}]})
+    worker = threading.Thread(target=vq.SolveResult, args=("held", ""), daemon=True)
     worker.start()
-    while worker.is_alive():
-        time.sleep(0.01)
-        now = time.monotonic()
-        longest, last = max(longest, now - last), now
-    worker.join()
-    assert longest < 0.75
+    assert service.wait_for_request("GET", "/held/status")
+    go.touch()
+    worker.join(120)
+    assert not worker.is_alive(), "the call did not end once the reply came"
+    holds = [request["file_appeared"] for request in service.requests() if "file_appeared" in request]
+    assert holds[:1] == [True], "the call kept the interpreter lock while the service held its reply"

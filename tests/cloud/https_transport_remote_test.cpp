@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 
-#include <chrono>
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <boost/beast/core/error.hpp>
 #include <boost/system/system_error.hpp>
 
 #include "cloud/service/client_state.h"
@@ -175,22 +175,29 @@ TEST_F(HttpsTransport, TakesABodyUpToTheLimit) {
   expect_system_error(sent, base_address() + "/over", "");
 }
 
+// The error a request ends in; none when it was answered.
+boost::system::error_code error_of(HttpsRequest& sent, const std::string& address) {
+  try {
+    https_request(sent, address, "");
+  } catch (const boost::system::system_error& error) {
+    return error.code();
+  }
+  return {};
+}
+
+// The silent peer never closes, so only the client's own time-out ends these.
 TEST_F(HttpsTransport, BoundsEveryStepByTheTimeOut) {
   start_stand_in(R"({"rules": [{"action": "silent"}]})");
   HttpsRequest sent = request(http::verb::get);
   sent.timeout = 1;
-  const auto started = std::chrono::steady_clock::now();
-  expect_system_error(sent, base_address() + "/x", "");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(error_of(sent, base_address() + "/x"), boost::beast::error::timeout);
 }
 
 TEST_F(HttpsTransport, BoundsTheHandshakeByTheTimeOut) {
   start_stand_in(R"({"handshake": "silent"})");
   HttpsRequest sent = request(http::verb::get);
   sent.timeout = 1;
-  const auto started = std::chrono::steady_clock::now();
-  expect_system_error(sent, base_address() + "/x", "");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(error_of(sent, base_address() + "/x"), boost::beast::error::timeout);
 }
 
 TEST_F(HttpsTransport, FailsOnAConnectionDroppedBeforeTheResponse) {

@@ -16,7 +16,9 @@ killed. The scenario is a JSON object:
               (default every time), "action", ...}; the first rule that
               matches acts. Actions: "status" (reply "status" with "body"
               and "headers"), "silent" (never answer), "slow" (wait
-              "seconds", then serve), "drop" (close before answering),
+              "seconds", then serve), "hold" (serve once the file "file"
+              exists, waiting at most "seconds", default 120, then journal
+              "file_appeared"), "drop" (close before answering),
               "malformed_json" (200 with a broken JSON body),
               "no_close_notify" (serve, then close without close_notify),
               "echo" (200 with the request's body), "bytes" (200 with
@@ -139,6 +141,16 @@ class Service:
     def find(self, uid):
         with self.lock:
             return self.calculations.get(uid)
+
+
+def wait_for_file(path, seconds):
+    # The bound only ends a test that has already failed.
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
 
 
 def has_integers(path):
@@ -332,6 +344,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if action == "slow":
             time.sleep(rule.get("seconds", 5))
+        if action == "hold":
+            appeared = wait_for_file(rule["file"], rule.get("seconds", 120))
+            service.journal({"method": self.command, "target": self.path, "file_appeared": appeared})
         if action == "drop":
             self.close_connection = True
             self.close_quietly = True
