@@ -1,6 +1,16 @@
 #pragma once
 
+// The numbered message catalog. Each binary that prints catalog texts holds
+// one process-wide instance, set up when the binary is loaded with language
+// 0 and its table. The library carries only the Russian table; the Python
+// module compiles this catalog with the library's Russian table and adds
+// English and Chinese ones. Each defines table_of for itself: the library in
+// core/library_catalog_table.cpp, the module in python/message_catalog.cpp.
+
 #include <cstdint>
+
+// The locale step is part of the catalog's interface.
+#include "core/catalog_locale.h"
 
 namespace velquora::cpp_impl {
 
@@ -11,8 +21,6 @@ using CatalogTable = const char* const[kCatalogSize];
 // The Russian texts, indexed 0..518 (data only, see catalog_texts.cpp).
 extern CatalogTable kRussianCatalog;
 
-// The numbered message catalog. One process-wide instance exists; it is set
-// up on first use (and at library load) with language 0 and the Russian table.
 struct MessageCatalog {
   int32_t language;           // 0 Russian, 1 English, 2 Chinese
   const CatalogTable* table;  // texts of the current language
@@ -29,10 +37,10 @@ struct MessageCatalog {
 
   // Locale name for a language index: "English", "CN", otherwise "Russian".
   static const char* locale_name(int32_t language);
-};
 
-// Sets LC_CTYPE to name; when that succeeds with a code set other than UTF-8
-// the previous LC_CTYPE is put back. Returns whether the new locale stayed.
-bool set_ctype_locale_utf8_only(const char* name);
+  // The table of a language index; any index without a table of its own
+  // gives the Russian one.
+  static const CatalogTable& table_of(int32_t language);
+};
 
 }  // namespace velquora::cpp_impl

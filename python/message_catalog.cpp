@@ -1,39 +1,15 @@
 #include "python/message_catalog.h"
 
-namespace velquorapy {
-namespace {
+namespace velquora::cpp_impl {
 
-void set_locale_of(int32_t language) {
-  velquora::cpp_impl::set_ctype_locale_utf8_only(velquora::cpp_impl::MessageCatalog::locale_name(language));
-}
-
-}  // namespace
-
+// The module's tables by language; the instance and its locale step are the
+// library's code, compiled into the module (core/message_catalog.cpp).
 const CatalogTable& MessageCatalog::table_of(int32_t language) {
   switch (language) {
-    case 1: return kEnglishCatalog;
-    case 2: return kChineseCatalog;
-    default: return velquora::cpp_impl::kRussianCatalog;
+    case 1: return velquorapy::kEnglishCatalog;
+    case 2: return velquorapy::kChineseCatalog;
+    default: return kRussianCatalog;
   }
 }
 
-MessageCatalog& MessageCatalog::instance() {
-  static MessageCatalog catalog = [] {
-    MessageCatalog initial{0, &table_of(0)};
-    set_locale_of(initial.language);
-    return initial;
-  }();
-  return catalog;
-}
-
-const char* MessageCatalog::get_message(int index) { return (*instance().table)[index]; }
-
-void MessageCatalog::apply_locale() { set_locale_of(instance().language); }
-
-namespace {
-
-// Set up when the module is loaded, before any Python code can call it.
-[[maybe_unused]] const MessageCatalog& load_time_catalog = MessageCatalog::instance();
-}  // namespace
-
-}  // namespace velquorapy
+}  // namespace velquora::cpp_impl

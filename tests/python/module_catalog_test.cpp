@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "python/message_catalog.h"
 
@@ -56,6 +57,18 @@ TEST(ModuleCatalog, TranslatesTheArgumentErrors) {
     EXPECT_STRNE(MessageCatalog::table_of(2)[i], MessageCatalog::table_of(0)[i]) << i;
   }
   EXPECT_EQ(&MessageCatalog::table_of(7), &MessageCatalog::table_of(0));
+}
+
+// The entries the module never prints keep their numbered placeholder.
+TEST(ModuleCatalog, OtherEntriesReadAsNumberedPlaceholders) {
+  const std::pair<int, std::string> words[] = {{1, "Message "}, {2, "消息 "}};
+  for (const auto& [language, word] : words) {
+    const CatalogTable& table = MessageCatalog::table_of(language);
+    for (int i = 0; i < kCatalogSize; ++i) {
+      if (i >= 141 && i <= 164) continue;
+      EXPECT_EQ(table[i], word + std::to_string(i)) << language << ":" << i;
+    }
+  }
 }
 
 TEST(ModuleCatalog, LocaleStepNeverLeavesANonUtf8CharacterSet) {
