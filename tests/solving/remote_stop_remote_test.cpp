@@ -97,6 +97,10 @@ void record_signal(int) {}
 // remote operations of its own and has the signal dispositions from before
 // the wait.
 TEST_F(RemoteStopTest, ForkDuringTheWaitGivesTheChildAFreshStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the AddressSanitizer runtime of this compiler keeps no lock of its allocator across a fork: "
+                  "a child forked while another thread allocates may hang inside it";
+#endif
   start_stand_in(R"({"solve_delay": 60})");
   struct sigaction own_action {};
   own_action.sa_handler = record_signal;
