@@ -199,8 +199,8 @@ def solve(service, calculation):
     if delay:
         time.sleep(delay)
     hold = service.scenario.get("queued_until_file")
-    while hold and not os.path.exists(hold):
-        time.sleep(0.05)
+    if hold:
+        wait_for_file(hold, 3600)
     with calculation.lock:
         if calculation.state != "queued":
             return
