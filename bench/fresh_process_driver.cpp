@@ -276,6 +276,7 @@ std::vector<File> prepare_files(const fs::path& data, const fs::path& scratch) {
 
 struct Run {
   double seconds = 0.0;
+  double cpu_seconds = 0.0;  // user and system: on a busy machine the steadier figure
   double peak_mib = 0.0;
 };
 
@@ -310,6 +311,8 @@ bool run_fresh(const std::vector<std::string>& arguments, int cpu, bool warm, Ru
   rusage usage{};
   wait4(child, &status, 0, &usage);
   run.seconds = seconds_since(start);
+  const auto to_seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  run.cpu_seconds = to_seconds(usage.ru_utime) + to_seconds(usage.ru_stime);
   run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   if (warm) run.seconds = got > 0 ? std::atof(text) : 0.0;
@@ -332,7 +335,7 @@ struct Case {
 };
 
 struct Figures {
-  std::vector<double> cold, peak, warm;
+  std::vector<double> cold, cpu, peak, warm;
 };
 
 const char* const kLibraries[] = {"velquora", "coinutils"};
@@ -371,6 +374,7 @@ int run_parent(int repeats, int cpu, const std::string& only) {
         if (!run_fresh(arguments, cpu, false, cold) || !run_fresh(arguments, cpu, true, warm)) continue;
         Figures& f = figures[{i, library}];
         f.cold.push_back(cold.seconds);
+        f.cpu.push_back(cold.cpu_seconds);
         f.peak.push_back(cold.peak_mib);
         f.warm.push_back(warm.seconds);
       }
@@ -388,8 +392,8 @@ int run_parent(int repeats, int cpu, const std::string& only) {
       "library (above 1: the library is faster)\n\n",
       cpu, repeats);
   std::printf(
-      "| case | operation | library | MiB | CoinUtils | MiB | ratio | memory ratio | warm library | warm "
-      "CoinUtils | warm ratio |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| case | operation | library | MiB | CoinUtils | MiB | ratio | processor ratio | memory ratio | warm library "
+      "| warm CoinUtils | warm ratio |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   const auto build = [&](const char* operation) {
     for (std::size_t i = 0; i < cases.size(); ++i)
       if (cases[i].operation == operation) return i;
@@ -398,12 +402,27 @@ int run_parent(int repeats, int cpu, const std::string& only) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::size_t coin = cases[i].operation == "build_one_by_one" ? build("build_bulk") : i;
     const double own = figure(i, "velquora", &Figures::cold), peer = figure(coin, "coinutils", &Figures::cold);
+    const double own_cpu = figure(i, "velquora", &Figures::cpu), peer_cpu = figure(coin, "coinutils", &Figures::cpu);
     const double own_mib = figure(i, "velquora", &Figures::peak), peer_mib = figure(coin, "coinutils", &Figures::peak);
     const double own_warm = figure(i, "velquora", &Figures::warm),
                  peer_warm = figure(coin, "coinutils", &Figures::warm);
-    std::printf("| %s | %s | %.3f | %.0f | %.3f | %.0f | %.2f | %.2f | %.3f | %.3f | %.2f |\n", cases[i].label.c_str(),
-                cases[i].operation.c_str(), own, own_mib, peer, peer_mib, peer / own, own_mib / peer_mib, own_warm,
-                peer_warm, peer_warm / own_warm);
+    std::printf("| %s | %s | %.3f | %.0f | %.3f | %.0f | %.2f | %.2f | %.2f | %.3f | %.3f | %.2f |\n",
+                cases[i].label.c_str(), cases[i].operation.c_str(), own, own_mib, peer, peer_mib, peer / own,
+                peer_cpu / own_cpu, own_mib / peer_mib, own_warm, peer_warm, peer_warm / own_warm);
+  }
+  // One figure per file operation over every file: the geometric mean of the ratios.
+  std::printf("\nGeometric mean of the ratios over the files (time, processor time)\n\n");
+  for (const char* operation : {"mps_read", "mps_read_write", "lp_read", "lp_read_write"}) {
+    double log_sum = 0.0, cpu_log_sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].operation != operation) continue;
+      log_sum += std::log(figure(i, "coinutils", &Figures::cold) / figure(i, "velquora", &Figures::cold));
+      cpu_log_sum += std::log(figure(i, "coinutils", &Figures::cpu) / figure(i, "velquora", &Figures::cpu));
+      ++count;
+    }
+    if (count > 0)
+      std::printf("- %s: %.2f, %.2f\n", operation, std::exp(log_sum / count), std::exp(cpu_log_sum / count));
   }
   // Linear in names: the MPS read's time per name, K copies against one.
   double base = 0.0;
