@@ -219,7 +219,7 @@ std::int32_t ElementStore<Record>::default_name_id(const char* prefix) {
   const bool shared_vector = element == "x" || element == "C";
   if (default_names_only && removed_count == 0 && shared_vector &&
       (default_prefix.empty() || default_prefix == element)) {
-    default_prefix = element;
+    if (default_prefix.empty()) default_prefix = element;
     const std::int32_t n = record_count();
     if (element == cursor_.prefix()) return new_record_name_id(n);
     return element == "x" ? default_variable_name_id(static_cast<std::size_t>(n))
