@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,12 +19,17 @@ namespace velquora::cpp_impl {
 // without it.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
-// Room for `capacity` elements, the reserved memory advised as above.
+// Room for `capacity` elements, the reserved memory advised as above
+// before the elements move in, so that their first touch fills huge pages.
 template <class T>
 void reserve_on_huge_pages(std::vector<T>& vector, std::size_t capacity) {
+  static_assert(std::is_nothrow_move_constructible_v<T>, "a failed move would lose elements");
   if (capacity <= vector.capacity()) return;
-  vector.reserve(capacity);
-  advise_huge_pages(vector.data(), vector.capacity() * sizeof(T));
+  std::vector<T> grown;
+  grown.reserve(capacity);
+  advise_huge_pages(grown.data(), grown.capacity() * sizeof(T));
+  grown.insert(grown.end(), std::make_move_iterator(vector.begin()), std::make_move_iterator(vector.end()));
+  vector.swap(grown);
 }
 
 // Room for `more` elements beyond the size, growing at least twofold as
@@ -33,10 +40,18 @@ void reserve_more_on_huge_pages(std::vector<T>& vector, std::size_t more) {
   if (needed > vector.capacity()) reserve_on_huge_pages(vector, std::max(needed, 2 * vector.capacity()));
 }
 
-// push_back, growing onto advised memory.
+// push_back onto a full vector, growing onto advised memory.
+template <class T, class Value>
+[[gnu::noinline]] void grow_and_push_back_on_huge_pages(std::vector<T>& vector, Value&& value) {
+  reserve_more_on_huge_pages(vector, 1);
+  vector.push_back(std::forward<Value>(value));
+}
+
+// push_back, growing onto advised memory. The growth stays out of line so
+// that the common case is a plain store.
 template <class T, class Value>
 void push_back_on_huge_pages(std::vector<T>& vector, Value&& value) {
-  if (vector.size() == vector.capacity()) reserve_more_on_huge_pages(vector, 1);
+  if (vector.size() == vector.capacity()) return grow_and_push_back_on_huge_pages(vector, std::forward<Value>(value));
   vector.push_back(std::forward<Value>(value));
 }
 

@@ -214,12 +214,11 @@ void ElementStore<Record>::rename(std::int32_t position, std::int32_t name_id) {
 }
 
 template <class Record>
-std::int32_t ElementStore<Record>::default_name_id(const char* prefix) {
-  const std::string_view element(prefix);
+std::int32_t ElementStore<Record>::default_name_id(std::string_view element) {
   const bool shared_vector = element == "x" || element == "C";
   if (default_names_only && removed_count == 0 && shared_vector &&
       (default_prefix.empty() || default_prefix == element)) {
-    default_prefix = element;
+    if (default_prefix.empty()) default_prefix = element;
     const std::int32_t n = record_count();
     if (element == cursor_.prefix()) return new_record_name_id(n);
     return element == "x" ? default_variable_name_id(static_cast<std::size_t>(n))

@@ -118,7 +118,7 @@ class ElementStore {
   }
 
   // Names-holder id of the name of a record about to be added unnamed.
-  std::int32_t default_name_id(const char* prefix);
+  std::int32_t default_name_id(std::string_view element);
 
   std::unordered_map<std::string_view, std::int32_t> name_map;
   std::atomic<bool> name_map_built{false};

@@ -57,7 +57,7 @@ std::int32_t variable_position(const ModelBuilder& builder, long long index) {
   if (index < 0 || index >= builder.variables.count()) {
     throw_catalog_error(kBadIndexMessage, static_cast<int>(std::min<long long>(index, kMaxRecords)));
   }
-  return builder.variables.position_of(static_cast<std::int32_t>(index));
+  return builder.variables.visible[static_cast<std::size_t>(index)];
 }
 
 // The record positions of indexes 0 to n - 1.
