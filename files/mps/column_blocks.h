@@ -5,9 +5,9 @@
 // itself. Columns are taken a block at a time, each block gathered by one
 // pass over the rows into a small buffer. A row whose terms come in column
 // order (or in column order from some term on, round to the start) is noted
-// with the block of its next term, so a pass reads only the rows it needs,
-// and of those only the terms of its block; other rows are read in full by
-// every pass.
+// with the block of its next term and where that term is, so a pass reads
+// only the rows it needs, and of those only the terms of its block; other
+// rows are read in full by every pass.
 
 #include <algorithm>
 #include <array>
@@ -130,10 +130,10 @@ class ColumnBlocks {
   }
   template <typename Block>
   void set_next_blocks();
-  // The block of the first term of a row in column order, or kNoBlock or
-  // kEveryBlock.
+  // The block of the first term of a row in column order, with that term's
+  // place in `first`, or kNoBlock or kEveryBlock (`first` left as it was).
   template <typename Block>
-  Block first_block(const std::vector<record::LinearTerm>& terms) const;
+  Block first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t& first) const;
   std::size_t block_of(std::int32_t column) const;
   // Stages the block's groups in group order in staged_.
   void gather(std::size_t block);
@@ -147,10 +147,12 @@ class ColumnBlocks {
   // few rows ahead of its turn.
   template <typename Block>
   void stage_due(Span span, std::vector<Block>& next);
-  // Stages a row's terms of the span when `next` is the span's block, and
-  // gives the block of the row's next term.
+  // Stages a row's terms of the span, from `next_term` on, when `next` is the
+  // span's block, and gives the block of the row's next term, whose place
+  // goes to `next_term`.
   template <typename Block>
-  Block stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next);
+  Block stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next,
+              std::uint32_t& next_term);
   void stage_all(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms);
   // Orders the staged entries of the block's group `offset`, which holds
   // `count`, by column in order_ and starts_.
@@ -175,7 +177,10 @@ class ColumnBlocks {
   std::vector<std::uint8_t> next_blocks_8_;
   std::vector<std::uint16_t> next_blocks_16_;
   std::vector<std::uint32_t> next_blocks_32_;
+  // Per row in column order, the place of its next term in its terms.
+  std::unique_ptr<std::uint32_t[]> next_terms_;
   std::size_t objective_next_ = 0;
+  std::uint32_t objective_at_ = 0;
   // Uninitialised: filled by each pass, with one slot more than the largest
   // block's entries for the terms outside the block.
   std::unique_ptr<Staged[]> staged_;
