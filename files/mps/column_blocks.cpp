@@ -41,20 +41,50 @@ ColumnBlocks::ColumnBlocks(const record::Model& model, std::size_t max_entries, 
   // Two tables of four bytes a group: entries and block.
   while (group_shift_ < kLargestGroupShift && (columns >> group_shift_) * 8 > kGroupTablesBytes) ++group_shift_;
   group_entries_.assign((columns >> group_shift_) + 1, 0);
+  // One walk over the terms counts them and finds where each row starts in
+  // column order; the rows' blocks follow once the blocks are planned.
   std::size_t total = 0;
-  auto count = [&](const std::vector<record::LinearTerm>& terms) {
-    for (const record::LinearTerm& term : terms) {
-      if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
-        ++group_entries_[static_cast<std::size_t>(term.index) >> group_shift_];
-        ++total;
-      }
-    }
-  };
-  count(model.objective.linear);
-  for (const record::Constraint& row : model.constraints) count(row.expression.linear);
+  objective_at_ = count_terms(model.objective.linear, total);
+  next_terms_.reset(new std::uint32_t[model.constraints.size()]);
+  for (std::size_t r = 0; r < model.constraints.size(); ++r)
+    next_terms_[r] = count_terms(model.constraints[r].expression.linear, total);
   plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
   objective_next_ = first_block<std::size_t>(model.objective.linear, objective_at_);
+  // A row's name is asked for by every pass that stages it; the holder keeps
+  // no lengths, so each is measured once here.
+  if (names != nullptr) {
+    row_names_.reset(new std::string_view[model.constraints.size()]);
+    for (std::size_t r = 0; r < model.constraints.size(); ++r) row_names_[r] = names->row(r);
+  }
   with_block_type([this](auto block) { set_next_blocks<decltype(block)>(); });
+}
+
+// A row is in column order when its terms are, or when they are from some
+// term on, round to the start. Equal columns may not straddle that wrap:
+// their terms are summed in term order.
+std::uint32_t ColumnBlocks::count_terms(const std::vector<record::LinearTerm>& terms, std::size_t& total) {
+  const std::size_t n = terms.size();
+  const std::size_t columns = model_.variables.size();
+  std::size_t start = 0;
+  std::size_t descents = 0;
+  bool outside = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto column = static_cast<std::size_t>(terms[i].index);
+    if (column >= columns) {
+      outside = true;
+    } else if (terms[i].coefficient != 0.0) {
+      ++group_entries_[column >> group_shift_];
+      ++total;
+    }
+    if (i > 0 && terms[i].index < terms[i - 1].index) {
+      ++descents;
+      start = i;
+    }
+  }
+  if (n == 0) return kNoTerms;
+  if (outside || n >= kNoTerms) return kInNoOrder;
+  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index)) return static_cast<std::uint32_t>(start);
+  return kInNoOrder;
 }
 
 void ColumnBlocks::plan_blocks(std::size_t max_entries) {
@@ -86,34 +116,15 @@ template <typename Block>
 void ColumnBlocks::set_next_blocks() {
   std::vector<Block>& next = next_blocks<Block>();
   next.reserve(model_.constraints.size());
-  next_terms_.reset(new std::uint32_t[model_.constraints.size()]());
-  std::uint32_t* at = next_terms_.get();
-  for (const record::Constraint& row : model_.constraints)
-    next.push_back(first_block<Block>(row.expression.linear, *at++));
+  for (std::size_t r = 0; r < model_.constraints.size(); ++r)
+    next.push_back(first_block<Block>(model_.constraints[r].expression.linear, next_terms_[r]));
 }
 
-// A row is in column order when its terms are, or when they are from some
-// term on, round to the start. Equal columns may not straddle that wrap:
-// their terms are summed in term order.
 template <typename Block>
-Block ColumnBlocks::first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t& first) const {
-  const std::size_t n = terms.size();
-  if (n == 0) return kNoBlock<Block>;
-  const std::size_t columns = model_.variables.size();
-  std::size_t start = 0;
-  std::size_t descents = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<std::size_t>(terms[i].index) >= columns) return kEveryBlock<Block>;
-    if (i > 0 && terms[i].index < terms[i - 1].index) {
-      ++descents;
-      start = i;
-    }
-  }
-  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index)) {
-    first = static_cast<std::uint32_t>(start);
-    return static_cast<Block>(block_of(terms[start].index));
-  }
-  return kEveryBlock<Block>;
+Block ColumnBlocks::first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t first) const {
+  if (first == kNoTerms) return kNoBlock<Block>;
+  if (first == kInNoOrder) return kEveryBlock<Block>;
+  return static_cast<Block>(block_of(terms[first].index));
 }
 
 std::size_t ColumnBlocks::block_of(std::int32_t column) const {
@@ -122,7 +133,7 @@ std::size_t ColumnBlocks::block_of(std::int32_t column) const {
 
 std::string_view ColumnBlocks::name_of(std::int32_t row) const {
   if (names_ == nullptr) return {};
-  return row == kObjectiveRow ? names_->objective() : names_->row(static_cast<std::size_t>(row));
+  return row == kObjectiveRow ? names_->objective() : row_names_[static_cast<std::size_t>(row)];
 }
 
 void ColumnBlocks::gather(std::size_t block) {
@@ -194,8 +205,8 @@ DueScan collect_due_bytes(const std::uint8_t* next, std::size_t rows, std::size_
 }
 
 // The rows due are far apart, and each visit would wait on the row's
-// header, then its next terms and its name's slot in the names holder, then
-// the name: these are loaded in that order, some rows apart.
+// header, then its next terms: these are loaded in that order, some rows
+// apart.
 template <typename Block>
 void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
   constexpr std::size_t kAhead = 8;
@@ -213,9 +224,7 @@ void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
       const std::vector<record::LinearTerm>& terms = rows[r].expression.linear;
       // A row read in full has no next term, and starts at its first.
       if (!terms.empty()) __builtin_prefetch(terms.data() + (next[r] == kEveryBlock<Block> ? 0 : next_terms[r]));
-      if (names_ != nullptr) names_->prefetch_row_slot(r);
     }
-    if (names_ != nullptr && i + kAhead < count) names_->prefetch_row_text(due_[i + kAhead]);
     const std::uint32_t r = due_[i];
     next[r] = stage(span, static_cast<std::int32_t>(r), rows[r].expression.linear, next[r], next_terms[r]);
   }

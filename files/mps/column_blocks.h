@@ -92,6 +92,10 @@ class ColumnBlocks {
   // columns, at most kLargestGroup.
   static constexpr std::size_t kLargestGroupShift = 6;
   static constexpr std::size_t kLargestGroup = std::size_t{1} << kLargestGroupShift;
+  // A row's place of its first term when it has none, or when its terms are
+  // in no column order.
+  static constexpr std::uint32_t kNoTerms = 0xFFFFFFFEu;
+  static constexpr std::uint32_t kInNoOrder = 0xFFFFFFFFu;
 
   struct Staged {
     double coefficient;
@@ -130,10 +134,13 @@ class ColumnBlocks {
   }
   template <typename Block>
   void set_next_blocks();
-  // The block of the first term of a row in column order, with that term's
-  // place in `first`, or kNoBlock or kEveryBlock (`first` left as it was).
+  // Counts the terms into group_entries_ and `total`; gives the place of the
+  // first term in column order, or kNoTerms or kInNoOrder.
+  std::uint32_t count_terms(const std::vector<record::LinearTerm>& terms, std::size_t& total);
+  // The block of the term at `first` (a place count_terms gave), or kNoBlock
+  // or kEveryBlock.
   template <typename Block>
-  Block first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t& first) const;
+  Block first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t first) const;
   std::size_t block_of(std::int32_t column) const;
   // Stages the block's groups in group order in staged_.
   void gather(std::size_t block);
@@ -168,6 +175,7 @@ class ColumnBlocks {
 
   const record::Model& model_;
   const LegalNames* names_;
+  std::unique_ptr<std::string_view[]> row_names_;  // when the names were given
   std::size_t group_shift_;
   std::vector<std::uint32_t> group_entries_;  // entries per group of columns
   std::vector<std::uint32_t> block_ends_;     // the group after each block
