@@ -150,8 +150,8 @@ class ColumnBlocks {
   // every block, until due_ is nearly full; gives the row to go on from.
   template <typename Block>
   std::size_t collect_due(const std::vector<Block>& next, std::size_t first, Block block);
-  // Stages the rows of due_, loading each row's header, terms and name a
-  // few rows ahead of its turn.
+  // Stages the rows of due_, loading each row's header and next terms a few
+  // rows ahead of its turn.
   template <typename Block>
   void stage_due(Span span, std::vector<Block>& next);
   // Stages a row's terms of the span, from `next_term` on, when `next` is the
