@@ -33,26 +33,6 @@ constexpr Block kEveryBlock = std::numeric_limits<Block>::max();
 template <typename Block>
 constexpr Block kNoBlock = kEveryBlock<Block> - 1;
 
-// In a row in column order round to the start, the first term in column
-// order whose column is `column` or more. The terms from the start to the
-// wrap have columns of the first term's or more, those after it less: keyed
-// so, the row is sorted, and one search without branches finds the term.
-const record::LinearTerm* first_in_span(const record::LinearTerm* begin, const record::LinearTerm* end,
-                                        std::uint32_t column) {
-  const auto first_column = static_cast<std::uint32_t>(begin->index);
-  auto key = [first_column](std::uint32_t c) { return (static_cast<std::uint64_t>(c < first_column) << 32) | c; };
-  const std::uint64_t target = key(column);
-  const record::LinearTerm* base = begin;
-  for (auto length = static_cast<std::size_t>(end - begin); length > 1;) {
-    const std::size_t half = length / 2;
-    base = key(static_cast<std::uint32_t>(base[half - 1].index)) < target ? base + half : base;
-    length -= half;
-  }
-  base += key(static_cast<std::uint32_t>(base->index)) < target;
-  // Past the end: the span starts at or before the first term.
-  return base == end ? begin : base;
-}
-
 }  // namespace
 
 ColumnBlocks::ColumnBlocks(const record::Model& model, std::size_t max_entries, const LegalNames* names)
@@ -61,20 +41,50 @@ ColumnBlocks::ColumnBlocks(const record::Model& model, std::size_t max_entries, 
   // Two tables of four bytes a group: entries and block.
   while (group_shift_ < kLargestGroupShift && (columns >> group_shift_) * 8 > kGroupTablesBytes) ++group_shift_;
   group_entries_.assign((columns >> group_shift_) + 1, 0);
+  // One walk over the terms counts them and finds where each row starts in
+  // column order; the rows' blocks follow once the blocks are planned.
   std::size_t total = 0;
-  auto count = [&](const std::vector<record::LinearTerm>& terms) {
-    for (const record::LinearTerm& term : terms) {
-      if (term.coefficient != 0.0 && static_cast<std::size_t>(term.index) < columns) {
-        ++group_entries_[static_cast<std::size_t>(term.index) >> group_shift_];
-        ++total;
-      }
-    }
-  };
-  count(model.objective.linear);
-  for (const record::Constraint& row : model.constraints) count(row.expression.linear);
+  objective_at_ = count_terms(model.objective.linear, total);
+  next_terms_.reset(new std::uint32_t[model.constraints.size()]);
+  for (std::size_t r = 0; r < model.constraints.size(); ++r)
+    next_terms_[r] = count_terms(model.constraints[r].expression.linear, total);
   plan_blocks(max_entries != 0 ? max_entries : std::clamp(total / kBlocksAimedAt, kSmallestBlock, kLargestBlock));
-  objective_next_ = first_block<std::size_t>(model.objective.linear);
+  objective_next_ = first_block<std::size_t>(model.objective.linear, objective_at_);
+  // A row's name is asked for by every pass that stages it; the holder keeps
+  // no lengths, so each is measured once here.
+  if (names != nullptr) {
+    row_names_.reset(new std::string_view[model.constraints.size()]);
+    for (std::size_t r = 0; r < model.constraints.size(); ++r) row_names_[r] = names->row(r);
+  }
   with_block_type([this](auto block) { set_next_blocks<decltype(block)>(); });
+}
+
+// A row is in column order when its terms are, or when they are from some
+// term on, round to the start. Equal columns may not straddle that wrap:
+// their terms are summed in term order.
+std::uint32_t ColumnBlocks::count_terms(const std::vector<record::LinearTerm>& terms, std::size_t& total) {
+  const std::size_t n = terms.size();
+  const std::size_t columns = model_.variables.size();
+  std::size_t start = 0;
+  std::size_t descents = 0;
+  bool outside = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto column = static_cast<std::size_t>(terms[i].index);
+    if (column >= columns) {
+      outside = true;
+    } else if (terms[i].coefficient != 0.0) {
+      ++group_entries_[column >> group_shift_];
+      ++total;
+    }
+    if (i > 0 && terms[i].index < terms[i - 1].index) {
+      ++descents;
+      start = i;
+    }
+  }
+  if (n == 0) return kNoTerms;
+  if (outside || n >= kNoTerms) return kInNoOrder;
+  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index)) return static_cast<std::uint32_t>(start);
+  return kInNoOrder;
 }
 
 void ColumnBlocks::plan_blocks(std::size_t max_entries) {
@@ -106,29 +116,15 @@ template <typename Block>
 void ColumnBlocks::set_next_blocks() {
   std::vector<Block>& next = next_blocks<Block>();
   next.reserve(model_.constraints.size());
-  for (const record::Constraint& row : model_.constraints) next.push_back(first_block<Block>(row.expression.linear));
+  for (std::size_t r = 0; r < model_.constraints.size(); ++r)
+    next.push_back(first_block<Block>(model_.constraints[r].expression.linear, next_terms_[r]));
 }
 
-// A row is in column order when its terms are, or when they are from some
-// term on, round to the start. Equal columns may not straddle that wrap:
-// their terms are summed in term order.
 template <typename Block>
-Block ColumnBlocks::first_block(const std::vector<record::LinearTerm>& terms) const {
-  const std::size_t n = terms.size();
-  if (n == 0) return kNoBlock<Block>;
-  const std::size_t columns = model_.variables.size();
-  std::size_t start = 0;
-  std::size_t descents = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<std::size_t>(terms[i].index) >= columns) return kEveryBlock<Block>;
-    if (i > 0 && terms[i].index < terms[i - 1].index) {
-      ++descents;
-      start = i;
-    }
-  }
-  if (descents == 0 || (descents == 1 && terms[n - 1].index < terms[0].index))
-    return static_cast<Block>(block_of(terms[start].index));
-  return kEveryBlock<Block>;
+Block ColumnBlocks::first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t first) const {
+  if (first == kNoTerms) return kNoBlock<Block>;
+  if (first == kInNoOrder) return kEveryBlock<Block>;
+  return static_cast<Block>(block_of(terms[first].index));
 }
 
 std::size_t ColumnBlocks::block_of(std::int32_t column) const {
@@ -137,7 +133,7 @@ std::size_t ColumnBlocks::block_of(std::int32_t column) const {
 
 std::string_view ColumnBlocks::name_of(std::int32_t row) const {
   if (names_ == nullptr) return {};
-  return row == kObjectiveRow ? names_->objective() : names_->row(static_cast<std::size_t>(row));
+  return row == kObjectiveRow ? names_->objective() : row_names_[static_cast<std::size_t>(row)];
 }
 
 void ColumnBlocks::gather(std::size_t block) {
@@ -153,7 +149,7 @@ void ColumnBlocks::gather(std::size_t block) {
   const std::size_t first = first_group << group_shift_;
   const std::size_t last = std::min(model_.variables.size(), std::size_t{block_ends_[block]} << group_shift_);
   const Span span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first), block};
-  objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_);
+  objective_next_ = stage(span, kObjectiveRow, model_.objective.linear, objective_next_, objective_at_);
   with_block_type([&](auto block) { stage_rows<decltype(block)>(span); });
 }
 
@@ -209,13 +205,14 @@ DueScan collect_due_bytes(const std::uint8_t* next, std::size_t rows, std::size_
 }
 
 // The rows due are far apart, and each visit would wait on the row's
-// header, then its terms and its name's slot in the names holder, then the
-// name: these are loaded in that order, some rows apart.
+// header, then its next terms: these are loaded in that order, some rows
+// apart.
 template <typename Block>
 void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
   constexpr std::size_t kAhead = 8;
   const std::size_t count = due_count_;
   const record::Constraint* rows = model_.constraints.data();
+  std::uint32_t* const next_terms = next_terms_.get();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + 3 * kAhead < count) {
       const auto* header = reinterpret_cast<const char*>(&rows[due_[i + 3 * kAhead]]);
@@ -225,24 +222,17 @@ void ColumnBlocks::stage_due(Span span, std::vector<Block>& next) {
     if (i + 2 * kAhead < count) {
       const std::uint32_t r = due_[i + 2 * kAhead];
       const std::vector<record::LinearTerm>& terms = rows[r].expression.linear;
-      if (!terms.empty()) {
-        const auto* first = reinterpret_cast<const char*>(terms.data());
-        const auto* last = reinterpret_cast<const char*>(terms.data() + terms.size()) - 1;
-        // The search for the span's first term reads the middle and one end.
-        __builtin_prefetch(first);
-        __builtin_prefetch(first + (last - first) / 2);
-        __builtin_prefetch(last);
-      }
-      if (names_ != nullptr) names_->prefetch_row_slot(r);
+      // A row read in full has no next term, and starts at its first.
+      if (!terms.empty()) __builtin_prefetch(terms.data() + (next[r] == kEveryBlock<Block> ? 0 : next_terms[r]));
     }
-    if (names_ != nullptr && i + kAhead < count) names_->prefetch_row_text(due_[i + kAhead]);
     const std::uint32_t r = due_[i];
-    next[r] = stage(span, static_cast<std::int32_t>(r), rows[r].expression.linear, next[r]);
+    next[r] = stage(span, static_cast<std::int32_t>(r), rows[r].expression.linear, next[r], next_terms[r]);
   }
 }
 
 template <typename Block>
-Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next) {
+Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next,
+                          std::uint32_t& next_term) {
   if (next == kEveryBlock<Block>) {
     stage_all(span, row, terms);
     return next;
@@ -250,15 +240,18 @@ Block ColumnBlocks::stage(Span span, std::int32_t row, const std::vector<record:
   if (next != span.block) return next;
   const record::LinearTerm* begin = terms.data();
   const record::LinearTerm* end = begin + terms.size();
-  const record::LinearTerm* at = first_in_span(begin, end, span.first);
+  const record::LinearTerm* at = begin + next_term;
   const record::LinearTerm* const stop = at;
   Staged entry{0.0, nullptr, 0, row};
   bool named = false;
   do {
     const std::uint32_t column = static_cast<std::uint32_t>(at->index) - span.first;
-    if (column >= span.width)
-      return static_cast<std::uint32_t>(at->index) < span.first ? kNoBlock<Block>
-                                                                : static_cast<Block>(block_of(at->index));
+    if (column >= span.width) {
+      // Below the span: round past the row's last term in column order.
+      if (static_cast<std::uint32_t>(at->index) < span.first) return kNoBlock<Block>;
+      next_term = static_cast<std::uint32_t>(at - begin);
+      return static_cast<Block>(block_of(at->index));
+    }
     if (at->coefficient != 0.0) {
       if (!named) {
         const std::string_view name = name_of(row);

@@ -5,9 +5,9 @@
 // itself. Columns are taken a block at a time, each block gathered by one
 // pass over the rows into a small buffer. A row whose terms come in column
 // order (or in column order from some term on, round to the start) is noted
-// with the block of its next term, so a pass reads only the rows it needs,
-// and of those only the terms of its block; other rows are read in full by
-// every pass.
+// with the block of its next term and where that term is, so a pass reads
+// only the rows it needs, and of those only the terms of its block; other
+// rows are read in full by every pass.
 
 #include <algorithm>
 #include <array>
@@ -92,6 +92,10 @@ class ColumnBlocks {
   // columns, at most kLargestGroup.
   static constexpr std::size_t kLargestGroupShift = 6;
   static constexpr std::size_t kLargestGroup = std::size_t{1} << kLargestGroupShift;
+  // A row's place of its first term when it has none, or when its terms are
+  // in no column order.
+  static constexpr std::uint32_t kNoTerms = 0xFFFFFFFEu;
+  static constexpr std::uint32_t kInNoOrder = 0xFFFFFFFFu;
 
   struct Staged {
     double coefficient;
@@ -130,10 +134,13 @@ class ColumnBlocks {
   }
   template <typename Block>
   void set_next_blocks();
-  // The block of the first term of a row in column order, or kNoBlock or
-  // kEveryBlock.
+  // Counts the terms into group_entries_ and `total`; gives the place of the
+  // first term in column order, or kNoTerms or kInNoOrder.
+  std::uint32_t count_terms(const std::vector<record::LinearTerm>& terms, std::size_t& total);
+  // The block of the term at `first` (a place count_terms gave), or kNoBlock
+  // or kEveryBlock.
   template <typename Block>
-  Block first_block(const std::vector<record::LinearTerm>& terms) const;
+  Block first_block(const std::vector<record::LinearTerm>& terms, std::uint32_t first) const;
   std::size_t block_of(std::int32_t column) const;
   // Stages the block's groups in group order in staged_.
   void gather(std::size_t block);
@@ -143,14 +150,16 @@ class ColumnBlocks {
   // every block, until due_ is nearly full; gives the row to go on from.
   template <typename Block>
   std::size_t collect_due(const std::vector<Block>& next, std::size_t first, Block block);
-  // Stages the rows of due_, loading each row's header, terms and name a
-  // few rows ahead of its turn.
+  // Stages the rows of due_, loading each row's header and next terms a few
+  // rows ahead of its turn.
   template <typename Block>
   void stage_due(Span span, std::vector<Block>& next);
-  // Stages a row's terms of the span when `next` is the span's block, and
-  // gives the block of the row's next term.
+  // Stages a row's terms of the span, from `next_term` on, when `next` is the
+  // span's block, and gives the block of the row's next term, whose place
+  // goes to `next_term`.
   template <typename Block>
-  Block stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next);
+  Block stage(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms, Block next,
+              std::uint32_t& next_term);
   void stage_all(Span span, std::int32_t row, const std::vector<record::LinearTerm>& terms);
   // Orders the staged entries of the block's group `offset`, which holds
   // `count`, by column in order_ and starts_.
@@ -166,6 +175,7 @@ class ColumnBlocks {
 
   const record::Model& model_;
   const LegalNames* names_;
+  std::unique_ptr<std::string_view[]> row_names_;  // when the names were given
   std::size_t group_shift_;
   std::vector<std::uint32_t> group_entries_;  // entries per group of columns
   std::vector<std::uint32_t> block_ends_;     // the group after each block
@@ -175,7 +185,10 @@ class ColumnBlocks {
   std::vector<std::uint8_t> next_blocks_8_;
   std::vector<std::uint16_t> next_blocks_16_;
   std::vector<std::uint32_t> next_blocks_32_;
+  // Per row in column order, the place of its next term in its terms.
+  std::unique_ptr<std::uint32_t[]> next_terms_;
   std::size_t objective_next_ = 0;
+  std::uint32_t objective_at_ = 0;
   // Uninitialised: filled by each pass, with one slot more than the largest
   // block's entries for the terms outside the block.
   std::unique_ptr<Staged[]> staged_;

@@ -35,15 +35,6 @@ class HolderNames {
     const auto& at = holder_.index[static_cast<std::size_t>(id)];
     return holder_.blocks[at.block]->data.data() + at.offset;
   }
-  // Loads ahead of use, in two steps: the id's place in the holder, then
-  // (once that has loaded) its text.
-  void prefetch_slot(std::int32_t id) const {
-    if (id >= 0 && static_cast<std::size_t>(id) < holder_.index.size())
-      __builtin_prefetch(&holder_.index[static_cast<std::size_t>(id)]);
-  }
-  void prefetch_text(std::int32_t id) const {
-    if (const char* at = text(id)) __builtin_prefetch(at);
-  }
   // The id the holder finds the text under, or -1.
   std::int32_t find(std::string_view text) const;
   // The one id of all that hold this text: ids are told apart by a bit each.
@@ -86,13 +77,6 @@ class LazyNameSpace : private ExternalNames {
   std::string_view name(std::size_t element, std::int32_t id) const {
     return is_renamed(element) ? renamed_name(element).name : holder_.text(id);
   }
-  // See HolderNames: renamed names are few and not worth it.
-  void prefetch_slot(std::size_t element, std::int32_t id) const {
-    if (!is_renamed(element)) holder_.prefetch_slot(id);
-  }
-  void prefetch_text(std::size_t element, std::int32_t id) const {
-    if (!is_renamed(element)) holder_.prefetch_text(id);
-  }
   LegalName entry(std::size_t element, std::int32_t id) const {
     return is_renamed(element) ? renamed_name(element) : LegalName{holder_.text(id), {}};
   }
@@ -127,9 +111,6 @@ class LegalNames {
   std::string_view column(std::size_t c) const { return columns_.name(c, model_.variables[c].name_id); }
   std::string_view row(std::size_t r) const { return rows_.name(r, model_.constraints[r].expression.name_id); }
   std::string_view objective() const { return objective_.name; }
-  // Loads a row's name ahead of use: its slot, then (a little later) its text.
-  void prefetch_row_slot(std::size_t r) const { rows_.prefetch_slot(r, model_.constraints[r].expression.name_id); }
-  void prefetch_row_text(std::size_t r) const { rows_.prefetch_text(r, model_.constraints[r].expression.name_id); }
   std::string_view general_constraint(std::size_t g) const { return general_constraints_[g].name; }
   // For the tests: each name with the one it had when it had to change.
   LegalName column_entry(std::size_t c) const { return columns_.entry(c, model_.variables[c].name_id); }

@@ -15,23 +15,34 @@ namespace {
 constexpr std::string_view kMpsMarkerWord = "'MARKER'";
 constexpr std::size_t kLongestReservedWord = 15;  // "semi-continuous"
 
-// The first bytes a reserved word can start with (an LP word in either case,
-// an MPS word as it is), so most names are cleared without a look-up.
-bool may_be_reserved(unsigned char first) {
-  static const std::array<bool, 256> starts = [] {
-    std::array<bool, 256> table{};
-    for (std::string_view word : kLpReservedWordList) {
-      const auto c = static_cast<unsigned char>(word[0]);
-      table[c] = true;
-      if (c >= 'a' && c <= 'z') table[c - 'a' + 'A'] = true;
-    }
+// The first and the last bytes reserved words have (an LP word in either
+// case, an MPS word as it is), so most names, which start with a letter of a
+// keyword but end in a digit, are cleared without a look-up.
+struct WordEnds {
+  std::array<bool, 256> first{};
+  std::array<bool, 256> last{};
+};
+
+bool may_be_reserved(std::string_view text) {
+  static const WordEnds ends = [] {
+    WordEnds table;
+    const auto add = [&table](std::string_view word, bool either_case) {
+      const auto mark = [either_case](std::array<bool, 256>& bytes, char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        bytes[byte] = true;
+        if (either_case && byte >= 'a' && byte <= 'z') bytes[byte - 'a' + 'A'] = true;
+      };
+      mark(table.first, word.front());
+      mark(table.last, word.back());
+    };
+    for (std::string_view word : kLpReservedWordList) add(word, true);
     for (const MpsKeyword& keyword : kMpsKeywords)
-      if (!keyword.word.empty()) table[static_cast<unsigned char>(keyword.word[0])] = true;
-    for (const MpsSenseWord& sense : kMpsSenseWords) table[static_cast<unsigned char>(sense.word[0])] = true;
-    table[static_cast<unsigned char>(kMpsMarkerWord[0])] = true;
+      if (!keyword.word.empty()) add(keyword.word, false);
+    for (const MpsSenseWord& sense : kMpsSenseWords) add(sense.word, false);
+    add(kMpsMarkerWord, false);
     return table;
   }();
-  return starts[first];
+  return ends.first[static_cast<unsigned char>(text.front())] && ends.last[static_cast<unsigned char>(text.back())];
 }
 
 }  // namespace
@@ -58,8 +69,7 @@ bool is_mps_reserved_word(std::string_view text) {
 }
 
 bool is_reserved_word(std::string_view text) {
-  return !text.empty() && may_be_reserved(static_cast<unsigned char>(text[0])) &&
-         (is_lp_reserved_word(text) || is_mps_reserved_word(text));
+  return !text.empty() && may_be_reserved(text) && (is_lp_reserved_word(text) || is_mps_reserved_word(text));
 }
 
 }  // namespace velquora::cpp_impl

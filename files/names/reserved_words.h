@@ -21,7 +21,8 @@ bool is_lp_reserved_word(std::string_view text);
 // A word that an MPS reader takes as a section keyword or as the integer
 // marker when it leads or fills a field (exact upper case).
 bool is_mps_reserved_word(std::string_view text);
-// Reserved in either format; most names are cleared by their first byte.
+// Reserved in either format; most names are cleared by their first and last
+// bytes.
 bool is_reserved_word(std::string_view text);
 
 }  // namespace velquora::cpp_impl

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/mps/mps_keywords.h"
+#include "files/mps/mps_sense_words.h"
+#include "files/names/reserved_words.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +49,26 @@ TEST(AssignLegalName, ChangesOnlyWhatAReaderWouldMisread) {
     EXPECT_EQ(entry.name, c.name) << c.candidate;
     EXPECT_EQ(entry.given_name, c.given) << c.candidate;
   }
+}
+
+// Names are cleared by their first and last bytes: every listed word, LP
+// ones in any case, is still found, and a byte more clears it.
+TEST(IsReservedWord, FindsEveryListedWord) {
+  const auto check = [](std::string word) {
+    EXPECT_TRUE(is_reserved_word(word)) << word;
+    EXPECT_FALSE(is_reserved_word(word + "1")) << word;
+    EXPECT_FALSE(is_reserved_word("x" + word)) << word;
+  };
+  for (std::string_view word : kLpReservedWordList) {
+    std::string upper(word);
+    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    check(std::string(word));
+    check(upper);
+  }
+  for (const MpsKeyword& keyword : kMpsKeywords)
+    if (!keyword.word.empty()) check(std::string(keyword.word));
+  for (const MpsSenseWord& sense : kMpsSenseWords) check(std::string(sense.word));
+  check("'MARKER'");
 }
 
 TEST(AssignLegalName, NumbersRepeatedNamesPerBase) {
