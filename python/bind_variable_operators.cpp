@@ -20,7 +20,7 @@ py::object variable_power(const Variable& v, int n) {
 
 }  // namespace
 
-void bind_variable_operators(py::class_<Variable>& cls) {
+void bind_variable_operators(ValueClass<Variable>& cls) {
   const py::is_operator op;
   cls.def(py::self + Real())
       .def(py::self - Real())

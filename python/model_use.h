@@ -12,6 +12,8 @@
 // an expression built from one, a constraint or a result of a model all
 // answer for that model. Everything here runs with the interpreter lock held.
 
+#include <utility>
+
 #include <pybind11/pybind11.h>
 
 namespace velquorapy {
@@ -19,6 +21,34 @@ namespace velquorapy {
 // Shared by one Python model and every value object that reaches it.
 struct ModelUse {
   bool held = false;
+  // The owners: the model and each value object that reaches it.
+  long owners = 0;
+};
+
+// An owning reference to a ModelUse; null reaches no model. The count is a
+// plain one: owners come and go only under the interpreter lock.
+class ModelUseRef {
+ public:
+  ModelUseRef() noexcept = default;
+  explicit ModelUseRef(ModelUse* use) noexcept : use_(use) {
+    if (use_ != nullptr) ++use_->owners;
+  }
+  ModelUseRef(const ModelUseRef& other) noexcept : ModelUseRef(other.use_) {}
+  ModelUseRef(ModelUseRef&& other) noexcept : use_(other.use_) { other.use_ = nullptr; }
+  ModelUseRef& operator=(ModelUseRef other) noexcept {
+    std::swap(use_, other.use_);
+    return *this;
+  }
+  ~ModelUseRef() {
+    if (use_ != nullptr && --use_->owners == 0) delete use_;
+  }
+
+  ModelUse& operator*() const noexcept { return *use_; }
+  ModelUse* operator->() const noexcept { return use_; }
+  explicit operator bool() const noexcept { return use_ != nullptr; }
+
+ private:
+  ModelUse* use_ = nullptr;
 };
 
 // Held by a model operation for as long as it runs without the lock; a

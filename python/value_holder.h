@@ -1,0 +1,50 @@
+#pragma once
+
+// The holder of the module's value classes (variables, expressions,
+// constraints, results): it owns the value, as std::unique_ptr would, and
+// names the model the object reaches (model_use.h), so that the check
+// before each call reads it from the object itself. It fits the two pointer
+// slots beside the value's pointer inside a pybind11 instance, so an object
+// costs no allocation beyond its value.
+
+#include <type_traits>
+
+#include <pybind11/pybind11.h>
+
+#include "python/model_use.h"
+
+namespace velquorapy {
+
+template <class T>
+class ValueHolder {
+ public:
+  explicit ValueHolder(T* value) noexcept : value_(value) {}
+  ValueHolder(ValueHolder&& other) noexcept : reached_(std::move(other.reached_)), value_(other.value_) {
+    other.value_ = nullptr;
+  }
+  ValueHolder(const ValueHolder&) = delete;
+  ValueHolder& operator=(const ValueHolder&) = delete;
+  ValueHolder& operator=(ValueHolder&&) = delete;
+  ~ValueHolder() { delete value_; }
+
+  T* get() const noexcept { return value_; }
+
+ private:
+  // First, so that reached_model reads it without knowing T.
+  ModelUseRef reached_;
+  T* value_;
+};
+
+template <class T>
+using ValueClass = pybind11::class_<T, ValueHolder<T>>;
+
+// The model a value instance reaches; the instance must hold a constructed
+// ValueHolder.
+inline ModelUseRef& reached_model(const pybind11::detail::value_and_holder& held) {
+  static_assert(std::is_standard_layout_v<ValueHolder<int>>, "the reached model must come first");
+  return held.holder<ModelUseRef>();
+}
+
+}  // namespace velquorapy
+
+PYBIND11_DECLARE_HOLDER_TYPE(T, velquorapy::ValueHolder<T>)
