@@ -23,7 +23,6 @@ struct ModelType {
 };
 
 // Filled once at import, read-only afterwards.
-PyTypeObject* instance_base = nullptr;
 std::vector<ModelType>& model_types() {
   static std::vector<ModelType> types;
   return types;
@@ -49,21 +48,30 @@ struct CallUses {
 };
 thread_local CallUses* running_call = nullptr;
 
-// Whether `object` is an instance of one of `types`; the exact type is
-// tried first, as subclasses are rare.
-template <class Types, class TypeOf>
-auto find_type(PyObject* object, const Types& types, TypeOf type_of) -> decltype(&*types.begin()) {
-  for (const auto& entry : types) {
-    if (Py_TYPE(object) == type_of(entry)) return &entry;
-  }
-  for (const auto& entry : types) {
-    if (PyObject_TypeCheck(object, type_of(entry))) return &entry;
-  }
-  return nullptr;
-}
+// What an object is to the checks: a value object, a model (with its
+// entry) or neither. One walk over the object's class and its bases, whose
+// first step finds the module's own classes.
+struct Kind {
+  bool value = false;
+  const ModelType* model = nullptr;
+};
 
-bool is_value(PyObject* object) {
-  return find_type(object, value_types(), [](PyTypeObject* type) { return type; }) != nullptr;
+Kind kind_of(PyObject* object) {
+  // Numbers, texts and lists: a built-in class derives from no class made at
+  // run time.
+  if (!PyType_HasFeature(Py_TYPE(object), Py_TPFLAGS_HEAPTYPE)) return {};
+  PyObject* bases = Py_TYPE(object)->tp_mro;
+  if (bases == nullptr) return {};
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(bases); ++i) {
+    const auto* base = reinterpret_cast<PyTypeObject*>(PyTuple_GET_ITEM(bases, i));
+    for (const PyTypeObject* type : value_types()) {
+      if (base == type) return {true, nullptr};
+    }
+    for (const ModelType& model : model_types()) {
+      if (base == model.type) return {false, &model};
+    }
+  }
+  return {};
 }
 
 // The model a value object reaches, or null when it was never initialised.
@@ -91,7 +99,7 @@ void reach(py::handle object, const ModelUseRef& use) {
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object.ptr()); ++i) reach(PyList_GET_ITEM(object.ptr(), i), use);
     return;
   }
-  if (!is_value(object.ptr())) return;
+  if (!kind_of(object.ptr()).value) return;
   ModelUseRef* reached = reached_by(object.ptr());
   if (reached != nullptr && !*reached) *reached = use;
 }
@@ -147,26 +155,25 @@ ExclusiveUse::ExclusiveUse(ModelUse& use) : use_(use) {
 
 void note_use(py::handle object) {
   PyObject* target = object.ptr();
-  // Numbers, texts and lists are no pybind11 instances.
-  if (target == nullptr || !PyObject_TypeCheck(target, instance_base)) return;
-  if (const ModelType* model = find_type(target, model_types(), [](const ModelType& m) { return m.type; })) {
+  if (target == nullptr) return;
+  const Kind kind = kind_of(target);
+  if (kind.value) {
+    const ModelUseRef* reached = reached_by(target);
+    if (reached == nullptr) never_initialised(target);
+    if (*reached) check_and_note(*reached);
+  } else if (const ModelType* model = kind.model) {
     const ModelUseRef* use = model->use_of(target);
     if (use == nullptr) never_initialised(target);
     check_and_note(*use);
-    return;
   }
-  if (!is_value(target)) return;
-  const ModelUseRef* reached = reached_by(target);
-  if (reached == nullptr) never_initialised(target);
-  if (*reached) check_and_note(*reached);
 }
 
 void guard_model_use(py::module_& module) {
-  instance_base = reinterpret_cast<PyTypeObject*>(py::detail::get_internals().instance_base);
   model_types() = {{type_named(module, "Model"), use_of<PythonModel<velquora::Model>>},
                    {type_named(module, "MatrixModel"), use_of<PythonMatrixModel>}};
-  for (const char* name : {"SolveResult", "Constraint", "GeneralConstraint", "Variable", "LinearExpression",
-                           "QuadExpression", "GeneralExpression", "MatrixSolveResult"}) {
+  // The commonest first.
+  for (const char* name : {"Variable", "LinearExpression", "Constraint", "QuadExpression", "GeneralExpression",
+                           "GeneralConstraint", "SolveResult", "MatrixSolveResult"}) {
     value_types().push_back(type_named(module, name));
   }
   for (auto item : py::reinterpret_borrow<py::dict>(PyModule_GetDict(module.ptr()))) {

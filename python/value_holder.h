@@ -45,6 +45,18 @@ inline ModelUseRef& reached_model(const pybind11::detail::value_and_holder& held
   return held.holder<ModelUseRef>();
 }
 
+// The value of `item` when it is an instance of T's class, else null. The
+// class is looked up once: pybind11's own test hashes the C++ type's name
+// each time. An instance never initialised raises as a cast does.
+template <class T>
+const T* value_if(pybind11::handle item) {
+  static const pybind11::detail::type_info* const type = pybind11::detail::get_type_info(typeid(T), true);
+  if (!PyObject_TypeCheck(item.ptr(), type->type)) return nullptr;
+  auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
+  const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
+  return value != nullptr ? value : &item.cast<const T&>();
+}
+
 }  // namespace velquorapy
 
 PYBIND11_DECLARE_HOLDER_TYPE(T, velquorapy::ValueHolder<T>)
