@@ -168,6 +168,15 @@ void note_use(py::handle object) {
   }
 }
 
+const ModelUseRef* unheld_model(PyObject* value) {
+  const ModelUseRef* reached = reached_by(value);
+  return reached != nullptr && !(*reached && (*reached)->held) ? reached : nullptr;
+}
+
+void reach_result(PyObject* value, const ModelUseRef& use) {
+  if (use) reach(value, use);
+}
+
 void guard_model_use(py::module_& module) {
   model_types() = {{type_named(module, "Model"), use_of<PythonModel<velquora::Model>>},
                    {type_named(module, "MatrixModel"), use_of<PythonMatrixModel>}};

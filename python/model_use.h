@@ -68,6 +68,13 @@ class ExclusiveUse {
 // the model noted for the call's results, as for the call's own arguments.
 void note_use(pybind11::handle object);
 
+// For an operation that skips pybind11's dispatch on its fast path: the
+// model a value object reaches (empty for none), or null when the object
+// must take the general way, which raises (never initialised, model in use).
+const ModelUseRef* unheld_model(PyObject* value);
+// The value object an operation made reaches `use`, as a result does.
+void reach_result(PyObject* value, const ModelUseRef& use);
+
 // Puts the checks in front of every function of the module's classes and of
 // the module's own functions; run once, after the module body.
 void guard_model_use(pybind11::module_& module);

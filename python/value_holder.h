@@ -8,6 +8,8 @@
 // costs no allocation beyond its value.
 
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include <pybind11/pybind11.h>
 
@@ -45,16 +47,33 @@ inline ModelUseRef& reached_model(const pybind11::detail::value_and_holder& held
   return held.holder<ModelUseRef>();
 }
 
-// The value of `item` when it is an instance of T's class, else null. The
-// class is looked up once: pybind11's own test hashes the C++ type's name
-// each time. An instance never initialised raises as a cast does.
+// The pybind11 record of T's class, looked up once: pybind11's own look-up
+// hashes the C++ type's name each time.
+template <class T>
+const pybind11::detail::type_info* value_class() {
+  static const pybind11::detail::type_info* const type = pybind11::detail::get_type_info(typeid(T), true);
+  return type;
+}
+
+// The value of `item` when it is an instance of T's class, else null. An
+// instance never initialised raises as a cast does.
 template <class T>
 const T* value_if(pybind11::handle item) {
-  static const pybind11::detail::type_info* const type = pybind11::detail::get_type_info(typeid(T), true);
+  const pybind11::detail::type_info* type = value_class<T>();
   if (!PyObject_TypeCheck(item.ptr(), type->type)) return nullptr;
   auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
   const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
   return value != nullptr ? value : &item.cast<const T&>();
+}
+
+// A new Python object that owns `value`, as a binding returning it makes.
+template <class T>
+pybind11::object value_object(T&& value) {
+  const auto move = [](const void* from) -> void* { return new T(std::move(*static_cast<T*>(const_cast<void*>(from)))); };
+  const pybind11::handle made = pybind11::detail::type_caster_generic::cast(
+      &value, pybind11::return_value_policy::move, pybind11::handle(), value_class<T>(), nullptr, move);
+  if (!made) throw pybind11::error_already_set();
+  return pybind11::reinterpret_steal<pybind11::object>(made);
 }
 
 }  // namespace velquorapy
