@@ -25,7 +25,7 @@ PyObject* product_with_float(PyObject* variable, PyObject* number) {
   const ModelUseRef* use = unheld_model(variable);
   if (use == nullptr) return nullptr;
   try {
-    py::object product = value_object(LinearExpression(*value_if<Variable>(variable), factor));
+    py::object product = py::cast(LinearExpression(*value_if<Variable>(variable), factor));
     reach_result(product.ptr(), *use);
     return product.release().ptr();
   } catch (...) {

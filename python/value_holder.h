@@ -1,58 +1,48 @@
 #pragma once
 
 // The holder of the module's value classes (variables, expressions,
-// constraints, results): it owns the value, as std::unique_ptr would, and
-// names the model the object reaches (model_use.h), so that the check
-// before each call reads it from the object itself. It fits the two pointer
-// slots beside the value's pointer inside a pybind11 instance, so an object
-// costs no allocation beyond its value.
+// constraints, results): a std::unique_ptr whose deleter also names the
+// model the object reaches (model_use.h), so that the check before each
+// call reads it from the object itself. It fits the two pointer slots
+// beside the value's pointer inside a pybind11 instance, so an object costs
+// no allocation beyond its value. The classes' casters come here too.
 
-#include <type_traits>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 
 #include <pybind11/pybind11.h>
 
 #include "python/model_use.h"
+#include "velquora/client/client.h"
 
 namespace velquorapy {
 
 template <class T>
-class ValueHolder {
- public:
-  explicit ValueHolder(T* value) noexcept : value_(value) {}
-  ValueHolder(ValueHolder&& other) noexcept : reached_(std::move(other.reached_)), value_(other.value_) {
-    other.value_ = nullptr;
-  }
-  ValueHolder(const ValueHolder&) = delete;
-  ValueHolder& operator=(const ValueHolder&) = delete;
-  ValueHolder& operator=(ValueHolder&&) = delete;
-  ~ValueHolder() { delete value_; }
-
-  T* get() const noexcept { return value_; }
-
- private:
-  // First, so that reached_model reads it without knowing T.
-  ModelUseRef reached_;
-  T* value_;
+struct ValueDeleter {
+  ModelUseRef reached;
+  void operator()(T* value) const noexcept { delete value; }
 };
+
+template <class T>
+using ValueHolder = std::unique_ptr<T, ValueDeleter<T>>;
 
 template <class T>
 using ValueClass = pybind11::class_<T, ValueHolder<T>>;
 
 // The model a value instance reaches; the instance must hold a constructed
-// ValueHolder.
+// ValueHolder. The holders of all the classes are laid out alike.
 inline ModelUseRef& reached_model(const pybind11::detail::value_and_holder& held) {
-  static_assert(std::is_standard_layout_v<ValueHolder<int>>, "the reached model must come first");
-  return held.holder<ModelUseRef>();
+  return held.holder<ValueHolder<void*>>().get_deleter().reached;
 }
 
-// The pybind11 record of T's class, looked up once: pybind11's own look-up
-// hashes the C++ type's name each time.
+// The pybind11 record of T's class, null while it is not registered. It is
+// found once: pybind11's own look-up hashes the C++ type's name each time.
 template <class T>
 const pybind11::detail::type_info* value_class() {
-  static const pybind11::detail::type_info* const type = pybind11::detail::get_type_info(typeid(T), true);
-  return type;
+  static const pybind11::detail::type_info* found = nullptr;
+  if (found == nullptr) found = pybind11::detail::get_type_info(typeid(T));
+  return found;
 }
 
 // The value of `item` when it is an instance of T's class, else null. An
@@ -60,22 +50,75 @@ const pybind11::detail::type_info* value_class() {
 template <class T>
 const T* value_if(pybind11::handle item) {
   const pybind11::detail::type_info* type = value_class<T>();
-  if (!PyObject_TypeCheck(item.ptr(), type->type)) return nullptr;
+  if (type == nullptr || !PyObject_TypeCheck(item.ptr(), type->type)) return nullptr;
   auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
   const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
   return value != nullptr ? value : &item.cast<const T&>();
 }
 
-// A new Python object that owns `value`, as a binding returning it makes.
+// The pybind11 caster of a value class, which finds the class once
+// (value_class) where the generic caster looks it up for every argument and
+// every result.
 template <class T>
-pybind11::object value_object(T&& value) {
-  const auto move = [](const void* from) -> void* { return new T(std::move(*static_cast<T*>(const_cast<void*>(from)))); };
-  const pybind11::handle made = pybind11::detail::type_caster_generic::cast(
-      &value, pybind11::return_value_policy::move, pybind11::handle(), value_class<T>(), nullptr, move);
-  if (!made) throw pybind11::error_already_set();
-  return pybind11::reinterpret_steal<pybind11::object>(made);
-}
+class ValueCaster : public pybind11::detail::type_caster_generic {
+  using Policy = pybind11::return_value_policy;
+
+ public:
+  static constexpr auto name = pybind11::detail::type_caster_base<T>::name;
+
+  ValueCaster() : type_caster_generic(value_class<T>()) {
+    // Not registered (yet): loading fails, as with the generic caster.
+    if (typeinfo == nullptr) cpptype = &typeid(T);
+  }
+
+  static pybind11::handle cast(const T& value, Policy policy, pybind11::handle parent) {
+    if (policy == Policy::automatic || policy == Policy::automatic_reference) policy = Policy::copy;
+    return cast(&value, policy, parent);
+  }
+  static pybind11::handle cast(T&& value, Policy, pybind11::handle parent) {
+    return cast(&value, Policy::move, parent);
+  }
+  static pybind11::handle cast(const T* value, Policy policy, pybind11::handle parent) {
+    const pybind11::detail::type_info* type = value_class<T>();
+    // The generic path raises the error for a class not registered.
+    if (type == nullptr) return pybind11::detail::type_caster_base<T>::cast(value, policy, parent);
+    return type_caster_generic::cast(value, policy, parent, type, copy_value, move_value);
+  }
+
+  template <class U>
+  using cast_op_type = pybind11::detail::cast_op_type<U>;
+  operator T*() { return static_cast<T*>(value); }
+  operator T&() {
+    if (value == nullptr) throw pybind11::reference_cast_error();
+    return *static_cast<T*>(value);
+  }
+
+ private:
+  static void* copy_value(const void* from) { return new T(*static_cast<const T*>(from)); }
+  static void* move_value(const void* from) { return new T(std::move(*static_cast<T*>(const_cast<void*>(from)))); }
+};
 
 }  // namespace velquorapy
 
-PYBIND11_DECLARE_HOLDER_TYPE(T, velquorapy::ValueHolder<T>)
+namespace pybind11::detail {
+
+// Every translation unit of the module that casts these sees them:
+// checked_arguments.h includes this header.
+template <>
+class type_caster<velquora::Variable> : public velquorapy::ValueCaster<velquora::Variable> {};
+template <>
+class type_caster<velquora::LinearExpression> : public velquorapy::ValueCaster<velquora::LinearExpression> {};
+template <>
+class type_caster<velquora::QuadExpression> : public velquorapy::ValueCaster<velquora::QuadExpression> {};
+template <>
+class type_caster<velquora::GeneralExpression> : public velquorapy::ValueCaster<velquora::GeneralExpression> {};
+template <>
+class type_caster<velquora::Constraint> : public velquorapy::ValueCaster<velquora::Constraint> {};
+template <>
+class type_caster<velquora::GeneralConstraint> : public velquorapy::ValueCaster<velquora::GeneralConstraint> {};
+template <>
+class type_caster<velquora::SolveResult> : public velquorapy::ValueCaster<velquora::SolveResult> {};
+template <>
+class type_caster<velquora::MatrixSolveResult> : public velquorapy::ValueCaster<velquora::MatrixSolveResult> {};
+
+}  // namespace pybind11::detail
