@@ -45,15 +45,24 @@ const pybind11::detail::type_info* value_class() {
   return found;
 }
 
-// The value of `item` when it is an instance of T's class, else null. An
-// instance never initialised raises as a cast does.
+// The value of `item` when it is an instance of T's class, else null, as
+// isinstance and a cast tell: an instance never initialised, or an object
+// that only claims the class through __class__, raises as the cast does.
+// The module's own objects are told by their class alone.
 template <class T>
 const T* value_if(pybind11::handle item) {
   const pybind11::detail::type_info* type = value_class<T>();
-  if (type == nullptr || !PyObject_TypeCheck(item.ptr(), type->type)) return nullptr;
-  auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
-  const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
-  return value != nullptr ? value : &item.cast<const T&>();
+  if (type == nullptr) return nullptr;
+  if (PyObject_TypeCheck(item.ptr(), type->type)) {
+    auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
+    const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
+    return value != nullptr ? value : &item.cast<const T&>();
+  }
+  static auto* const own_metaclass = reinterpret_cast<PyTypeObject*>(pybind11::detail::get_internals().default_metaclass);
+  if (Py_TYPE(Py_TYPE(item.ptr())) == own_metaclass) return nullptr;
+  const int claimed = PyObject_IsInstance(item.ptr(), reinterpret_cast<PyObject*>(type->type));
+  if (claimed < 0) throw pybind11::error_already_set();
+  return claimed != 0 ? &item.cast<const T&>() : nullptr;
 }
 
 // The pybind11 caster of a value class, which finds the class once
