@@ -22,6 +22,16 @@ constexpr double kMergeTolerance = 1e-14;
 
 bool negligible(double coefficient) { return std::fabs(coefficient) < kMergeTolerance; }
 
+// The source terms to read while adding to `target`: a snapshot when they
+// are the target itself, which grows and shrinks meanwhile.
+template <class Term>
+const std::vector<Term>& stable_items(const std::vector<Term>& source, const std::vector<Term>& target,
+                                      std::vector<Term>& snapshot) {
+  if (&source != &target) return source;
+  snapshot = source;
+  return snapshot;
+}
+
 const VariableImpl& as_variable(const IVariable* variable, int message) {
   const auto* impl = exact_cast<VariableImpl>(variable);
   if (impl == nullptr) throw_catalog_error(message);
@@ -145,8 +155,8 @@ void ExpressionImplBase::add_linear_part(expr_data& source, double mult) {
   record::LinearTerms& target = terms();
   record::LinearTerms* from = expr_data_terms(source);
   if (from == nullptr) throw_catalog_error(kInvalidExpressionMessage);
-  // A snapshot: the source may be these very terms, which grow and shrink below.
-  const std::vector<record::LinearTerm> items = from->linear;
+  std::vector<record::LinearTerm> snapshot;
+  const std::vector<record::LinearTerm>& items = stable_items(from->linear, target.linear, snapshot);
   const double constant = from->constant;
   bind_to_model_of(source, items.size());
   ModelBuilder* builder = model();
@@ -169,7 +179,8 @@ void ExpressionImplBase::add_quad_part(expr_data& source, double mult) {
   record::LinearTerms& target = terms();
   record::LinearTerms* from = expr_data_terms(source);
   if (from == nullptr) throw_catalog_error(kInvalidExpressionMessage);
-  const std::vector<record::QuadTerm> items = from->quadratic;
+  std::vector<record::QuadTerm> snapshot;
+  const std::vector<record::QuadTerm>& items = stable_items(from->quadratic, target.quadratic, snapshot);
   bind_to_model_of(source, items.size());
   ModelBuilder* builder = model();
   std::vector<record::QuadTerm>& quadratic = target.quadratic;

@@ -3,6 +3,7 @@
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
 #include "python/repr_text.h"
+#include "python/value_holder.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -26,7 +27,7 @@ namespace {
 }  // namespace
 
 void bind_constraint(py::module_& module) {
-  py::class_<Constraint>(module, "Constraint",
+  ValueClass<Constraint>(module, "Constraint",
                          "Работа с линейными ограничениями у модели, \n\n    позволяет работать с "
                          "выражением и границами, а также удалять его")
       .def(py::init([](const velquora::LinearExpression& expr, velquora::constraint_sense sense, Real rhs) {
@@ -65,7 +66,7 @@ void bind_constraint(py::module_& module) {
 }
 
 void bind_general_constraint(py::module_& module) {
-  py::class_<GeneralConstraint>(module, "GeneralConstraint", "Работа с нелинейными ограничениями у модели")
+  ValueClass<GeneralConstraint>(module, "GeneralConstraint", "Работа с нелинейными ограничениями у модели")
       .def(py::init([](const velquora::GeneralExpression& expr, const velquora::Variable& var, const Name& name) {
         return GeneralConstraint(expr, var, name);
       }))

@@ -29,7 +29,7 @@ const char* const kSetNameDoc = "Задаёт имя выражения\n\n     
 }  // namespace
 
 void bind_linear_expression(py::module_& module) {
-  py::class_<LinearExpression> cls(module, "LinearExpression",
+  ValueClass<LinearExpression> cls(module, "LinearExpression",
                                    "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
                                    "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
   cls.attr("__array_ufunc__") = py::none();
@@ -79,7 +79,7 @@ void bind_linear_expression(py::module_& module) {
 }
 
 void bind_quad_expression(py::module_& module) {
-  py::class_<QuadExpression> cls(
+  ValueClass<QuadExpression> cls(
       module, "QuadExpression",
       "Обеспечивает работу с нелинейными выражениями -     добавление/удаление элементов и "
       "изменение коэффициентов.    Элемент выражения - переменная * переменная * коэффициент.");
@@ -120,7 +120,7 @@ void bind_quad_expression(py::module_& module) {
 }
 
 void bind_general_expression(py::module_& module) {
-  py::class_<GeneralExpression> cls(module, "GeneralExpression", "Выражение общего вида");
+  ValueClass<GeneralExpression> cls(module, "GeneralExpression", "Выражение общего вида");
   cls.attr("__array_ufunc__") = py::none();
   cls.def(py::init<>(), "Создает пустое выражение")
       .def("__repr__", [](const GeneralExpression& expression) { return repr_text(expression, "GeneralExpression"); })

@@ -15,7 +15,7 @@ py::object general_power(const GeneralExpression& g, int n) {
 
 }  // namespace
 
-void bind_general_operators(py::class_<GeneralExpression>& cls) {
+void bind_general_operators(ValueClass<GeneralExpression>& cls) {
   using G = const GeneralExpression&;
   const py::is_operator op;
   cls.def("__pow__", &general_power, op);

@@ -12,7 +12,7 @@ PowerResult power_of(const LinearExpression& e, int n) { return power(e, e.get_q
 
 }  // namespace
 
-void bind_linear_operators(py::class_<LinearExpression>& cls) {
+void bind_linear_operators(ValueClass<LinearExpression>& cls) {
   const py::is_operator op;
   cls.def("__pow__", &power_of, op);
   def_in_place_with_number(cls);

@@ -24,7 +24,7 @@ QuadExpression add_linear(const QuadExpression& q, const LinearExpression& e, do
 
 }  // namespace
 
-void bind_quad_operators(py::class_<QuadExpression>& cls) {
+void bind_quad_operators(ValueClass<QuadExpression>& cls) {
   const py::is_operator op;
   cls.def("__pow__", &power_of, op);
   def_in_place_with_number(cls);

@@ -7,6 +7,7 @@
 #include "python/checked_arguments.h"
 #include "python/interpreter_lock.h"
 #include "python/repr_text.h"
+#include "python/value_holder.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -39,7 +40,7 @@ Result from_calculation(const Name& calc_uid, const FilePath& name_mapping_file)
 }  // namespace
 
 void bind_solve_result(py::module_& module) {
-  py::class_<SolveResult>(module, "SolveResult", "Результат расчета")
+  ValueClass<SolveResult>(module, "SolveResult", "Результат расчета")
       .def(py::init(&from_calculation<SolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
       .def("__repr__", [](const SolveResult& result) { return repr_text(result, "SolveResult"); })
       .def("get_solve_result", &SolveResult::get_solve_result,
@@ -102,7 +103,7 @@ void bind_solve_result(py::module_& module) {
 }
 
 void bind_matrix_solve_result(py::module_& module) {
-  py::class_<MatrixSolveResult>(module, "MatrixSolveResult", "Результат расчета матричной модели")
+  ValueClass<MatrixSolveResult>(module, "MatrixSolveResult", "Результат расчета матричной модели")
       .def(py::init(&from_calculation<MatrixSolveResult>), py::arg("calc_uid"), py::arg("name_mapping_file"))
       .def("__repr__", [](const MatrixSolveResult& result) { return repr_text(result, "MatrixSolveResult"); })
       .def("get_solve_result", &MatrixSolveResult::get_solve_result,

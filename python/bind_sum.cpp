@@ -5,6 +5,7 @@
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
 #include "python/model_use.h"
+#include "python/value_holder.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -29,10 +30,10 @@ py::object sum(const py::iterable& items) {
   std::optional<GeneralExpression> general;
   for (py::handle item : items) {
     note_use(item);
-    if (py::isinstance<Variable>(item)) {
-      linear += item.cast<const Variable&>();
-    } else if (py::isinstance<LinearExpression>(item)) {
-      linear += item.cast<const LinearExpression&>();
+    if (const Variable* variable = value_if<Variable>(item)) {
+      linear += *variable;
+    } else if (const LinearExpression* expression = value_if<LinearExpression>(item)) {
+      linear += *expression;
     } else if (std::optional<double> number = number_as_double(item)) {
       if (std::isnan(*number)) throw py::value_error("sum: NaN is not a valid number here");
       linear += *number;

@@ -11,7 +11,7 @@ using velquora::Variable;
 
 // A Variable comes only from a model or an expression: no constructor.
 void bind_variable(py::module_& module) {
-  py::class_<Variable> cls(module, "Variable",
+  ValueClass<Variable> cls(module, "Variable",
                            "Работа с переменной - чтение/изменение имени,     верхней и нижней "
                            "границы, типа, а также удаление");
   cls.attr("__array_ufunc__") = py::none();

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "python/model_use.h"
 #include "python/operator_bindings.h"
 
 namespace py = pybind11;
@@ -5,6 +8,48 @@ namespace py = pybind11;
 namespace velquorapy {
 
 namespace {
+
+// Python's own slot for *, which looks up __mul__ or __rmul__ and runs it
+// through pybind11's dispatch.
+binaryfunc general_multiply = nullptr;
+PyTypeObject* variable_class = nullptr;
+
+// v * x or x * v for a float x, the commonest operation of a model written by
+// hand, made as the registered operators make it: the same checks, product
+// and reached model, without the dispatch. Null when it must go the general
+// way (NaN, never initialised, model in use, any failure), which then raises
+// as usual.
+PyObject* product_with_float(PyObject* variable, PyObject* number) {
+  const double factor = PyFloat_AS_DOUBLE(number);
+  if (std::isnan(factor)) return nullptr;
+  const ModelUseRef* use = unheld_model(variable);
+  if (use == nullptr) return nullptr;
+  try {
+    py::object product = py::cast(LinearExpression(*value_if<Variable>(variable), factor));
+    reach_result(product.ptr(), *use);
+    return product.release().ptr();
+  } catch (...) {
+    PyErr_Clear();
+    return nullptr;
+  }
+}
+
+PyObject* multiply(PyObject* left, PyObject* right) {
+  PyObject* product = nullptr;
+  if (Py_TYPE(left) == variable_class && PyFloat_CheckExact(right)) {
+    product = product_with_float(left, right);
+  } else if (PyFloat_CheckExact(left) && Py_TYPE(right) == variable_class) {
+    product = product_with_float(right, left);
+  }
+  if (product != nullptr) return product;
+  // Python's slot runs the registered operators only for a class whose slot
+  // is that very slot, so the class has it back meanwhile. No other thread
+  // runs before the slot has looked, and either slot gives the same product.
+  variable_class->tp_as_number->nb_multiply = general_multiply;
+  product = general_multiply(left, right);
+  variable_class->tp_as_number->nb_multiply = multiply;
+  return product;
+}
 
 // v ** n: 1.0, v itself, v * v, or a power node.
 py::object variable_power(const Variable& v, int n) {
@@ -20,7 +65,7 @@ py::object variable_power(const Variable& v, int n) {
 
 }  // namespace
 
-void bind_variable_operators(py::class_<Variable>& cls) {
+void bind_variable_operators(ValueClass<Variable>& cls) {
   const py::is_operator op;
   cls.def(py::self + Real())
       .def(py::self - Real())
@@ -61,6 +106,10 @@ void bind_variable_operators(py::class_<Variable>& cls) {
           "__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
       .def(
           "__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
+  // Defining __mul__ and __rmul__ set the class's slot to the general one.
+  variable_class = reinterpret_cast<PyTypeObject*>(cls.ptr());
+  general_multiply = variable_class->tp_as_number->nb_multiply;
+  variable_class->tp_as_number->nb_multiply = multiply;
 }
 
 }  // namespace velquorapy

@@ -17,6 +17,8 @@
 #include <pybind11/operators.h>
 #include <pybind11/pybind11.h>
 
+#include "python/value_holder.h"
+
 namespace velquorapy {
 
 struct Real {

@@ -1,12 +1,12 @@
 #include "python/model_use.h"
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "python/python_model.h"
+#include "python/value_holder.h"
 
 namespace py = pybind11;
 
@@ -15,7 +15,7 @@ namespace velquorapy {
 namespace {
 
 using Impl = py::handle (*)(py::detail::function_call&);
-using UseOfModel = const std::shared_ptr<ModelUse>* (*)(PyObject*);
+using UseOfModel = const ModelUseRef* (*)(PyObject*);
 
 struct ModelType {
   PyTypeObject* type;
@@ -36,42 +36,49 @@ std::unordered_map<const py::detail::function_record*, Impl>& wrapped_impls() {
   return impls;
 }
 
-// The model each value object reaches; an entry goes with its object
-// (pybind11 gives all its classes one deallocator).
-std::unordered_map<PyObject*, std::shared_ptr<ModelUse>>& reached_models() {
-  static auto* reached = new std::unordered_map<PyObject*, std::shared_ptr<ModelUse>>();
-  return *reached;
-}
-destructor value_dealloc = nullptr;
-
-void forget_reached_model(PyObject* self) {
-  reached_models().erase(self);
-  value_dealloc(self);
-}
-
 template <class M>
-const std::shared_ptr<ModelUse>* use_of(PyObject* self) {
+const ModelUseRef* use_of(PyObject* self) {
   M* model = detail::holder_of<M>(self);
   return model != nullptr ? &model->model_use() : nullptr;
 }
 
 // The first model met by the running call of this thread.
 struct CallUses {
-  std::shared_ptr<ModelUse> first;
+  ModelUseRef first;
 };
 thread_local CallUses* running_call = nullptr;
 
-bool is_value(PyObject* object) {
-  for (PyTypeObject* type : value_types()) {
-    if (PyObject_TypeCheck(object, type)) return true;
+// What an object is to the checks: a value object, a model (with its
+// entry) or neither. One walk over the object's class and its bases, whose
+// first step finds the module's own classes.
+struct Kind {
+  bool value = false;
+  const ModelType* model = nullptr;
+};
+
+Kind kind_of(PyObject* object) {
+  // Numbers, texts and lists: a built-in class derives from no class made at
+  // run time.
+  if (!PyType_HasFeature(Py_TYPE(object), Py_TPFLAGS_HEAPTYPE)) return {};
+  PyObject* bases = Py_TYPE(object)->tp_mro;
+  if (bases == nullptr) return {};
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(bases); ++i) {
+    const auto* base = reinterpret_cast<PyTypeObject*>(PyTuple_GET_ITEM(bases, i));
+    for (const PyTypeObject* type : value_types()) {
+      if (base == type) return {true, nullptr};
+    }
+    for (const ModelType& model : model_types()) {
+      if (base == model.type) return {false, &model};
+    }
   }
-  return false;
+  return {};
 }
 
-bool initialised(PyObject* object) {
+// The model a value object reaches, or null when it was never initialised.
+ModelUseRef* reached_by(PyObject* object) {
   auto* instance = reinterpret_cast<py::detail::instance*>(object);
   const py::detail::value_and_holder held = instance->get_value_and_holder();
-  return held && held.holder_constructed();
+  return held && held.holder_constructed() ? &reached_model(held) : nullptr;
 }
 
 [[noreturn]] void never_initialised(PyObject* object) {
@@ -79,20 +86,22 @@ bool initialised(PyObject* object) {
                        " object was never initialised (__init__ was not called)");
 }
 
-void check_and_note(const std::shared_ptr<ModelUse>& use) {
+void check_and_note(const ModelUseRef& use) {
   if (use->held) throw std::runtime_error("the model is in use by another thread");
   if (running_call != nullptr && !running_call->first) running_call->first = use;
 }
 
 // A value object or a list of them reaches `use`, unless it reaches a model
 // already.
-void reach(py::handle object, const std::shared_ptr<ModelUse>& use) {
+void reach(py::handle object, const ModelUseRef& use) {
   if (!object) return;
   if (PyList_Check(object.ptr())) {
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object.ptr()); ++i) reach(PyList_GET_ITEM(object.ptr(), i), use);
     return;
   }
-  if (is_value(object.ptr()) && initialised(object.ptr())) reached_models().emplace(object.ptr(), use);
+  if (!kind_of(object.ptr()).value) return;
+  ModelUseRef* reached = reached_by(object.ptr());
+  if (reached != nullptr && !*reached) *reached = use;
 }
 
 py::handle guarded_impl(py::detail::function_call& call) {
@@ -147,28 +156,34 @@ ExclusiveUse::ExclusiveUse(ModelUse& use) : use_(use) {
 void note_use(py::handle object) {
   PyObject* target = object.ptr();
   if (target == nullptr) return;
-  for (const ModelType& model : model_types()) {
-    if (!PyObject_TypeCheck(target, model.type)) continue;
-    const std::shared_ptr<ModelUse>* use = model.use_of(target);
+  const Kind kind = kind_of(target);
+  if (kind.value) {
+    const ModelUseRef* reached = reached_by(target);
+    if (reached == nullptr) never_initialised(target);
+    if (*reached) check_and_note(*reached);
+  } else if (const ModelType* model = kind.model) {
+    const ModelUseRef* use = model->use_of(target);
     if (use == nullptr) never_initialised(target);
     check_and_note(*use);
-    return;
   }
-  if (!is_value(target)) return;
-  if (!initialised(target)) never_initialised(target);
-  auto found = reached_models().find(target);
-  if (found != reached_models().end()) check_and_note(found->second);
+}
+
+const ModelUseRef* unheld_model(PyObject* value) {
+  const ModelUseRef* reached = reached_by(value);
+  return reached != nullptr && !(*reached && (*reached)->held) ? reached : nullptr;
+}
+
+void reach_result(PyObject* value, const ModelUseRef& use) {
+  if (use) reach(value, use);
 }
 
 void guard_model_use(py::module_& module) {
   model_types() = {{type_named(module, "Model"), use_of<PythonModel<velquora::Model>>},
                    {type_named(module, "MatrixModel"), use_of<PythonMatrixModel>}};
-  for (const char* name : {"SolveResult", "Constraint", "GeneralConstraint", "Variable", "LinearExpression",
-                           "QuadExpression", "GeneralExpression", "MatrixSolveResult"}) {
-    PyTypeObject* type = type_named(module, name);
-    value_dealloc = type->tp_dealloc;
-    type->tp_dealloc = forget_reached_model;
-    value_types().push_back(type);
+  // The commonest first.
+  for (const char* name : {"Variable", "LinearExpression", "Constraint", "QuadExpression", "GeneralExpression",
+                           "GeneralConstraint", "SolveResult", "MatrixSolveResult"}) {
+    value_types().push_back(type_named(module, name));
   }
   for (auto item : py::reinterpret_borrow<py::dict>(PyModule_GetDict(module.ptr()))) {
     if (PyType_Check(item.second.ptr())) {

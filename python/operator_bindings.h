@@ -13,6 +13,7 @@
 
 #include "python/checked_arguments.h"
 #include "python/math_functions.h"
+#include "python/value_holder.h"
 
 namespace velquorapy {
 
@@ -27,28 +28,28 @@ using velquora::Variable;
 // e += x, e -= x, e *= x, e /= x in place. A NaN operand is refused here
 // and in the other rows with numbers.
 template <typename Expression>
-void def_in_place_with_number(pybind11::class_<Expression>& cls) {
+void def_in_place_with_number(ValueClass<Expression>& cls) {
   namespace py = pybind11;
   cls.def(py::self += Real()).def(py::self -= Real()).def(py::self *= Real()).def(py::self /= Real());
 }
 
 // e - f, e - x, x - e, -e.
 template <typename Expression>
-void def_differences(pybind11::class_<Expression>& cls) {
+void def_differences(ValueClass<Expression>& cls) {
   namespace py = pybind11;
   cls.def(py::self - py::self).def(py::self - Real()).def(Real() - py::self).def(-py::self);
 }
 
 // e * x, x * e, e / x.
 template <typename Expression>
-void def_scaling(pybind11::class_<Expression>& cls) {
+void def_scaling(ValueClass<Expression>& cls) {
   namespace py = pybind11;
   cls.def(py::self * Real()).def(Real() * py::self).def(py::self / Real());
 }
 
 // e <= x, e >= x, e == x.
 template <typename Expression>
-void def_number_comparisons(pybind11::class_<Expression>& cls) {
+void def_number_comparisons(ValueClass<Expression>& cls) {
   namespace py = pybind11;
   cls.def(py::self <= Real()).def(py::self >= Real()).def(py::self == Real());
 }
@@ -56,15 +57,15 @@ void def_number_comparisons(pybind11::class_<Expression>& cls) {
 // Registers name for each of Others, in order, as GE(self) op other, GE
 // being lift.
 template <typename Op, typename... Others, typename Self>
-void def_lifted(pybind11::class_<Self>& cls, const char* name) {
+void def_lifted(ValueClass<Self>& cls, const char* name) {
   (cls.def(
        name, [](const Self& self, const Others& other) { return Op()(lift(self), other); }, pybind11::is_operator()),
    ...);
 }
 
-void bind_variable_operators(pybind11::class_<velquora::Variable>& cls);
-void bind_linear_operators(pybind11::class_<velquora::LinearExpression>& cls);
-void bind_quad_operators(pybind11::class_<velquora::QuadExpression>& cls);
-void bind_general_operators(pybind11::class_<velquora::GeneralExpression>& cls);
+void bind_variable_operators(ValueClass<velquora::Variable>& cls);
+void bind_linear_operators(ValueClass<velquora::LinearExpression>& cls);
+void bind_quad_operators(ValueClass<velquora::QuadExpression>& cls);
+void bind_general_operators(ValueClass<velquora::GeneralExpression>& cls);
 
 }  // namespace velquorapy

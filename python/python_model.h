@@ -12,7 +12,6 @@
 // sys.unraisablehook and logging goes on.
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include <pybind11/pybind11.h>
@@ -95,7 +94,7 @@ class PythonModel : public T, private velquora::ILogCallback {
   }
   void clear_log_callback() { log_callback = pybind11::object(); }
 
-  const std::shared_ptr<ModelUse>& model_use() const { return use_; }
+  const ModelUseRef& model_use() const { return use_; }
 
  protected:
   // Runs op without the interpreter lock while the model is held, so that
@@ -131,7 +130,7 @@ class PythonModel : public T, private velquora::ILogCallback {
 
   bool log_to_console = false;
   pybind11::object log_callback;
-  std::shared_ptr<ModelUse> use_ = std::make_shared<ModelUse>();
+  ModelUseRef use_{new ModelUse()};
 };
 
 class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
