@@ -9,9 +9,6 @@ namespace velquorapy {
 
 namespace {
 
-// Python's own slot for *, which looks up __mul__ or __rmul__ and runs it
-// through pybind11's dispatch.
-binaryfunc general_multiply = nullptr;
 PyTypeObject* variable_class = nullptr;
 
 // v * x or x * v for a float x, the commonest operation of a model written by
@@ -34,6 +31,22 @@ PyObject* product_with_float(PyObject* variable, PyObject* number) {
   }
 }
 
+PyObject* multiply(PyObject* left, PyObject* right);
+
+bool has_own_multiply(PyObject* operand) {
+  const PyNumberMethods* number = Py_TYPE(operand)->tp_as_number;
+  return number != nullptr && number->nb_multiply == multiply;
+}
+
+// The registered operator `name` of the class of `self`, run on (self, other).
+PyObject* run_operator(PyObject* self, const char* name, PyObject* other) {
+  PyObject* method = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(self)), name);
+  if (method == nullptr) return nullptr;
+  PyObject* result = PyObject_CallFunctionObjArgs(method, self, other, nullptr);
+  Py_DECREF(method);
+  return result;
+}
+
 PyObject* multiply(PyObject* left, PyObject* right) {
   PyObject* product = nullptr;
   if (Py_TYPE(left) == variable_class && PyFloat_CheckExact(right)) {
@@ -42,13 +55,15 @@ PyObject* multiply(PyObject* left, PyObject* right) {
     product = product_with_float(right, left);
   }
   if (product != nullptr) return product;
-  // Python's slot runs the registered operators only for a class whose slot
-  // is that very slot, so the class has it back meanwhile. No other thread
-  // runs before the slot has looked, and either slot gives the same product.
-  variable_class->tp_as_number->nb_multiply = general_multiply;
-  product = general_multiply(left, right);
-  variable_class->tp_as_number->nb_multiply = multiply;
-  return product;
+  // Anything else as Python's own slot does it: the left operand's __mul__,
+  // then, for operands of different classes, the right one's __rmul__.
+  if (has_own_multiply(left)) {
+    product = run_operator(left, "__mul__", right);
+    if (product != Py_NotImplemented || Py_TYPE(left) == Py_TYPE(right)) return product;
+    Py_DECREF(product);
+  }
+  if (Py_TYPE(left) != Py_TYPE(right) && has_own_multiply(right)) return run_operator(right, "__rmul__", left);
+  Py_RETURN_NOTIMPLEMENTED;
 }
 
 // v ** n: 1.0, v itself, v * v, or a power node.
@@ -106,9 +121,9 @@ void bind_variable_operators(ValueClass<Variable>& cls) {
           "__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
       .def(
           "__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
-  // Defining __mul__ and __rmul__ set the class's slot to the general one.
+  // Python's general slot, which __mul__ and __rmul__ installed, gives way
+  // to the one with the float fast path.
   variable_class = reinterpret_cast<PyTypeObject*>(cls.ptr());
-  general_multiply = variable_class->tp_as_number->nb_multiply;
   variable_class->tp_as_number->nb_multiply = multiply;
 }
 

@@ -58,7 +58,8 @@ const T* value_if(pybind11::handle item) {
     const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
     return value != nullptr ? value : &item.cast<const T&>();
   }
-  static auto* const own_metaclass = reinterpret_cast<PyTypeObject*>(pybind11::detail::get_internals().default_metaclass);
+  static auto* const own_metaclass =
+      reinterpret_cast<PyTypeObject*>(pybind11::detail::get_internals().default_metaclass);
   if (Py_TYPE(Py_TYPE(item.ptr())) == own_metaclass) return nullptr;
   const int claimed = PyObject_IsInstance(item.ptr(), reinterpret_cast<PyObject*>(type->type));
   if (claimed < 0) throw pybind11::error_already_set();

@@ -188,6 +188,29 @@ def test_float_products_fail_as_the_registered_operators(m):
             assert str(raised.value) == str(registered.value)
 
 
+# Operands of other classes meet a variable's * as Python's protocol has it:
+# each side's operator asked once, in order, their answer kept.
+def test_products_with_other_classes_follow_the_protocol(m):
+    x = m.get_variable("x")
+    calls = []
+
+    class Other:
+        def __mul__(self, other):
+            calls.append("mul")
+            return NotImplemented
+
+        def __rmul__(self, other):
+            calls.append("rmul")
+            return "theirs"
+
+    assert x * Other() == "theirs" and calls == ["rmul"]
+    calls.clear()
+    with pytest.raises(TypeError):
+        Other() * x
+    assert calls == ["mul"]
+    assert type(x * x) is Q and type(L(x, 2.0) * x) is Q and type(x * L(x, 2.0)) is Q
+
+
 def test_sum(m):
     x, y = m.get_variable("x"), m.get_variable("y")
     empty = vq.sum([])
