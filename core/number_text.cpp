@@ -180,6 +180,25 @@ double parse_out_of_range(std::string_view field) {
   return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit words are little-endian loads");
+
+// Whether all eight bytes of the little-endian word are decimal digits.
+bool eight_digits(std::uint64_t word) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+  return ((word & kHighNibbles) | (((word + 0x0606060606060606u) & kHighNibbles) >> 4)) == 0x3333333333333333u;
+}
+
+// The value of eight digit bytes, pairs, then fours, then the eight combined
+// in a few multiplications.
+std::uint64_t eight_digits_value(std::uint64_t word) {
+  constexpr std::uint64_t kMask = 0x000000FF000000FFu;
+  word -= 0x3030303030303030u;
+  word = word * 10 + (word >> 8);
+  return ((word & kMask) * 0x000F424000000064u + ((word >> 16) & kMask) * 0x0000271000000001u) >> 32;
+}
+
 // digits * 10^q (digits != 0) as the nearest double, when it is a normal
 // one and the 128-bit power tells the rounding; false otherwise.
 bool scale_decimal(std::uint64_t digits, int q, double& magnitude) {
@@ -209,9 +228,9 @@ bool scale_decimal(std::uint64_t digits, int q, double& magnitude) {
 
 std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
   // Up to 2^53 times or over a power of ten up to 1e22, the one operation
-  // is correctly rounded; other values of up to 19 digits take the 128-bit
-  // powers. Either gives the nearest double, as from_chars does, which
-  // settles what neither can.
+  // is correctly rounded; other values of up to 19 digits (zeros after the
+  // point before the first other digit not counted) take the 128-bit powers. Either gives the nearest double, as from_chars does,
+  // which settles what neither can.
   constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
   constexpr int kExactScale = 22;
   constexpr int kMostDigits = 19;
@@ -219,22 +238,41 @@ std::from_chars_result read_double_prefix(const char* first, const char* last, d
   static constexpr double kPowers[kExactScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
   std::uint64_t digits = 0;
   int count = 0;
   for (; p != last && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  // Whole numbers that end the text are most of the numbers in model files.
+  if (p == last && count != 0 && count <= kMostDigits && digits <= kExactDigits) {
+    value = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
+    return {p, std::errc()};
+  }
+  bool any_digit = count != 0;
   int scale = 0;
   // Fixed-format files often drop the 0 before the point or the digits after
   // it (".018791", "-1."); a point alone is no number.
   if (p != last && *p == '.') {
-    ++p;
-    for (; p != last && is_digit(*p); ++p, ++count, ++scale)
-      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    const char* const fraction = ++p;
+    // Zeros before the first significant digit add none; long fractions
+    // (written to 17 digits) go eight digits at a time.
+    if (digits == 0)
+      while (p != last && *p == '0') ++p;
+    const char* const significant = p;
+    while (last - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (!eight_digits(word)) break;
+      digits = digits * 100000000u + eight_digits_value(word);
+      p += 8;
+    }
+    for (; p != last && is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    count += static_cast<int>(p - significant);
+    scale = static_cast<int>(p - fraction);
+    any_digit = any_digit || p != fraction;
   }
-  if (count == 0 || count > kMostDigits) return std::from_chars(first, last, value);
+  if (!any_digit || count > kMostDigits) return std::from_chars(first, last, value);
   int exponent = 0;
   if (p != last && (*p == 'e' || *p == 'E')) {
     const char* e = p + 1;
