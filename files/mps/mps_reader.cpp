@@ -114,7 +114,8 @@ class NameCopies {
   std::string_view copy(std::string_view name) {
     if (name.size() > room_) {
       const std::size_t size = std::max(kBlockSize, name.size());
-      blocks_.push_back(std::make_unique<char[]>(size));
+      // Not zeroed: a page is touched only when names fill it.
+      blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
       next_ = blocks_.back().get();
       room_ = size;
     }
@@ -134,7 +135,12 @@ class NameCopies {
 
 class MpsReader {
  public:
-  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {}
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {
+    // A whole batch's room at once: growing would copy and touch twice the
+    // memory.
+    new_names_.reserve(kNameBatch);
+    new_name_owners_.reserve(kNameBatch);
+  }
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
@@ -336,7 +342,17 @@ bool MpsReader::next_line(bool skip_comments) {
 
 bool MpsReader::next_line_ahead(const NameTable& index, std::size_t field) {
   if (!next_line()) return false;
-  const std::string_view name = peek_mps_field(unread_input(input_), field);
+  const std::string_view next = unread_input(input_);
+  // A column's lines come together: a next line that starts as this one up
+  // to the end of its first field names the same column, found already.
+  if (field == 0) {
+    const std::string_view line = fields_.line;
+    const auto first_end = static_cast<std::size_t>(fields_[0].data() + fields_[0].size() - line.data());
+    if (next.size() > first_end && is_mps_blank(next[first_end]) &&
+        std::memcmp(next.data(), line.data(), first_end) == 0)
+      return true;
+  }
+  const std::string_view name = peek_mps_field(next, field);
   if (!name.empty()) index.prefetch(NameTable::hash(name));
   return true;
 }
