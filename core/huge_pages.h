@@ -17,6 +17,10 @@ namespace velquora::cpp_impl {
 // without it.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+// Maps the whole pages inside the range at once, for memory about to be
+// filled: one call instead of a fault per page. Advice only, as above.
+void populate_pages(void* data, std::size_t bytes);
+
 // Room for `capacity` elements, the reserved memory advised as above.
 template <class T>
 void reserve_on_huge_pages(std::vector<T>& vector, std::size_t capacity) {

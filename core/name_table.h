@@ -52,6 +52,9 @@ class NameTable {
 
   // Makes room for `more` names beyond those held, growing at most once.
   void reserve(std::size_t more);
+  // The next addition grows the table: the time to reserve, if the caller
+  // can tell how many names are to come.
+  bool full() const { return 4 * (size_ + 1) > 3 * (mask_ + 1); }
   std::size_t size() const { return size_; }
 
  private:

@@ -153,6 +153,7 @@ class MpsReader {
     std::string current_name;             // name of the previous line's column
     std::int32_t current = kNoPosition;
     std::int32_t objective_column = kNoPosition;  // the column that last wrote to the objective
+    std::uint64_t start = 0;                      // the section's place in the file
     bool integer_block = false;                   // between INTORG and INTEND markers
   };
   // Working data of one BOUNDS section.
@@ -184,6 +185,7 @@ class MpsReader {
   bool switch_column(std::string_view name, std::uint64_t hash);
   void mark_integer();
   std::int32_t enter_column(std::string_view name, std::uint64_t hash);
+  std::size_t expected_more_columns() const;
   bool queue_entry(std::string_view row_name, std::string_view value_field);
   bool flush_entries() { return entries_queue_.flush(); }
 
@@ -283,6 +285,8 @@ std::shared_ptr<record::Model> MpsReader::read(const char* path) {
   // The record's own reservations cover most files; larger ones grow by
   // doubling, which costs less than reserving for the largest up front.
   model_ = std::make_shared<record::Model>();
+  // Large files fill the columns a huge page at a time.
+  advise_huge_pages(model_->variables.data(), model_->variables.capacity() * sizeof(record::Variable));
 
   MpsKey key = MpsKey::none;
   for (;;) {
@@ -450,6 +454,7 @@ void MpsReader::add_constraints() {
 
 MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
+  columns_.start = input_position(input_);
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
   while (next_line_ahead(column_index_, 0)) {
@@ -485,12 +490,25 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
+    if (column_index_.full()) column_index_.reserve(expected_more_columns());
     push_back_on_huge_pages(
         model_->variables,
         record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
+}
+
+// The columns still to come, as many per byte as so far: a table that grows
+// by doubling would place its names again several times over. At most eight
+// times those so far, so that a misleading start costs little.
+std::size_t MpsReader::expected_more_columns() const {
+  const std::size_t columns = model_->variables.size();
+  const std::uint64_t position = input_position(input_);
+  if (position <= columns_.start || input_.file_size <= position) return 0;
+  const double per_byte = static_cast<double>(columns) / static_cast<double>(position - columns_.start);
+  const double more = per_byte * static_cast<double>(input_.file_size - position);
+  return static_cast<std::size_t>(std::min(more, 8.0 * static_cast<double>(columns)));
 }
 
 // Makes the named column the current one; false when its lines came before.
