@@ -90,7 +90,7 @@ std::int32_t NameTable::find(std::string_view name, std::uint64_t hash) const {
     const Slot& slot = slots()[i];
     if (slot.tag == 0) return kAbsent;
     if (slot.tag != tag) continue;
-    if (is_short ? slot.key == key : long_names_[slot.key] == name) return slot.value;
+    if (is_short ? slot.key == key : same_text(long_names_[slot.key], name)) return slot.value;
   }
 }
 

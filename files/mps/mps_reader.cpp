@@ -180,7 +180,7 @@ class MpsReader {
 
   bool apply_sense(std::string_view word);
   bool same_column(std::string_view name) const {
-    return columns_.current != kNoPosition && name == columns_.current_name;
+    return columns_.current != kNoPosition && NameTable::same_text(name, columns_.current_name);
   }
   bool switch_column(std::string_view name, std::uint64_t hash);
   void mark_integer();
@@ -353,7 +353,7 @@ bool MpsReader::next_line_ahead(const NameTable& index, std::size_t field) {
     const std::string_view line = fields_.line;
     const auto first_end = static_cast<std::size_t>(fields_[0].data() + fields_[0].size() - line.data());
     if (next.size() > first_end && is_mps_blank(next[first_end]) &&
-        std::memcmp(next.data(), line.data(), first_end) == 0)
+        NameTable::same_bytes(next.data(), line.data(), first_end))
       return true;
   }
   const std::string_view name = peek_mps_field(next, field);
