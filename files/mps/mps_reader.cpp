@@ -490,7 +490,12 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
-    if (column_index_.full()) column_index_.reserve(expected_more_columns());
+    if (column_index_.full()) {
+      const std::size_t more = expected_more_columns();
+      column_index_.reserve(more);
+      // The objective holds at most one term per column.
+      reserve_on_huge_pages(model_->objective.linear, model_->variables.size() + more);
+    }
     push_back_on_huge_pages(
         model_->variables,
         record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
@@ -500,7 +505,8 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
 }
 
 // The columns still to come, as many per byte as so far: a table that grows
-// by doubling would place its names again several times over. At most eight
+// by doubling would place its names again several times over, and a vector
+// would be copied as often. At most eight
 // times those so far, so that a misleading start costs little.
 std::size_t MpsReader::expected_more_columns() const {
   const std::size_t columns = model_->variables.size();
