@@ -218,19 +218,18 @@ bool scale_decimal(std::uint64_t digits, int q, double& magnitude) {
   }
   const int biased = exponent + 52 + 1023;
   if (biased < 1 || biased > 2046) return false;
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(biased) << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1));
+  const std::uint64_t bits = (static_cast<std::uint64_t>(biased) << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1));
   std::memcpy(&magnitude, &bits, sizeof magnitude);
   return true;
 }
 
-}  // namespace
-
-std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
+// read_double_prefix, inline in parse_double, which reads most numbers.
+[[gnu::always_inline]] inline std::from_chars_result read_prefix(const char* first, const char* last, double& value) {
   // Up to 2^53 times or over a power of ten up to 1e22, the one operation
   // is correctly rounded; other values of up to 19 digits (zeros after the
-  // point before the first other digit not counted) take the 128-bit powers. Either gives the nearest double, as from_chars does,
-  // which settles what neither can.
+  // point before the first other digit not counted) take the 128-bit
+  // powers. Either gives the nearest double, as from_chars does, which
+  // settles what neither can.
   constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
   constexpr int kExactScale = 22;
   constexpr int kMostDigits = 19;
@@ -294,6 +293,12 @@ std::from_chars_result read_double_prefix(const char* first, const char* last, d
   return {p, std::errc()};
 }
 
+}  // namespace
+
+std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
+  return read_prefix(first, last, value);
+}
+
 bool parse_double(std::string_view field, double& value) {
   const char* first = field.data();
   const char* last = first + field.size();
@@ -302,7 +307,7 @@ bool parse_double(std::string_view field, double& value) {
     if (first != last && (*first == '-' || *first == '+')) return false;
   }
   double parsed = 0.0;
-  const auto [end, error] = read_double_prefix(first, last, parsed);
+  const auto [end, error] = read_prefix(first, last, parsed);
   if (end != last || first == last) return false;
   if (error == std::errc::result_out_of_range) {
     value = parse_out_of_range(field);

@@ -21,12 +21,12 @@ struct BufferedInput {
 
   std::unique_ptr<std::FILE, FileCloser> file;  // null when the open failed
   std::vector<char> buffer;
-  std::size_t cursor = 0;    // start of the next unread line
-  std::size_t data_end = 0;  // end of the bytes read so far
-  std::uint64_t dropped = 0;     // file bytes before the buffer's start
-  std::uint64_t file_size = 0;   // at the open; 0 when it cannot be told
-  bool started = false;      // the first block has been read
-  bool at_end = false;       // the file has no more bytes
+  std::size_t cursor = 0;       // start of the next unread line
+  std::size_t data_end = 0;     // end of the bytes read so far
+  std::uint64_t dropped = 0;    // file bytes before the buffer's start
+  std::uint64_t file_size = 0;  // at the open; 0 when it cannot be told
+  bool started = false;         // the first block has been read
+  bool at_end = false;          // the file has no more bytes
 };
 
 // Opens the file ("rb") and allocates the first block; false when it cannot
