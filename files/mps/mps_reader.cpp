@@ -436,11 +436,13 @@ MpsKey MpsReader::parse_rows() {
   return MpsKey::fail;
 }
 
-// The record's constraints for the rows just read, allocated once: growing
-// the vector row by row would copy it several times over.
+// The record's constraints for the rows just read, allocated once (growing
+// the vector row by row would copy it several times over) and mapped in
+// one call.
 void MpsReader::add_constraints() {
   std::vector<record::Constraint>& constraints = model_->constraints;
   reserve_on_huge_pages(constraints, constraints.size() + new_row_name_ids_.size());
+  populate_pages(constraints.data() + constraints.size(), new_row_name_ids_.size() * sizeof(record::Constraint));
   for (const std::int32_t name_id : new_row_name_ids_) {
     record::Constraint& row = constraints.emplace_back();
     row.expression.name_id = name_id;
