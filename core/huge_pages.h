@@ -19,6 +19,10 @@ namespace velquora::cpp_impl {
 // without it.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+// Maps the whole pages inside the range at once, for memory about to be
+// filled: one call instead of a fault per page. Advice only, as above.
+void populate_pages(void* data, std::size_t bytes);
+
 // Room for `capacity` elements, the reserved memory advised as above
 // before the elements move in, so that their first touch fills huge pages.
 template <class T>

@@ -90,7 +90,7 @@ std::int32_t NameTable::find(std::string_view name, std::uint64_t hash) const {
     const Slot& slot = slots()[i];
     if (slot.tag == 0) return kAbsent;
     if (slot.tag != tag) continue;
-    if (is_short ? slot.key == key : long_names_[slot.key] == name) return slot.value;
+    if (is_short ? slot.key == key : same_text(long_names_[slot.key], name)) return slot.value;
   }
 }
 
@@ -103,7 +103,7 @@ void NameTable::place(const Slot& slot, std::uint64_t hash) {
 void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t value) {
   // At most three quarters full: with four slots to a cache line, probes
   // past the first slot are nearly free.
-  if (4 * (size_ + 1) > 3 * (mask_ + 1)) grow();
+  if (full()) grow();
   std::uint64_t key;
   if (stored.size() <= kShortLength) {
     key = short_key(stored.data(), stored.size());
@@ -127,6 +127,9 @@ void NameTable::grow_to(std::size_t slot_count) {
   const ZeroedBlock old_block = std::exchange(block_, empty_slots(slot_count));
   const Slot* old = static_cast<const Slot*>(old_block.data());
   mask_ = slot_count - 1;
+  // Room for as many long names as the slots take: growing in step with the
+  // slots copies them once per growth instead of once more in between.
+  long_names_.reserve(slot_count - slot_count / 4);
   for (std::size_t k = 0; k < old_count; ++k) {
     const Slot& slot = old[k];
     if (slot.tag == 0) continue;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,16 @@ class NameTable {
   // costs more than it saves there.
   bool is_large() const { return mask_ + 1 >= kLargeSlots; }
 
+  // Whether the n bytes at a and b are equal; names of 8 to 16 bytes, the
+  // usual ones, without a library call.
+  static bool same_bytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
+    return word_at(a) == word_at(b) && word_at(a + n - 8) == word_at(b + n - 8);
+  }
+  static bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
+  }
+
   // Names of up to this many bytes are kept in their slots.
   static constexpr std::size_t kShortLength = 8;
   static bool keeps_text(std::size_t length) { return length <= kShortLength; }
@@ -52,6 +63,9 @@ class NameTable {
 
   // Makes room for `more` names beyond those held, growing at most once.
   void reserve(std::size_t more);
+  // The next addition grows the table: the time to reserve, if the caller
+  // can tell how many names are to come.
+  bool full() const { return 4 * (size_ + 1) > 3 * (mask_ + 1); }
   std::size_t size() const { return size_; }
 
  private:
@@ -61,6 +75,12 @@ class NameTable {
     std::int32_t value;
   };
   static constexpr std::size_t kLargeSlots = 32768;  // 512 KiB
+
+  static std::uint64_t word_at(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
 
   static ZeroedBlock empty_slots(std::size_t count);
   Slot* slots() const { return static_cast<Slot*>(block_.data()); }

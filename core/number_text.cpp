@@ -76,33 +76,31 @@ constexpr std::uint64_t kIntegerPowersOfTen[] = {1u,
                                                  10000000000000000u,
                                                  100000000000000000u};
 
-// floor(m * 2^e * 10^s) with m's top bit set, and whether the rest rounds
-// it up; false where the 128-bit power leaves that in doubt: within 2^-64
-// of a half (exact ties among them), or a result outside [2, 2^63).
-bool scale_by_power_of_ten(std::uint64_t m, int e, int s, std::uint64_t& whole, bool& round_up) {
-  using Wide = unsigned __int128;
-  const Pow10Entry& power = kPow10Table[s - kPow10First];
-  // The 192-bit product m * power, as words w2:w1:w0; it falls short of the
-  // exact product by less than m < 2^64.
-  const Wide low = static_cast<Wide>(m) * power.low;
-  const Wide high = static_cast<Wide>(m) * power.high;
-  const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
-  const auto w0 = static_cast<std::uint64_t>(low);
-  const auto w1 = static_cast<std::uint64_t>(middle);
-  const auto w2 = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
-  const int shift = -(e + power.exponent) - 128;  // the whole part is w2 >> shift
-  if (shift < 1 || shift > 63) return false;
-  whole = w2 >> shift;
-  const std::uint64_t fraction = w2 & ((std::uint64_t{1} << shift) - 1);
+// Whether the product's bits below bit `shift` (1..63) of its high word
+// round the bits above them up; false where the shortfall of the product
+// (under a unit of its low word) leaves that in doubt: within 2^-64 of a
+// half, exact ties among them.
+bool rounds_up(const Pow10Product& product, int shift, bool& round_up) {
+  const std::uint64_t fraction = product.high & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (fraction > half || (fraction == half && (w1 | w0) != 0)) {
+  if (fraction > half || (fraction == half && (product.middle | product.low) != 0)) {
     round_up = true;
-  } else if (fraction + 1 < half || (fraction + 1 == half && w1 != ~std::uint64_t{0})) {
+  } else if (fraction + 1 < half || (fraction + 1 == half && product.middle != ~std::uint64_t{0})) {
     round_up = false;
   } else {
     return false;
   }
   return true;
+}
+
+// floor(m * 2^e * 10^s) with m's top bit set, and whether the rest rounds
+// it up; false where rounds_up is in doubt or the result is outside [2, 2^63).
+bool scale_by_power_of_ten(std::uint64_t m, int e, int s, std::uint64_t& whole, bool& round_up) {
+  const Pow10Product product = multiply_by_pow10(m, s);
+  const int shift = -(e + product.exponent) - 128;  // the whole part is high >> shift
+  if (shift < 1 || shift > 63) return false;
+  whole = product.high >> shift;
+  return rounds_up(product, shift, round_up);
 }
 
 // The `precision` significant digits of a positive finite magnitude,
@@ -182,37 +180,123 @@ double parse_out_of_range(std::string_view field) {
   return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
-}  // namespace
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
-  // Up to 2^53 with at most 22 decimals, the one division below is correctly
-  // rounded, so the result is the nearest double as from_chars gives it.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit words are little-endian loads");
+
+// Whether all eight bytes of the little-endian word are decimal digits.
+bool eight_digits(std::uint64_t word) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+  return ((word & kHighNibbles) | (((word + 0x0606060606060606u) & kHighNibbles) >> 4)) == 0x3333333333333333u;
+}
+
+// The value of eight digit bytes, pairs, then fours, then the eight combined
+// in a few multiplications.
+std::uint64_t eight_digits_value(std::uint64_t word) {
+  constexpr std::uint64_t kMask = 0x000000FF000000FFu;
+  word -= 0x3030303030303030u;
+  word = word * 10 + (word >> 8);
+  return ((word & kMask) * 0x000F424000000064u + ((word >> 16) & kMask) * 0x0000271000000001u) >> 32;
+}
+
+// digits * 10^q (digits != 0) as the nearest double, when it is a normal
+// one and the 128-bit power tells the rounding; false otherwise.
+bool scale_decimal(std::uint64_t digits, int q, double& magnitude) {
+  if (q < kPow10First || q > kPow10Last) return false;
+  const int leading = __builtin_clzll(digits);
+  const Pow10Product product = multiply_by_pow10(digits << leading, q);
+  // The product's top bit is bit 191 or 190: the 53 bits from it on are kept.
+  const int top = static_cast<int>(product.high >> 63);
+  const int shift = 10 + top;
+  bool round_up = false;
+  if (!rounds_up(product, shift, round_up)) return false;
+  std::uint64_t mantissa = (product.high >> shift) + (round_up ? 1 : 0);
+  int exponent = product.exponent - leading + 128 + shift;  // of the mantissa's last bit
+  if (mantissa == std::uint64_t{1} << 53) {
+    mantissa >>= 1;
+    ++exponent;
+  }
+  const int biased = exponent + 52 + 1023;
+  if (biased < 1 || biased > 2046) return false;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(biased) << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1));
+  std::memcpy(&magnitude, &bits, sizeof magnitude);
+  return true;
+}
+
+// read_double_prefix, inline in parse_double, which reads most numbers.
+[[gnu::always_inline]] inline std::from_chars_result read_prefix(const char* first, const char* last, double& value) {
+  // Up to 2^53 times or over a power of ten up to 1e22, the one operation
+  // is correctly rounded; other values of up to 19 digits (zeros after the
+  // point before the first other digit not counted) take the 128-bit
+  // powers. Either gives the nearest double, as from_chars does, which
+  // settles what neither can.
   constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
   constexpr int kExactScale = 22;
-  static constexpr double kDivisors[kExactScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  constexpr int kMostDigits = 19;
+  constexpr int kExponentCap = 100000;  // beyond any table: from_chars decides
+  static constexpr double kPowers[kExactScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
   std::uint64_t digits = 0;
   int count = 0;
   for (; p != last && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  // Whole numbers that end the text are most of the numbers in model files.
+  if (p == last && count != 0 && count <= kMostDigits && digits <= kExactDigits) {
+    value = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
+    return {p, std::errc()};
+  }
+  bool any_digit = count != 0;
   int scale = 0;
   // Fixed-format files often drop the 0 before the point or the digits after
   // it (".018791", "-1."); a point alone is no number.
   if (p != last && *p == '.') {
-    ++p;
-    for (; p != last && is_digit(*p); ++p, ++count, ++scale)
-      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    const char* const fraction = ++p;
+    // Zeros before the first significant digit add none; long fractions
+    // (written to 17 digits) go eight digits at a time.
+    if (digits == 0)
+      while (p != last && *p == '0') ++p;
+    const char* const significant = p;
+    while (last - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (!eight_digits(word)) break;
+      digits = digits * 100000000u + eight_digits_value(word);
+      p += 8;
+    }
+    for (; p != last && is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    count += static_cast<int>(p - significant);
+    scale = static_cast<int>(p - fraction);
+    any_digit = any_digit || p != fraction;
   }
-  const bool plain = count != 0 && count <= 19 && digits <= kExactDigits && scale <= kExactScale &&
-                     (p == last || (*p != 'e' && *p != 'E'));
-  if (!plain) return std::from_chars(first, last, value);
-  const double magnitude = static_cast<double>(digits) / kDivisors[scale];
+  if (!any_digit || count > kMostDigits) return std::from_chars(first, last, value);
+  int exponent = 0;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    const char* e = p + 1;
+    const bool below = e != last && *e == '-';
+    if (e != last && (*e == '-' || *e == '+')) ++e;
+    if (e == last || !is_digit(*e)) return std::from_chars(first, last, value);
+    for (; e != last && is_digit(*e); ++e)
+      if (exponent < kExponentCap) exponent = exponent * 10 + (*e - '0');
+    if (below) exponent = -exponent;
+    p = e;
+  }
+  const int q = exponent - scale;
+  double magnitude = 0.0;
+  if (digits <= kExactDigits && q >= -kExactScale && q <= kExactScale)
+    magnitude = q < 0 ? static_cast<double>(digits) / kPowers[-q] : static_cast<double>(digits) * kPowers[q];
+  else if (digits == 0 || !scale_decimal(digits, q, magnitude))
+    return std::from_chars(first, last, value);
   value = negative ? -magnitude : magnitude;
   return {p, std::errc()};
+}
+
+}  // namespace
+
+std::from_chars_result read_double_prefix(const char* first, const char* last, double& value) {
+  return read_prefix(first, last, value);
 }
 
 bool parse_double(std::string_view field, double& value) {
@@ -223,7 +307,7 @@ bool parse_double(std::string_view field, double& value) {
     if (first != last && (*first == '-' || *first == '+')) return false;
   }
   double parsed = 0.0;
-  const auto [end, error] = read_double_prefix(first, last, parsed);
+  const auto [end, error] = read_prefix(first, last, parsed);
   if (end != last || first == last) return false;
   if (error == std::errc::result_out_of_range) {
     value = parse_out_of_range(field);

@@ -4,15 +4,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "core/huge_pages.h"
 
 namespace velquora::cpp_impl {
 
 ZeroedBlock::ZeroedBlock(std::size_t bytes) {
   if (bytes == 0) return;
   if (bytes < kHugePage) {
-    data_ = std::calloc(bytes, 1);
+    // Mapped in one call before the zeroing touches every page.
+    data_ = std::malloc(bytes);
     if (data_ == nullptr) throw std::bad_alloc();
+    populate_pages(data_, bytes);
+    std::memset(data_, 0, bytes);
     bytes_ = bytes;
     return;
   }
@@ -28,6 +34,7 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes) {
   bytes_ = bytes;
   // Advice only: without huge pages the block works the same.
   madvise(data_, bytes_, MADV_HUGEPAGE);
+  populate_pages(data_, bytes_);
 }
 
 ZeroedBlock::~ZeroedBlock() {

@@ -5,8 +5,9 @@
 
 namespace velquora::cpp_impl {
 
-// Zeroed memory for a table. A small block comes from the heap, whose reused
-// pages cost no fault. A block of a huge page or more is mapped apart from
+// Zeroed memory for a table, whose entries land all over it: its pages are
+// mapped in one call rather than a fault each. A small block comes from the
+// heap, whose reused pages are mapped already. A block of a huge page or more is mapped apart from
 // the heap, aligned to huge pages and advised to use them: look-ups that land
 // anywhere in it then rarely miss the address cache, filling it costs a few
 // faults rather than thousands, and freeing it gives the memory back at once.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/huge_pages.h"
+
 namespace velquora::cpp_impl {
 
 // Matrix entries in the order they come, column by column: each entry keeps
@@ -24,6 +26,7 @@ class ColumnEntries {
     ++run_->count;
     if (last_size_ == kChunkSize) {
       chunks_.emplace_back(new Chunk);
+      populate_pages(chunks_.back().get(), sizeof(Chunk));
       last_size_ = 0;
     }
     Chunk& chunk = *chunks_.back();

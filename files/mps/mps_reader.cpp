@@ -114,7 +114,8 @@ class NameCopies {
   std::string_view copy(std::string_view name) {
     if (name.size() > room_) {
       const std::size_t size = std::max(kBlockSize, name.size());
-      blocks_.push_back(std::make_unique<char[]>(size));
+      // Not zeroed: a page is touched only when names fill it.
+      blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
       next_ = blocks_.back().get();
       room_ = size;
     }
@@ -134,7 +135,12 @@ class NameCopies {
 
 class MpsReader {
  public:
-  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {}
+  explicit MpsReader(const VelquoraLogOptions& log) : log_(log) {
+    // A whole batch's room at once: growing would copy and touch twice the
+    // memory.
+    new_names_.reserve(kNameBatch);
+    new_name_owners_.reserve(kNameBatch);
+  }
   MpsReader(const MpsReader&) = delete;
   MpsReader& operator=(const MpsReader&) = delete;
 
@@ -147,6 +153,7 @@ class MpsReader {
     std::string current_name;             // name of the previous line's column
     std::int32_t current = kNoPosition;
     std::int32_t objective_column = kNoPosition;  // the column that last wrote to the objective
+    std::uint64_t start = 0;                      // the section's place in the file
     bool integer_block = false;                   // between INTORG and INTEND markers
   };
   // Working data of one BOUNDS section.
@@ -173,11 +180,12 @@ class MpsReader {
 
   bool apply_sense(std::string_view word);
   bool same_column(std::string_view name) const {
-    return columns_.current != kNoPosition && name == columns_.current_name;
+    return columns_.current != kNoPosition && NameTable::same_text(name, columns_.current_name);
   }
   bool switch_column(std::string_view name, std::uint64_t hash);
   void mark_integer();
   std::int32_t enter_column(std::string_view name, std::uint64_t hash);
+  std::size_t expected_more_columns() const;
   bool queue_entry(std::string_view row_name, std::string_view value_field);
   bool flush_entries() { return entries_queue_.flush(); }
 
@@ -228,8 +236,11 @@ class MpsReader {
   // hold of its lock, and gives their owners their ids.
   void enter_new_names();
   // Names wait in batches of at most this many: the batch's arrays are
-  // reused instead of growing with the file.
-  static constexpr std::size_t kNameBatch = 65536;
+  // reused instead of growing with the file, and stay few pages.
+  static constexpr std::size_t kNameBatch = 16384;
+  // The batch's arrays are mapped this many names ahead, in one call each.
+  static constexpr std::size_t kNamesMappedAhead = 1024;
+  void map_names_ahead();
   // The text of a column's name, also before it entered the names holder.
   std::string column_name(std::int32_t column) const {
     const std::int32_t id = model_->variables[column].name_id;
@@ -277,6 +288,8 @@ std::shared_ptr<record::Model> MpsReader::read(const char* path) {
   // The record's own reservations cover most files; larger ones grow by
   // doubling, which costs less than reserving for the largest up front.
   model_ = std::make_shared<record::Model>();
+  // Large files fill the columns a huge page at a time.
+  advise_huge_pages(model_->variables.data(), model_->variables.capacity() * sizeof(record::Variable));
 
   MpsKey key = MpsKey::none;
   for (;;) {
@@ -336,7 +349,17 @@ bool MpsReader::next_line(bool skip_comments) {
 
 bool MpsReader::next_line_ahead(const NameTable& index, std::size_t field) {
   if (!next_line()) return false;
-  const std::string_view name = peek_mps_field(unread_input(input_), field);
+  const std::string_view next = unread_input(input_);
+  // A column's lines come together: a next line that starts as this one up
+  // to the end of its first field names the same column, found already.
+  if (field == 0) {
+    const std::string_view line = fields_.line;
+    const auto first_end = static_cast<std::size_t>(fields_[0].data() + fields_[0].size() - line.data());
+    if (next.size() > first_end && is_mps_blank(next[first_end]) &&
+        NameTable::same_bytes(next.data(), line.data(), first_end))
+      return true;
+  }
+  const std::string_view name = peek_mps_field(next, field);
   if (!name.empty()) index.prefetch(NameTable::hash(name));
   return true;
 }
@@ -416,11 +439,13 @@ MpsKey MpsReader::parse_rows() {
   return MpsKey::fail;
 }
 
-// The record's constraints for the rows just read, allocated once: growing
-// the vector row by row would copy it several times over.
+// The record's constraints for the rows just read, allocated once (growing
+// the vector row by row would copy it several times over) and mapped in
+// one call.
 void MpsReader::add_constraints() {
   std::vector<record::Constraint>& constraints = model_->constraints;
   reserve_on_huge_pages(constraints, constraints.size() + new_row_name_ids_.size());
+  populate_pages(constraints.data() + constraints.size(), new_row_name_ids_.size() * sizeof(record::Constraint));
   for (const std::int32_t name_id : new_row_name_ids_) {
     record::Constraint& row = constraints.emplace_back();
     row.expression.name_id = name_id;
@@ -434,6 +459,7 @@ void MpsReader::add_constraints() {
 
 MpsKey MpsReader::parse_columns() {
   columns_ = ColumnsState();
+  columns_.start = input_position(input_);
   for (RowTally& tally : tallies_) tally.last_column = kNoPosition;
   columns_.described.assign(model_->variables.size(), 0);
   while (next_line_ahead(column_index_, 0)) {
@@ -469,12 +495,34 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   std::int32_t column = column_index_.find(name, hash);
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
+    if (column_index_.full()) {
+      std::vector<record::Variable>& variables = model_->variables;
+      const std::size_t more = expected_more_columns();
+      column_index_.reserve(more);
+      // The objective holds at most one term per column.
+      reserve_on_huge_pages(model_->objective.linear, variables.size() + more);
+      populate_pages(variables.data() + variables.size(),
+                     std::min(more, variables.capacity() - variables.size()) * sizeof(record::Variable));
+    }
     push_back_on_huge_pages(
         model_->variables,
         record::Variable{0, 0.0, kInf, enter_name(name, hash, column_index_, column, NameOf::column)});
     columns_.described.push_back(0);
   }
   return column;
+}
+
+// The columns still to come, as many per byte as so far: a table that grows
+// by doubling would place its names again several times over, a vector
+// would be copied as often, and pages mapped one by one fault each. At most
+// eight times those so far, so that a misleading start costs little.
+std::size_t MpsReader::expected_more_columns() const {
+  const std::size_t columns = model_->variables.size();
+  const std::uint64_t position = input_position(input_);
+  if (position <= columns_.start || input_.file_size <= position) return 0;
+  const double per_byte = static_cast<double>(columns) / static_cast<double>(position - columns_.start);
+  const double more = per_byte * static_cast<double>(input_.file_size - position);
+  return static_cast<std::size_t>(std::min(more, 8.0 * static_cast<double>(columns)));
 }
 
 // Makes the named column the current one; false when its lines came before.
@@ -504,6 +552,7 @@ std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, Na
                                    NameOf owner) {
   // Before the name is added: its owner's slot does not exist yet.
   if (new_names_.size() >= kNameBatch) enter_new_names();
+  if (new_names_.size() % kNamesMappedAhead == 0) map_names_ahead();
   const std::string_view copy = name_copies_.copy(name);
   index.add(copy, hash, position);
   std::int32_t owner_position = position;
@@ -511,6 +560,14 @@ std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, Na
   new_names_.push_back({copy, hash});
   new_name_owners_.push_back({owner, owner_position});
   return static_cast<std::int32_t>(new_names_.size() - 1);
+}
+
+void MpsReader::map_names_ahead() {
+  const std::size_t size = new_names_.size();
+  const std::size_t ahead =
+      std::min(kNamesMappedAhead, std::min(new_names_.capacity(), new_name_owners_.capacity()) - size);
+  populate_pages(new_names_.data() + size, ahead * sizeof(ProcessName));
+  populate_pages(new_name_owners_.data() + size, ahead * sizeof(NameOwner));
 }
 
 void MpsReader::enter_new_names() {

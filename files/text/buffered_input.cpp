@@ -1,5 +1,7 @@
 #include "files/text/buffered_input.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace velquora::cpp_impl {
@@ -19,6 +21,7 @@ bool read_more(BufferedInput& input) {
     input.buffer.resize(input.buffer.size() * 2, '\0');
   } else if (input.cursor != 0) {
     std::memmove(input.buffer.data(), input.buffer.data() + input.cursor, unread);
+    input.dropped += input.cursor;
     input.cursor = 0;
     input.data_end = unread;
   }
@@ -37,6 +40,9 @@ bool open_input_file(BufferedInput& input, const char* path) {
   if (path == nullptr) return false;
   input.file.reset(std::fopen(path, "rb"));
   if (!input.file) return false;
+  struct stat status {};
+  if (fstat(fileno(input.file.get()), &status) == 0 && S_ISREG(status.st_mode))
+    input.file_size = static_cast<std::uint64_t>(status.st_size);
   input.buffer.assign(BufferedInput::kBlockSize, '\0');
   return true;
 }

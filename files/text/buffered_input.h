@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -20,10 +21,12 @@ struct BufferedInput {
 
   std::unique_ptr<std::FILE, FileCloser> file;  // null when the open failed
   std::vector<char> buffer;
-  std::size_t cursor = 0;    // start of the next unread line
-  std::size_t data_end = 0;  // end of the bytes read so far
-  bool started = false;      // the first block has been read
-  bool at_end = false;       // the file has no more bytes
+  std::size_t cursor = 0;       // start of the next unread line
+  std::size_t data_end = 0;     // end of the bytes read so far
+  std::uint64_t dropped = 0;    // file bytes before the buffer's start
+  std::uint64_t file_size = 0;  // at the open; 0 when it cannot be told
+  bool started = false;         // the first block has been read
+  bool at_end = false;          // the file has no more bytes
 };
 
 // Opens the file ("rb") and allocates the first block; false when it cannot
@@ -34,6 +37,9 @@ bool open_input_file(BufferedInput& input, const char* path);
 // view stays valid until the next call. A last line without a line feed is
 // returned once. False at the end of the input or when no file is open.
 bool read_input_line(BufferedInput& input, std::string_view& line);
+
+// How far into the file the next line starts.
+inline std::uint64_t input_position(const BufferedInput& input) { return input.dropped + input.cursor; }
 
 // The bytes already read but not yet handed out: the next lines, or a part of
 // them. For looking ahead; valid until the next call of read_input_line.

@@ -182,6 +182,92 @@ TEST(NumberText, ReadsPrefixesAsFromCharsDoes) {
   }
 }
 
+// Long mantissas and exponents take the 128-bit powers, which must settle
+// every value they accept exactly as from_chars does: ties between doubles
+// written in up to 19 digits, the edges of the normal range, denormals,
+// overflow, leading zeros, and every way of writing an exponent.
+TEST(NumberText, ReadsLongMantissasAndExponentsAsFromCharsDoes) {
+  const auto expect_as_from_chars = [](const std::string& text) {
+    double expected = -1.0, got = -1.0;
+    const auto want = std::from_chars(text.data(), text.data() + text.size(), expected);
+    const auto have = read_double_prefix(text.data(), text.data() + text.size(), got);
+    ASSERT_EQ(have.ptr, want.ptr) << text;
+    ASSERT_EQ(have.ec, want.ec) << text;
+    if (want.ec == std::errc()) {
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+    }
+  };
+  const char* const hard[] = {"9007199254740993",
+                              "9007199254740995",
+                              "18014398509481986",
+                              "18014398509481990",
+                              "1801439850948199e1",
+                              "1.8014398509481986e16",
+                              "4503599627370496.5",
+                              "4503599627370497.5",
+                              "9223372036854775807",
+                              "9223372036854775808",
+                              "0.30000000000000004",
+                              "0.1000000000000000055511151231257827",
+                              "1e23",
+                              "8.5e-13",
+                              "2.2250738585072014e-308",
+                              "2.2250738585072011e-308",
+                              "2.2250738585072012e-308",
+                              "4.9406564584124654e-324",
+                              "2.4703282292062327e-324",
+                              "2.4703282292062328e-324",
+                              "1.7976931348623157e308",
+                              "1.7976931348623158e308",
+                              "1.7976931348623159e308",
+                              "17976931348623157e292",
+                              "1e308",
+                              "1e309",
+                              "1e-307",
+                              "1e-323",
+                              "1e-400",
+                              "0e-400",
+                              "-0e400",
+                              "123456789012345678e-330",
+                              "1234567890123456789e300",
+                              "0000000000000000123456",
+                              "00000000000000000001",
+                              "0.00000000000000001234567890123456789",
+                              "-0.12345678901234567",
+                              "1e5",
+                              "1E+05",
+                              "1e-05",
+                              "1e+0",
+                              "-1.5E-0010",
+                              "1e+",
+                              "1e-x",
+                              "1.e5",
+                              ".5e-3",
+                              "5e99999999999",
+                              "5e-99999999999"};
+  for (const char* text : hard) expect_as_from_chars(text);
+
+  std::mt19937_64 random(11);
+  char text[64];
+  for (int i = 0; i < 100000; ++i) {
+    // Every double written back in 15 to 19 digits.
+    const double value = from_bits(random());
+    if (!std::isfinite(value)) continue;
+    for (const char* format : {"%.16g", "%.17g", "%.18g", "%.16e", "%.18e"}) {
+      std::snprintf(text, sizeof text, format, value);
+      expect_as_from_chars(text);
+    }
+    // Exact ties of doubles above 2^53, and their neighbours.
+    const int spacing = static_cast<int>(random() % 10);
+    const std::uint64_t tie = ((random() >> 11 | std::uint64_t{1} << 52) * 2 + 1) << spacing;
+    for (std::uint64_t whole : {tie - 1, tie, tie + 1}) expect_as_from_chars(std::to_string(whole));
+    // 19 digits with any exponent the powers cover and some they do not.
+    std::snprintf(text, sizeof text, "%llu.%llue%d", static_cast<unsigned long long>(random() % 1000000000),
+                  static_cast<unsigned long long>(random() % 10000000000ull), static_cast<int>(random() % 720) - 360);
+    expect_as_from_chars(text);
+  }
+}
+
 TEST(NumberText, OutOfRangePrecisionIsClamped) {
   EXPECT_EQ(write_g(0.1, 0), printf_g(0.1, 1));
   EXPECT_EQ(write_g(0.1, 40), printf_g(0.1, 17));
