@@ -182,9 +182,7 @@ class TermPositions {
     index_->synced_size = terms.size();
   }
 
-  std::int32_t lookup(std::uint64_t key) const {
-    return index_->slots[index_->slot_of(key)].position;
-  }
+  std::int32_t lookup(std::uint64_t key) const { return index_->slots[index_->slot_of(key)].position; }
 
   static bool holds(const std::vector<Term>& terms, std::int32_t position, std::uint64_t key) {
     return static_cast<std::size_t>(position) < terms.size() &&
