@@ -10,10 +10,15 @@
 // trusted, and the index is rebuilt whenever the vector's size is not the one
 // it last saw. Most expressions never build the index, so a handle without
 // one holds a single null pointer.
+//
+// The index is an open-addressing table at most half full: a term costs 8
+// to 16 bytes of it (twice that for a pair), where a node map costs about
+// 40 bytes and an allocation per term.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "velquora/model_record.h"
@@ -56,9 +61,7 @@ class TermPositions {
     drop_if_stale(terms);
     terms.push_back(term);
     if (!index_) return;
-    if (!index_->map.emplace(term_key(term), static_cast<std::int32_t>(terms.size() - 1)).second) {
-      index_->has_duplicates = true;
-    }
+    index_->insert(term_key(term), static_cast<std::int32_t>(terms.size() - 1));
     index_->synced_size = terms.size();
   }
 
@@ -68,21 +71,20 @@ class TermPositions {
     const std::size_t last = terms.size() - 1;
     drop_if_stale(terms);
     if (index_) {
-      auto& map = index_->map;
-      const auto removed = map.find(term_key(terms[p]));
-      if (removed != map.end() && removed->second == position) {
+      const std::size_t removed = index_->slot_of(term_key(terms[p]));
+      if (index_->slots[removed].position == position) {
         // Another term with the same key may remain; only a rebuild finds it.
         if (index_->has_duplicates) {
           index_.reset();
         } else {
-          map.erase(removed);
+          index_->erase(removed);
         }
       }
       if (index_ && p != last) {
-        const auto moved = map.find(term_key(terms[last]));
+        Slot& moved = index_->slots[index_->slot_of(term_key(terms[last]))];
         // The moved term becomes the first of its key when it lands before
-        // the one the map knew.
-        if (moved != map.end() && moved->second > position) moved->second = position;
+        // the one the index knew (an empty slot holds -1).
+        if (moved.position > position) moved.position = position;
       }
     }
     if (p != last) terms[p] = terms[last];
@@ -93,8 +95,71 @@ class TermPositions {
  private:
   static constexpr std::size_t kScanLimit = 16;
 
+  // A variable's key fits 32 bits, a pair's takes 64.
+  using Key = std::conditional_t<std::is_same_v<Term, record::LinearTerm>, std::uint32_t, std::uint64_t>;
+  struct Slot {
+    Key key;
+    std::int32_t position;  // -1: empty
+  };
+
+  // Linear probing from a multiplicative hash of the key.
   struct Index {
-    std::unordered_map<std::uint64_t, std::int32_t> map;
+    explicit Index(std::size_t terms) {
+      std::size_t count = 64;
+      while (count < 2 * terms) count *= 2;
+      slots.assign(count, Slot{0, -1});
+      while (std::size_t{1} << (64 - shift) < count) --shift;
+    }
+
+    std::size_t mask() const { return slots.size() - 1; }
+    std::size_t home(std::uint64_t key) const {
+      return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift);
+    }
+
+    // The slot of `key`, or the empty slot where it would go.
+    std::size_t slot_of(std::uint64_t key) const {
+      std::size_t i = home(key);
+      while (slots[i].position >= 0 && slots[i].key != key) i = (i + 1) & mask();
+      return i;
+    }
+
+    // A key already indexed keeps its position.
+    void insert(std::uint64_t key, std::int32_t position) {
+      if (2 * (used + 1) > slots.size()) grow();
+      Slot& slot = slots[slot_of(key)];
+      if (slot.position >= 0) {
+        has_duplicates = true;
+        return;
+      }
+      slot = Slot{static_cast<Key>(key), position};
+      ++used;
+    }
+
+    // Empties slot `i` and moves back the slots after it that a probe would
+    // no longer reach.
+    void erase(std::size_t i) {
+      slots[i].position = -1;
+      --used;
+      for (std::size_t j = (i + 1) & mask(); slots[j].position >= 0; j = (j + 1) & mask()) {
+        if (((j - home(slots[j].key)) & mask()) < ((j - i) & mask())) continue;
+        slots[i] = slots[j];
+        slots[j].position = -1;
+        i = j;
+      }
+    }
+
+    void grow() {
+      Index larger(slots.size());
+      for (const Slot& slot : slots) {
+        if (slot.position >= 0) larger.slots[larger.slot_of(slot.key)] = slot;
+      }
+      slots.swap(larger.slots);
+      shift = larger.shift;
+    }
+
+    std::vector<Slot> slots;
+    unsigned shift = 64;
+    std::size_t used = 0;
     std::size_t synced_size = 0;
     bool has_duplicates = false;
   };
@@ -112,20 +177,12 @@ class TermPositions {
   }
 
   void build(const std::vector<Term>& terms) {
-    index_ = std::make_unique<Index>();
-    index_->map.reserve(terms.size());
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-      if (!index_->map.emplace(term_key(terms[i]), static_cast<std::int32_t>(i)).second) {
-        index_->has_duplicates = true;
-      }
-    }
+    index_ = std::make_unique<Index>(terms.size());
+    for (std::size_t i = 0; i < terms.size(); ++i) index_->insert(term_key(terms[i]), static_cast<std::int32_t>(i));
     index_->synced_size = terms.size();
   }
 
-  std::int32_t lookup(std::uint64_t key) const {
-    const auto found = index_->map.find(key);
-    return found != index_->map.end() ? found->second : -1;
-  }
+  std::int32_t lookup(std::uint64_t key) const { return index_->slots[index_->slot_of(key)].position; }
 
   static bool holds(const std::vector<Term>& terms, std::int32_t position, std::uint64_t key) {
     return static_cast<std::size_t>(position) < terms.size() &&

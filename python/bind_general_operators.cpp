@@ -6,10 +6,15 @@ namespace velquorapy {
 
 namespace {
 
-// g ** n: 1.0, g itself, or a power node over a free copy of g.
-py::object general_power(const GeneralExpression& g, int n) {
+// g ** n: 1.0, g itself, or a power node over a free copy of g. The operand
+// comes as the object: a value object is no longer found again from its
+// value.
+py::object general_power(py::object self, int n) {
+  const GeneralExpression* operand = value_if<GeneralExpression>(self);
+  if (operand == nullptr) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+  const GeneralExpression& g = *operand;
   if (n == 0) return py::float_(1.0);
-  if (n == 1) return py::cast(g);
+  if (n == 1) return self;
   return py::cast(MathFunc::pow(g.copy(), static_cast<double>(n)));
 }
 

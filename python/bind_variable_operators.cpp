@@ -66,10 +66,14 @@ PyObject* multiply(PyObject* left, PyObject* right) {
   Py_RETURN_NOTIMPLEMENTED;
 }
 
-// v ** n: 1.0, v itself, v * v, or a power node.
-py::object variable_power(const Variable& v, int n) {
+// v ** n: 1.0, v itself, v * v, or a power node. The operand comes as the
+// object: a value object is no longer found again from its value.
+py::object variable_power(py::object self, int n) {
+  const Variable* operand = value_if<Variable>(self);
+  if (operand == nullptr) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+  const Variable& v = *operand;
   if (n == 0) return py::float_(1.0);
-  if (n == 1) return py::cast(v);
+  if (n == 1) return self;
   if (n == 2) {
     QuadExpression square;
     square.add_term(v, v, 1.0);

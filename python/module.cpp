@@ -4,6 +4,7 @@
 
 #include "python/bindings.h"
 #include "python/model_use.h"
+#include "python/value_holder.h"
 
 namespace py = pybind11;
 
@@ -31,4 +32,7 @@ PYBIND11_MODULE(velquorapy, m) {
   velquorapy::bind_matrix_solve_result(m);
   velquorapy::bind_math_func(m);
   velquorapy::guard_model_use(m);
+  velquorapy::keep_out_of_instance_map<velquora::Variable, velquora::LinearExpression, velquora::QuadExpression,
+                                       velquora::GeneralExpression, velquora::Constraint, velquora::GeneralConstraint,
+                                       velquora::SolveResult, velquora::MatrixSolveResult>();
 }

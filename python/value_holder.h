@@ -8,6 +8,7 @@
 // no allocation beyond its value. The classes' casters come here too.
 
 #include <memory>
+#include <new>
 #include <typeinfo>
 #include <utility>
 
@@ -64,6 +65,31 @@ const T* value_if(pybind11::handle item) {
   const int claimed = PyObject_IsInstance(item.ptr(), reinterpret_cast<PyObject*>(type->type));
   if (claimed < 0) throw pybind11::error_already_set();
   return claimed != 0 ? &item.cast<const T&>() : nullptr;
+}
+
+// pybind11 enters each new instance in a process-wide map from its value's
+// address, which a cast of a reference to a value inside an existing object
+// consults: a node and two hashings for every object, a million of them in a
+// model written variable by variable. A value object is a handle sharing
+// its library object with every copy, so such a cast may as well give a new
+// object over the same one; T's instances stay out of the map.
+template <class T>
+void init_unmapped_instance(pybind11::detail::instance* instance, const void* holder) {
+  pybind11::detail::value_and_holder held = instance->get_value_and_holder(value_class<T>());
+  void* place = std::addressof(held.holder<ValueHolder<T>>());
+  if (holder != nullptr) {
+    new (place) ValueHolder<T>(std::move(*const_cast<ValueHolder<T>*>(static_cast<const ValueHolder<T>*>(holder))));
+  } else if (instance->owned) {
+    new (place) ValueHolder<T>(held.value_ptr<T>());
+  } else {
+    return;
+  }
+  held.set_holder_constructed();
+}
+
+template <class... T>
+void keep_out_of_instance_map() {
+  ((const_cast<pybind11::detail::type_info*>(value_class<T>())->init_instance = &init_unmapped_instance<T>), ...);
 }
 
 // The pybind11 caster of a value class, which finds the class once

@@ -140,6 +140,12 @@ def test_variable_power(m, n, result):
         assert p.get_expr(1).get_constant() == float(n)
 
 
+def test_first_power_is_the_operand_itself(m):
+    x = m.get_variable("x")
+    g = G() + x
+    assert x ** 1 is x and g ** 1 is g
+
+
 def test_expression_powers(m):
     x, y = m.get_variable("x"), m.get_variable("y")
     e = L(x, 1.0) + 1.0
