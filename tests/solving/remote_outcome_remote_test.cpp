@@ -136,6 +136,8 @@ TEST_F(RemoteOutcomeTest, MappingUploadsUnderANeutralName) {
     const fs::path calculation = fs::path(folder()) / "service" / model->GetCalcUID();
     std::vector<std::string> uploaded;
     for (const auto& file : fs::directory_iterator(calculation)) {
+      // The stand-in may have started solving: its solution file is no upload.
+      if (file.path().filename() == "solution.txt") continue;
       uploaded.push_back(file.path().filename());
       EXPECT_EQ(file_text(file.path()).find("SecretPlant"), std::string::npos) << file.path();
     }
