@@ -6,12 +6,13 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 import pytest
 
 STAND_IN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "cloud",
                             "stand_in")
+sys.path.insert(0, STAND_IN_DIR)
+from folder_events import wait_until  # noqa: E402
 
 
 class StandIn:
@@ -47,13 +48,8 @@ class StandIn:
     def wait_for_request(self, method, suffix):
         """Waits until a request with this method and a target ending in
         `suffix` is journalled; False after a bound only a failed test reaches."""
-        deadline = time.monotonic() + 120
-        while not any(request["method"] == method and request["target"].endswith(suffix)
-                      for request in self.requests()):
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.05)
-        return True
+        return wait_until(lambda: any(request["method"] == method and request["target"].endswith(suffix)
+                                      for request in self.requests()), self.journal.parent, 120)
 
     def stop(self):
         self.process.kill()

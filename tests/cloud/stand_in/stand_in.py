@@ -58,6 +58,8 @@ import threading
 import time
 import uuid
 
+from folder_events import wait_until
+
 API_PREFIX = "/api/v1/calculations/"
 
 
@@ -145,12 +147,7 @@ class Service:
 
 def wait_for_file(path, seconds):
     # The bound only ends a test that has already failed.
-    deadline = time.monotonic() + seconds
-    while not os.path.exists(path):
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.05)
-    return True
+    return wait_until(lambda: os.path.exists(path), os.path.dirname(os.path.abspath(path)), seconds)
 
 
 def has_integers(path):
