@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "core/huge_pages.h"
+
 namespace velquora::cpp_impl {
 
 namespace {
@@ -109,7 +111,7 @@ void NameTable::add(std::string_view stored, std::uint64_t hash, std::int32_t va
     key = short_key(stored.data(), stored.size());
   } else {
     key = long_names_.size();
-    long_names_.push_back(stored);
+    push_back_on_huge_pages(long_names_, stored);
   }
   place(Slot{key, tag_of(hash, stored.size()), value}, hash);
   ++size_;
@@ -129,7 +131,7 @@ void NameTable::grow_to(std::size_t slot_count) {
   mask_ = slot_count - 1;
   // Room for as many long names as the slots take: growing in step with the
   // slots copies them once per growth instead of once more in between.
-  long_names_.reserve(slot_count - slot_count / 4);
+  reserve_on_huge_pages(long_names_, slot_count - slot_count / 4);
   for (std::size_t k = 0; k < old_count; ++k) {
     const Slot& slot = old[k];
     if (slot.tag == 0) continue;

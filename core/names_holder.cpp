@@ -11,12 +11,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/huge_pages.h"
 #include "core/name_table.h"
 #include "core/names_holder_bulk_entry.h"
 
 namespace {
 
 using velquora::cpp_impl::NameTable;
+using velquora::cpp_impl::push_back_on_huge_pages;
 
 constexpr std::size_t kInitialNameCapacity = 524288;
 
@@ -76,8 +78,9 @@ std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name, std:
   stored[name.size()] = '\0';
   last->used += needed;
 
-  holder.index.push_back(VelquoraNamesHolder::NameLocation{static_cast<std::uint32_t>(holder.blocks.size() - 1),
-                                                           static_cast<std::uint32_t>(offset)});
+  push_back_on_huge_pages(holder.index,
+                          VelquoraNamesHolder::NameLocation{static_cast<std::uint32_t>(holder.blocks.size() - 1),
+                                                            static_cast<std::uint32_t>(offset)});
   const std::string_view text(stored, name.size());
   if (is_process_holder(holder)) {
     NameTable& table = process_ids();

@@ -88,6 +88,7 @@ class ColumnEntries {
   void start_run(std::int32_t column) {
     if (last_run_count_ == kRunChunkSize) {
       run_chunks_.emplace_back(new Run[kRunChunkSize]);
+      populate_pages(run_chunks_.back().get(), kRunChunkSize * sizeof(Run));
       last_run_count_ = 0;
     }
     run_ = &run_chunks_.back()[last_run_count_++];

@@ -114,12 +114,19 @@ class NameCopies {
   std::string_view copy(std::string_view name) {
     if (name.size() > room_) {
       const std::size_t size = std::max(kBlockSize, name.size());
-      // Not zeroed: a page is touched only when names fill it.
+      // Not zeroed: its pages are mapped a stretch at a time as names fill it.
       blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
       next_ = blocks_.back().get();
       room_ = size;
+      mapped_ = next_;
     }
     char* const start = next_;
+    if (start + name.size() > mapped_) {
+      const std::size_t stretch =
+          std::min(room_ - static_cast<std::size_t>(mapped_ - start), std::max(kMappedAhead, name.size()));
+      populate_pages(mapped_, stretch);
+      mapped_ += stretch;
+    }
     if (!name.empty()) std::memcpy(start, name.data(), name.size());
     next_ += name.size();
     room_ -= name.size();
@@ -130,6 +137,7 @@ class NameCopies {
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
+  char* mapped_ = nullptr;  // the block's pages before it are mapped
   std::size_t room_ = 0;
 };
 
@@ -432,9 +440,9 @@ MpsKey MpsReader::parse_rows() {
       return fail(kError, msg::kUnknownRowType, text(type).c_str());
 
     const auto position = static_cast<std::int32_t>(row_kinds_.size());
-    row_kinds_.push_back(RowKind{kind, false});
-    new_row_name_ids_.push_back(enter_name(name, row_index_, position, NameOf::new_row));
-    tallies_.emplace_back();
+    push_back_on_huge_pages(row_kinds_, RowKind{kind, false});
+    push_back_on_huge_pages(new_row_name_ids_, enter_name(name, row_index_, position, NameOf::new_row));
+    push_back_on_huge_pages(tallies_, RowTally{});
   }
   return MpsKey::fail;
 }

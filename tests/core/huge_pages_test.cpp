@@ -1,6 +1,8 @@
 #include "core/huge_pages.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +55,34 @@ TEST(HugePages, GrowingKeepsTheElementsAndAdvisesLargeArrays) {
   // A huge page in the middle of the 16 MB array carries the advice ("hg").
   const char* middle = reinterpret_cast<const char*>(values.data()) + 4 * ZeroedBlock::kHugePage;
   EXPECT_NE(mapping_flags(middle).find(" hg"), std::string::npos) << mapping_flags(middle);
+}
+
+// Whether every page of the range is in memory.
+bool resident(const void* data, std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+  std::vector<unsigned char> pages((reinterpret_cast<std::uintptr_t>(data) + bytes - start + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(start), pages.size() * page, pages.data()) != 0) return false;
+  for (const unsigned char p : pages)
+    if ((p & 1) == 0) return false;
+  return true;
+}
+
+TEST(HugePages, AdditionsMapTheRoomAheadAStretchAtATime) {
+  std::vector<std::int64_t> values;
+  values.reserve(4 * kMappedAhead / sizeof(std::int64_t));
+  // The first element of the array's second stretch.
+  const auto first_stretch_end = (reinterpret_cast<std::uintptr_t>(values.data()) / kMappedAhead + 1) * kMappedAhead;
+  const std::size_t before =
+      (first_stretch_end - reinterpret_cast<std::uintptr_t>(values.data())) / sizeof(std::int64_t);
+  for (std::size_t i = 0; i <= before; ++i) push_back_on_huge_pages(values, static_cast<std::int64_t>(i));
+  const void* stretch = reinterpret_cast<const void*>(first_stretch_end);
+#ifdef MADV_POPULATE_WRITE
+  if (madvise(const_cast<void*>(stretch), 4096, MADV_POPULATE_WRITE) != 0) GTEST_SKIP() << "no MADV_POPULATE_WRITE";
+  // The rest of the stretch was mapped before anything was written there.
+  EXPECT_TRUE(resident(stretch, kMappedAhead));
+#endif
+  EXPECT_EQ(values.back(), static_cast<std::int64_t>(before));
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ std::vector<std::string> reference_fields(const std::string& line, std::size_t& 
 }
 
 TEST(MpsFields, SplitAgreesWithAByteByByteReadingOnRandomLines) {
-  // Every blank, NUL, '$' and letters; lengths across several 16-byte pieces.
-  const std::string alphabet(" \t\n\v\f\r x$\0\x80y", 12);
+  // Every blank, NUL, '$' and letters; lengths across several 64-byte
+  // windows, and fields that run on from one window into the next.
+  const std::string alphabets[] = {std::string(" \t\n\v\f\r x$\0\x80y", 12), "xxxxxxxxxxxxxxxxxxx $"};
   std::mt19937 random(11);
   for (int n = 0; n < 20000; ++n) {
-    std::string line(random() % 70, ' ');
+    const std::string& alphabet = alphabets[n % 2];
+    std::string line(random() % 200, ' ');
     for (char& c : line) c = alphabet[random() % alphabet.size()];
     MpsFields fields;
     split_mps_fields(line, fields);
