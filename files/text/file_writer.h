@@ -97,9 +97,10 @@ class FileWriter {
   bool close();
 
  private:
-  // Blocks of a mebibyte: the kernel copies them into the file in about
-  // half the time that blocks of 64 KiB take (larger ones gain nothing).
-  static constexpr std::size_t kInitialCapacity = std::size_t{1} << 20;
+  // Blocks of 256 KiB: the kernel takes them about as fast as a mebibyte
+  // (64 KiB ones take twice as long), and a fresh process pays a first
+  // touch for every page of the buffer, which a mebibyte's does not repay.
+  static constexpr std::size_t kInitialCapacity = std::size_t{256} << 10;
   // Room reserved for one formatted number.
   static constexpr std::size_t kNumberRoom = 32;
 
