@@ -17,11 +17,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "../support/event_waits.h"
 
 extern char** environ;
 
@@ -169,18 +170,19 @@ class StandInTest : public ::testing::Test {
   // whose target ends with `suffix`; false when none came within a bound
   // that only a failed test reaches.
   bool wait_for_request(const std::string& method, const std::string& suffix) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    do {
-      for (const auto& entry : journal()) {
-        const std::string target = entry["target"];
-        if (entry["method"] == method && target.size() >= suffix.size() &&
-            target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0) {
-          return true;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return wait_for_change_until(
+        folder_,
+        [&] {
+          for (const auto& entry : journal()) {
+            const std::string target = entry["target"];
+            if (entry["method"] == method && target.size() >= suffix.size() &&
+                target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0) {
+              return true;
+            }
+          }
+          return false;
+        },
+        std::chrono::seconds(60));
   }
   std::vector<nlohmann::json> proxy_journal() const { return read_journal(proxy_journal_file()); }
 

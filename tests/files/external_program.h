@@ -11,11 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/event_waits.h"
 #include "tests/support/file_text.h"
 
 namespace external_program {
@@ -35,19 +36,13 @@ inline std::string find(const std::string& name) {
 // The exit code of the child process, or -1 when it did not end by itself
 // within the limit (it is then killed) or ended by a signal.
 inline int wait_for_exit(pid_t child, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (done < 0) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::optional<int> status = velquora_test::wait_for_process_end(child, limit);
+  if (!status) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
   }
+  return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 struct Result {

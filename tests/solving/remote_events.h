@@ -15,12 +15,12 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cloud/service/client_state.h"
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
+#include "tests/support/event_waits.h"
 #include "velquora/factories.h"
 #include "velquora/model.h"
 #include "velquora/solve_result.h"
@@ -29,15 +29,6 @@ namespace velquora::test {
 
 // Bounds only a wait for an event that has already failed to come.
 inline constexpr std::chrono::seconds kEventBound{90};
-
-inline bool wait_until(const std::function<bool()>& ready) {
-  const auto end = std::chrono::steady_clock::now() + kEventBound;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // A forked child running `body`; its result is the exit code (99 for an
 // exception). Its output goes to `output`. Killed if still running at the end.
@@ -69,11 +60,7 @@ class ChildProcess {
 
   // The wait status once the child has ended; none when it did not end.
   std::optional<int> ended() {
-    wait_until([&] {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-      return status_.has_value();
-    });
+    if (!status_) status_ = velquora_test::wait_for_process_end(pid_, kEventBound);
     return status_;
   }
 
@@ -125,7 +112,8 @@ class RemoteEventTest : public velquora_test::StandInTest {
   }
 
   bool wait_for_requests(const std::string& method, const std::string& suffix, std::size_t count = 1) {
-    return wait_until([&] { return requests(method, suffix) >= count; });
+    return velquora_test::wait_for_change_until(
+        folder(), [&] { return requests(method, suffix) >= count; }, kEventBound);
   }
 };
 

@@ -81,8 +81,8 @@ TEST_F(RemoteStopTest, SignalDuringTheUploadLeavesNothingBehind) {
   model->AddMipStartValueByName("x", 3.0);
   auto child = solve_in_child(*model);
   unsetenv("TMPDIR");
-  ASSERT_TRUE(wait_for_requests("POST", ""));                          // the calculation request
-  ASSERT_TRUE(wait_until([&] { return requests("POST", "") == 2; }));  // and the first upload
+  ASSERT_TRUE(wait_for_requests("POST", ""));     // the calculation request
+  ASSERT_TRUE(wait_for_requests("POST", "", 2));  // and the first upload
   child->signal(SIGINT);
   expect_exit_code(child->ended(), fail, child_output());
   EXPECT_TRUE(fs::is_empty(temp_folder()));
