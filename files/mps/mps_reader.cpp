@@ -246,9 +246,6 @@ class MpsReader {
   // Names wait in batches of at most this many: the batch's arrays are
   // reused instead of growing with the file, and stay few pages.
   static constexpr std::size_t kNameBatch = 16384;
-  // The batch's arrays are mapped this many names ahead, in one call each.
-  static constexpr std::size_t kNamesMappedAhead = 1024;
-  void map_names_ahead();
   // The text of a column's name, also before it entered the names holder.
   std::string column_name(std::int32_t column) const {
     const std::int32_t id = model_->variables[column].name_id;
@@ -504,13 +501,10 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
   if (column == kNoPosition) {
     column = static_cast<std::int32_t>(model_->variables.size());
     if (column_index_.full()) {
-      std::vector<record::Variable>& variables = model_->variables;
       const std::size_t more = expected_more_columns();
       column_index_.reserve(more);
       // The objective holds at most one term per column.
-      reserve_on_huge_pages(model_->objective.linear, variables.size() + more);
-      populate_pages(variables.data() + variables.size(),
-                     std::min(more, variables.capacity() - variables.size()) * sizeof(record::Variable));
+      reserve_on_huge_pages(model_->objective.linear, model_->variables.size() + more);
     }
     push_back_on_huge_pages(
         model_->variables,
@@ -521,9 +515,9 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
 }
 
 // The columns still to come, as many per byte as so far: a table that grows
-// by doubling would place its names again several times over, a vector
-// would be copied as often, and pages mapped one by one fault each. At most
-// eight times those so far, so that a misleading start costs little.
+// by doubling would place its names again several times over, and a vector
+// would be copied as often. At most eight times those so far, so that a
+// misleading start costs little.
 std::size_t MpsReader::expected_more_columns() const {
   const std::size_t columns = model_->variables.size();
   const std::uint64_t position = input_position(input_);
@@ -560,22 +554,13 @@ std::int32_t MpsReader::enter_name(std::string_view name, std::uint64_t hash, Na
                                    NameOf owner) {
   // Before the name is added: its owner's slot does not exist yet.
   if (new_names_.size() >= kNameBatch) enter_new_names();
-  if (new_names_.size() % kNamesMappedAhead == 0) map_names_ahead();
   const std::string_view copy = name_copies_.copy(name);
   index.add(copy, hash, position);
   std::int32_t owner_position = position;
   if (owner == NameOf::new_row) owner_position = static_cast<std::int32_t>(new_row_name_ids_.size());
-  new_names_.push_back({copy, hash});
-  new_name_owners_.push_back({owner, owner_position});
+  push_back_on_huge_pages(new_names_, ProcessName{copy, hash});
+  push_back_on_huge_pages(new_name_owners_, NameOwner{owner, owner_position});
   return static_cast<std::int32_t>(new_names_.size() - 1);
-}
-
-void MpsReader::map_names_ahead() {
-  const std::size_t size = new_names_.size();
-  const std::size_t ahead =
-      std::min(kNamesMappedAhead, std::min(new_names_.capacity(), new_name_owners_.capacity()) - size);
-  populate_pages(new_names_.data() + size, ahead * sizeof(ProcessName));
-  populate_pages(new_name_owners_.data() + size, ahead * sizeof(NameOwner));
 }
 
 void MpsReader::enter_new_names() {
