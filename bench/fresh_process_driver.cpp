@@ -1,6 +1,8 @@
 // The speed users meet: every case runs in a fresh process (fork and exec of
-// this program, nothing preloaded) pinned to one core, this library beside
-// CoinUtils in the same run, cases interleaved, medians of the repeats. A
+// this program, or of fresh_process_coin_case for CoinUtils: each loads only
+// the library it measures, nothing preloaded) pinned to one core, this
+// library beside CoinUtils in the same run, cases interleaved, medians of
+// the repeats. A
 // cold figure is the child's whole life (start, the operation, exit) and its
 // peak resident memory; the warm figure is the same operation run a second
 // time in one process, timed inside it.
@@ -12,7 +14,7 @@
 // bulk C calls and one element at a time, against CoinModel row by row.
 //
 //   build/bench/fresh_process_bench [--repeats 5] [--cpu 0] [--only TEXT]
-//   build/bench/fresh_process_bench --case LIBRARY OPERATION FILE [--warm]
+//   build/bench/fresh_process_bench --case velquora OPERATION FILE [--warm]
 
 #include <fcntl.h>
 #include <sched.h>
@@ -34,17 +36,10 @@
 #include <vector>
 
 #include "core/logger.h"
+#include "fresh_process_case.h"
 #include "velquora/model_import_export.h"
 #include "velquora/names_holder.h"
 #include "velquora/velquora_c.h"
-
-#if __has_include(<coin/CoinMpsIO.hpp>)
-#include <coin/CoinLpIO.hpp>
-#include <coin/CoinMessageHandler.hpp>
-#include <coin/CoinModel.hpp>
-#include <coin/CoinMpsIO.hpp>
-#define VELQUORA_BENCH_HAS_COIN 1
-#endif
 
 namespace {
 
@@ -52,27 +47,13 @@ namespace fs = std::filesystem;
 using velquora::record::Model;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kReportDescriptor = 3;  // where a child writes its warm time
 const velquora::cpp_impl::VelquoraLogOptions kQuiet{};
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // ---------------------------------------------------------------- the cases
 
-constexpr int kBuildColumns = 1'000'000;
-constexpr int kBuildRows = 1'000'000;
-constexpr int kBuildTerms = 4;
-
-// Row r's k-th column: distinct within a row, spread over the model.
-int build_column(int r, int k) { return static_cast<int>((r * 7LL + k * 250007LL) % kBuildColumns); }
-double build_objective(int c) { return (c % 7) + 1.0; }
-// Row r's columns and coefficients.
-void build_row(int r, int* columns, double* values) {
-  for (int k = 0; k < kBuildTerms; ++k) {
-    columns[k] = build_column(r, k);
-    values[k] = 1.0 + k;
-  }
-}
+using namespace fresh_process;
 
 void build_bulk() {
   VelquoraModel* model = Model_Create();
@@ -115,75 +96,19 @@ void velquora_read(const std::string& path, char format, const std::string& writ
   files->Release();
 }
 
-#ifdef VELQUORA_BENCH_HAS_COIN
-void coin_mps(const std::string& path, const std::string& written) {
-  CoinMpsIO reader;
-  reader.messageHandler()->setLogLevel(0);
-  if (reader.readMps(path.c_str(), "") != 0) std::abort();
-  // Extra accuracy: the default keeps about eight digits, this library 17.
-  if (!written.empty()) reader.writeMps(written.c_str(), 0, 1);
-}
-
-void coin_lp(const std::string& path, const std::string& written) {
-  CoinLpIO reader;
-  reader.messageHandler()->setLogLevel(0);
-  reader.readLp(path.c_str());
-  if (reader.getNumRows() == 0) std::abort();
-  if (!written.empty()) reader.writeLp(written.c_str());
-}
-
-void coin_build() {
-  CoinModel model;
-  int columns[kBuildTerms];
-  double values[kBuildTerms];
-  for (int r = 0; r < kBuildRows; ++r) {
-    build_row(r, columns, values);
-    model.addRow(kBuildTerms, columns, values, -COIN_DBL_MAX, 100.0);
-  }
-  for (int c = 0; c < kBuildColumns; ++c) {
-    model.setColumnBounds(c, 0.0, 10.0);
-    model.setObjective(c, build_objective(c));
-  }
-  if (model.numberRows() != kBuildRows) std::abort();
-}
-#endif
-
-// The operation a child runs: library, operation and file from its command
-// line; `out` is where a writing case writes.
-std::function<void()> operation_of(const std::string& library, const std::string& operation, const std::string& file,
-                                   const std::string& out) {
-  const bool write = operation.find("write") != std::string::npos;
-  const std::string written = write ? out : std::string();
-  if (library == "velquora") {
-    if (operation == "build_bulk") return build_bulk;
-    if (operation == "build_one_by_one") return build_one_by_one;
-    const char format = operation.rfind("mps", 0) == 0 ? 1 : 2;
-    return [=] { velquora_read(file, format, written); };
-  }
-#ifdef VELQUORA_BENCH_HAS_COIN
-  if (library == "coinutils") {
-    if (operation == "build_bulk") return coin_build;
-    if (operation.rfind("mps", 0) == 0) return [=] { coin_mps(file, written); };
-    return [=] { coin_lp(file, written); };
-  }
-#endif
-  return nullptr;
-}
-
-int run_child(const std::string& library, const std::string& operation, const std::string& file, bool warm) {
-  const std::string out = (fs::temp_directory_path() / ("velquora_fresh_out_" + std::to_string(getpid()))).string();
-  const std::function<void()> run =
-      operation_of(library, operation, file, out + (operation[0] == 'm' ? ".mps" : ".lp"));
-  if (!run) return 2;
-  if (warm) run();
-  const auto start = Clock::now();
-  run();
-  const double seconds = seconds_since(start);
-  if (warm) dprintf(kReportDescriptor, "%.9f\n", seconds);
-  std::error_code ignored;
-  fs::remove(out + ".mps", ignored);
-  fs::remove(out + ".lp", ignored);
-  return 0;
+// This library's cases; CoinUtils' run in fresh_process_coin_case.
+int run_child(const std::string& operation, const std::string& file, bool warm) {
+  const std::string written = written_path(operation);
+  std::function<void()> run;
+  if (operation == "build_bulk")
+    run = build_bulk;
+  else if (operation == "build_one_by_one")
+    run = build_one_by_one;
+  else
+    run = [&, format = operation.rfind("mps", 0) == 0 ? 1 : 2] {
+      velquora_read(file, static_cast<char>(format), written);
+    };
+  return run_case(run, warm, written);
 }
 
 // ---------------------------------------------------------------- the files
@@ -300,7 +225,7 @@ bool run_fresh(const std::vector<std::string>& arguments, int cpu, bool warm, Ru
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     if (warm) argv.push_back(const_cast<char*>("--warm"));
     argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(channel[1]);
@@ -362,14 +287,20 @@ int run_parent(int repeats, int cpu, const std::string& only) {
   // (case, library) -> figures; repeats outermost, so that a disturbance
   // spreads over every case instead of spoiling one.
   std::map<std::pair<std::size_t, std::string>, Figures> figures;
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  // Each library's cases run in a program that loads that library alone.
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const std::map<std::string, std::string> program = {
+      {"velquora", self.string()}, {"coinutils", (self.parent_path() / "fresh_process_coin_case").string()}};
+  if (!fs::exists(program.at("coinutils")))
+    std::fprintf(stderr, "no %s: CoinUtils' column stays empty\n", program.at("coinutils").c_str());
   for (int repeat = 0; repeat < repeats; ++repeat) {
     std::fprintf(stderr, "round %d of %d\n", repeat + 1, repeats);
     for (std::size_t i = 0; i < cases.size(); ++i) {
       for (const char* library : kLibraries) {
         // CoinModel has one build, row by row: it stands beside both of ours.
         if (std::strcmp(library, "coinutils") == 0 && cases[i].operation == "build_one_by_one") continue;
-        const std::vector<std::string> arguments = {self, "--case", library, cases[i].operation, cases[i].file};
+        const std::vector<std::string> arguments = {program.at(library), "--case", library, cases[i].operation,
+                                                    cases[i].file};
         Run cold, warm;
         if (!run_fresh(arguments, cpu, false, cold) || !run_fresh(arguments, cpu, true, warm)) continue;
         Figures& f = figures[{i, library}];
@@ -451,8 +382,8 @@ int run_parent(int repeats, int cpu, const std::string& only) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() >= 4 && arguments[0] == "--case")
-    return run_child(arguments[1], arguments[2], arguments[3], arguments.size() > 4 && arguments[4] == "--warm");
+  if (arguments.size() >= 4 && arguments[0] == "--case" && arguments[1] == "velquora")
+    return run_child(arguments[2], arguments[3], arguments.size() > 4 && arguments[4] == "--warm");
   int repeats = 5, cpu = 0;
   std::string only;
   for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {

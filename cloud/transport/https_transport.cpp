@@ -23,6 +23,7 @@
 #include "cloud/service/client_state.h"
 #include "cloud/service/stop_signals.h"
 #include "cloud/transport/embedded_roots.h"
+#include "cloud/transport/tls_library.h"
 #include "cloud/transport/url_parts.h"
 
 namespace nimbarest {
@@ -71,6 +72,7 @@ void refuse_control_characters(const std::string& address) {
 }
 
 ssl::context make_tls_context() {
+  load_tls_library();
   ssl::context context(ssl::context::tls_client);
   SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
   SSL_CTX_set_max_proto_version(context.native_handle(), TLS1_2_VERSION);
