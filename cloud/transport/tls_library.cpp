@@ -53,9 +53,11 @@ void* tls_function(const char* name) {
 
 }  // namespace nimbarest
 
-// The stand-ins, hidden like everything this library does not list: each
-// signature is checked against OpenSSL's declaration, and each looks up its
-// function on its first call.
+// The stand-ins, hidden like everything this library does not list: one for
+// each OpenSSL function the library's code refers to in any build (an
+// unoptimised one refers to more of Asio's; the linker's --no-undefined names
+// any missing). Each signature is checked against OpenSSL's declaration, and
+// each looks up its function on its first call.
 #define VELQUORA_TLS_CALL(name, ...)                                                                 \
   ([] {                                                                                              \
     static auto* const function = reinterpret_cast<decltype(&name)>(nimbarest::tls_function(#name)); \
@@ -134,6 +136,8 @@ void SSL_set_verify(SSL* ssl, int mode, SSL_verify_cb callback) {
 int SSL_shutdown(SSL* ssl) { return VELQUORA_TLS_CALL(SSL_shutdown, ssl); }
 int SSL_write(SSL* ssl, const void* data, int length) { return VELQUORA_TLS_CALL(SSL_write, ssl, data, length); }
 const SSL_METHOD* TLS_client_method(void) { return VELQUORA_TLS_CALL(TLS_client_method); }
+const SSL_METHOD* TLS_method(void) { return VELQUORA_TLS_CALL(TLS_method); }
+const SSL_METHOD* TLS_server_method(void) { return VELQUORA_TLS_CALL(TLS_server_method); }
 X509* X509_STORE_CTX_get_current_cert(const X509_STORE_CTX* context) {
   return VELQUORA_TLS_CALL(X509_STORE_CTX_get_current_cert, context);
 }
