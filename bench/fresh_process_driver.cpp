@@ -2,10 +2,9 @@
 // this program, or of fresh_process_coin_case for CoinUtils: each loads only
 // the library it measures, nothing preloaded) pinned to one core, this
 // library beside CoinUtils in the same run, cases interleaved, medians of
-// the repeats. A
-// cold figure is the child's whole life (start, the operation, exit) and its
-// peak resident memory; the warm figure is the same operation run a second
-// time in one process, timed inside it.
+// the repeats. A cold figure is the child's whole life (start, the
+// operation, exit) and its peak resident memory; the warm figure is the same
+// operation run a second time in one process, timed inside it.
 //
 // Files: K = 1, 2, 4, 8 copies side by side of the largest netlib and MIPLIB
 // models (each copy's names suffixed), and 8 copies of fit2d; each read and
@@ -105,9 +104,7 @@ int run_child(const std::string& operation, const std::string& file, bool warm) 
   else if (operation == "build_one_by_one")
     run = build_one_by_one;
   else
-    run = [&, format = operation.rfind("mps", 0) == 0 ? 1 : 2] {
-      velquora_read(file, static_cast<char>(format), written);
-    };
+    run = [&] { velquora_read(file, operation.rfind("mps", 0) == 0 ? 1 : 2, written); };
   return run_case(run, warm, written);
 }
 

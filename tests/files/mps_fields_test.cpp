@@ -43,8 +43,8 @@ std::vector<std::string> reference_fields(const std::string& line, std::size_t& 
 }
 
 TEST(MpsFields, SplitAgreesWithAByteByByteReadingOnRandomLines) {
-  // Every blank, NUL, '$' and letters; lengths across several 64-byte
-  // windows, and fields that run on from one window into the next.
+  // Every blank, NUL, '$' and letters; lengths across several 16-byte
+  // pieces, and long fields that run on from one piece into the next.
   const std::string alphabets[] = {std::string(" \t\n\v\f\r x$\0\x80y", 12), "xxxxxxxxxxxxxxxxxxx $"};
   std::mt19937 random(11);
   for (int n = 0; n < 20000; ++n) {
