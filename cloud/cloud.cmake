@@ -6,11 +6,11 @@
 # OpenSSL is not linked: it is loaded on the first TLS connection
 # (transport/tls_library.h), so only its headers are used here.
 find_package(OpenSSL 3 REQUIRED)
-find_package(Boost 1.74 REQUIRED COMPONENTS iostreams)
+find_package(Boost 1.74 REQUIRED)  # Asio and Beast, headers only
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 target_include_directories(velquora_cloud PUBLIC ${OPENSSL_INCLUDE_DIR})
-target_link_libraries(velquora_cloud PUBLIC ${CMAKE_DL_LIBS} Boost::iostreams ZLIB::ZLIB)
+target_link_libraries(velquora_cloud PUBLIC ${CMAKE_DL_LIBS} Boost::headers ZLIB::ZLIB)
 target_link_libraries(velquora_cloud PRIVATE nlohmann_json::nlohmann_json)
 
 # The trusted roots of the cloud layer, generated at build time from the

@@ -9,7 +9,7 @@
 set -euo pipefail
 BUILD=(
   build-essential cmake g++ pkg-config ca-certificates openssl
-  libboost-dev libboost-iostreams-dev nlohmann-json3-dev libssl-dev zlib1g-dev
+  libboost-dev nlohmann-json3-dev libssl-dev zlib1g-dev
   pybind11-dev python3-dev libcxxopts-dev coinor-clp coinor-cbc
 )
 TEST=(

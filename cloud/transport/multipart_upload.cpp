@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/operations.hpp>
+#include <zlib.h>
 
 #include "cloud/service/client_state.h"
 #include "cloud/transport/https_transport.h"
@@ -120,17 +120,6 @@ class MultipartBodyWriter::BodyFile {
     if (::close(fd_.release()) != 0) throw errno_error("writing the upload body " + path_);
   }
 
-  // The gzip filter's view of the file.
-  struct Sink {
-    using char_type = char;
-    using category = boost::iostreams::sink_tag;
-    BodyFile* body;
-    std::streamsize write(const char* data, std::streamsize size) {
-      body->write(data, static_cast<std::size_t>(size));
-      return size;
-    }
-  };
-
  private:
   std::string path_;
   Descriptor fd_;
@@ -200,16 +189,55 @@ void MultipartBodyWriter::write_raw_part(BodyFile& body, const std::string& sour
   }
 }
 
+// A gzip stream written through to the body file.
+class MultipartBodyWriter::GzipStream {
+ public:
+  explicit GzipStream(BodyFile& body) : body_(body), out_(kPieceSize) {
+    // 15 window bits, plus 16 for the gzip header and trailer.
+    if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::bad_alloc();
+  }
+  GzipStream(const GzipStream&) = delete;
+  GzipStream& operator=(const GzipStream&) = delete;
+  ~GzipStream() { deflateEnd(&stream_); }
+
+  void write(const char* data, std::size_t size) { deflate_into_body(data, size, Z_NO_FLUSH); }
+  // The rest and the trailer.
+  void finish() {
+    if (deflate_into_body(nullptr, 0, Z_FINISH) != Z_STREAM_END) throw std::runtime_error(kFailure);
+  }
+
+ private:
+  static constexpr const char* kFailure = "compressing the upload body";
+
+  int deflate_into_body(const char* data, std::size_t size, int flush) {
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream_.avail_in = static_cast<uInt>(size);
+    int status;
+    do {
+      stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+      stream_.avail_out = static_cast<uInt>(out_.size());
+      status = deflate(&stream_, flush);
+      if (status == Z_STREAM_ERROR) throw std::runtime_error(kFailure);
+      body_.write(out_.data(), out_.size() - stream_.avail_out);
+    } while (stream_.avail_out == 0);
+    return status;
+  }
+
+  BodyFile& body_;
+  std::vector<char> out_;
+  z_stream stream_{};
+};
+
 void MultipartBodyWriter::write_gzip_part(BodyFile& body, const std::string& source_path) {
   const Descriptor source = open_source(source_path);
-  boost::iostreams::gzip_compressor compressor;
-  BodyFile::Sink sink{&body};
+  GzipStream compressed(body);
   std::vector<char> buffer(kPieceSize);
   while (const std::size_t got = read_piece(source, buffer.data(), source_path)) {
-    boost::iostreams::write(compressor, sink, buffer.data(), static_cast<std::streamsize>(got));
+    compressed.write(buffer.data(), got);
     count_read(got);
   }
-  boost::iostreams::close(compressor, sink, std::ios_base::out);  // the rest and the trailer
+  compressed.finish();
 }
 
 std::uint64_t file_size(const std::string& path) {

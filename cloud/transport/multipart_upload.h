@@ -48,6 +48,7 @@ class MultipartBodyWriter {
     bool gzip;
   };
   class BodyFile;
+  class GzipStream;
 
   void write_raw_part(BodyFile& body, const std::string& source);
   void write_gzip_part(BodyFile& body, const std::string& source);

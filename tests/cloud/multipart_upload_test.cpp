@@ -6,12 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
-#include <boost/iostreams/copy.hpp>
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
+#include <zlib.h>
 
 #include "core/catalog_ids.h"
 #include "core/message_catalog.h"
@@ -28,14 +25,25 @@ using velquora_test::RecordingReporter;
 
 using velquora::cpp_impl::MessageCatalog;
 
+// The whole of one gzip stream; an error or a cut stream fails the test.
 std::string gunzip(const std::string& compressed) {
-  std::istringstream in(compressed);
-  boost::iostreams::filtering_istream unpacked;
-  unpacked.push(boost::iostreams::gzip_decompressor());
-  unpacked.push(in);
-  std::ostringstream out;
-  boost::iostreams::copy(unpacked, out);
-  return out.str();
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  std::string out;
+  char piece[65536];
+  int status;
+  do {
+    stream.next_out = reinterpret_cast<Bytef*>(piece);
+    stream.avail_out = sizeof piece;
+    status = inflate(&stream, Z_NO_FLUSH);
+    out.append(piece, sizeof piece - stream.avail_out);
+  } while (status == Z_OK);
+  inflateEnd(&stream);
+  EXPECT_EQ(status, Z_STREAM_END);
+  EXPECT_EQ(stream.avail_in, 0u);
+  return out;
 }
 
 // Each test's temporary directory is a folder of its own, so what a body
