@@ -31,8 +31,8 @@ std::vector<std::string> needed_libraries() {
 
 TEST(LoadDependencies, AreTheRuntimesAndZlibOnly) {
   // The sanitizer runtimes come with a sanitizer build.
-  const std::vector<std::string_view> allowed = {"libc.so",   "libm.so",   "libstdc++.so", "libgcc_s.so", "ld-linux",
-                                                 "libz.so.1", "libasan.so", "libubsan.so"};
+  const std::vector<std::string_view> allowed = {"libc.so",  "libm.so",   "libstdc++.so", "libgcc_s.so",
+                                                 "ld-linux", "libz.so.1", "libasan.so",   "libubsan.so"};
   const std::vector<std::string> needed = needed_libraries();
   EXPECT_FALSE(needed.empty());
   for (const std::string& name : needed) {
