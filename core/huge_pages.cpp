@@ -1,6 +1,7 @@
 #include "core/huge_pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -9,6 +10,10 @@
 namespace velquora::cpp_impl {
 
 namespace {
+
+// The most a heap's growth is mapped at once: glibc grows its heap by the
+// request and 128 KiB.
+constexpr std::ptrdiff_t kMostHeapGrowth = std::ptrdiff_t{1} << 20;
 
 // A huge page is backed in full once touched: in a smaller array the part
 // past the end could cost more memory than the faults it saves.
@@ -36,6 +41,15 @@ void populate_pages(void* data, std::size_t bytes) {
   // Older kernels refuse it: their pages fault in one by one as before.
   madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
+}
+
+HeapGrowthMapper::HeapGrowthMapper() : seen_end_(static_cast<char*>(sbrk(0))) {}
+
+void HeapGrowthMapper::map_gained_pages() {
+  char* const end = static_cast<char*>(sbrk(0));
+  if (end > seen_end_ && end - seen_end_ <= kMostHeapGrowth)
+    populate_pages(seen_end_, static_cast<std::size_t>(end - seen_end_));
+  seen_end_ = end;
 }
 
 }  // namespace velquora::cpp_impl

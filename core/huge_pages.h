@@ -24,6 +24,21 @@ void advise_huge_pages(const void* data, std::size_t bytes);
 // filled: one call instead of a fault per page. Advice only, as above.
 void populate_pages(void* data, std::size_t bytes);
 
+// Many small allocations in a row: the heap grows under them a stretch at a
+// time, and each of its new pages would fault on its first touch. A look
+// after each allocation maps what the heap has gained since the last look,
+// in one call. Advice only, as above: a heap that grows otherwise (another
+// allocator, another arena) is left alone, and so is a gain too large to be
+// the allocations' own.
+class HeapGrowthMapper {
+ public:
+  HeapGrowthMapper();
+  void map_gained_pages();
+
+ private:
+  char* seen_end_;
+};
+
 // Room filled an element at a time is mapped this far ahead, a stretch in
 // one call: half the cost of a fault per page.
 constexpr std::size_t kMappedAhead = 65536;

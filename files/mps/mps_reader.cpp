@@ -714,6 +714,7 @@ void MpsReader::finish_rows() {
   // go to rows all over memory: the place of an entry's term is loaded a few
   // entries before it is written.
   std::vector<record::LinearTerm*> next_term(tallies_.size(), nullptr);
+  HeapGrowthMapper heap_growth;
   entries_.drain(
       [&](std::int32_t row, std::int32_t column, double value) {
         record::LinearTerm*& next = next_term[row];
@@ -721,6 +722,7 @@ void MpsReader::finish_rows() {
           std::vector<record::LinearTerm>& linear = constraints[row].expression.linear;
           linear.resize(tallies_[row].term_count);
           next = linear.data();
+          heap_growth.map_gained_pages();
         }
         *next++ = record::LinearTerm{column, value};
       },

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,20 @@ TEST(HugePages, AdditionsMapTheRoomAheadAStretchAtATime) {
   EXPECT_TRUE(resident(stretch, kMappedAhead));
 #endif
   EXPECT_EQ(values.back(), static_cast<std::int64_t>(before));
+}
+
+TEST(HugePages, TheHeapsGrowthIsMappedAtOnce) {
+  HeapGrowthMapper heap_growth;
+  const char* const start = static_cast<const char*>(sbrk(0));
+  std::vector<std::unique_ptr<char[]>> blocks;
+  while (sbrk(0) == start && blocks.size() < 100000) blocks.emplace_back(new char[1000]);
+  const char* const end = static_cast<const char*>(sbrk(0));
+  if (end == start) GTEST_SKIP() << "the allocator does not grow a heap by brk";
+  heap_growth.map_gained_pages();
+#ifdef MADV_POPULATE_WRITE
+  // Past the blocks, the heap's new pages were touched by nothing else.
+  EXPECT_TRUE(resident(start, static_cast<std::size_t>(end - start)));
+#endif
 }
 
 }  // namespace
