@@ -5,13 +5,14 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/command_lines.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ std::string demangle(const std::string& name) {
 }
 
 std::vector<Symbol> exported_symbols() {
-  const std::string command = std::string("nm -D --defined-only '") + VELQUORA_LIBRARY_FILE + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  EXPECT_TRUE(pipe) << command;
   std::vector<Symbol> symbols;
-  if (!pipe) return symbols;
-  char line[8192];
-  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+  for (const std::string& line :
+       velquora::test::command_lines(std::string("nm -D --defined-only '") + VELQUORA_LIBRARY_FILE + "'")) {
     std::istringstream fields(line);
     std::string address, type, name;
     if (!(fields >> address >> type >> name)) continue;

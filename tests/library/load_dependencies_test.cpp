@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/command_lines.h"
+
 namespace {
 
 std::vector<std::string> needed_libraries() {
-  const std::string command = std::string("objdump -p '") + VELQUORA_LIBRARY_FILE + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  EXPECT_TRUE(pipe) << command;
   std::vector<std::string> needed;
-  if (!pipe) return needed;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+  for (const std::string& line :
+       velquora::test::command_lines(std::string("objdump -p '") + VELQUORA_LIBRARY_FILE + "'")) {
     std::istringstream fields(line);
     std::string tag, name;
     if (fields >> tag >> name && tag == "NEEDED") needed.push_back(name);
