@@ -13,7 +13,7 @@ namespace velquora::cpp_impl {
 
 ZeroedBlock::ZeroedBlock(std::size_t bytes) {
   if (bytes == 0) return;
-  if (bytes < kHugePage) {
+  if (bytes < kSmallestOnHugePages) {
     // Mapped in one call before the zeroing touches every page.
     data_ = std::malloc(bytes);
     if (data_ == nullptr) throw std::bad_alloc();
@@ -22,19 +22,22 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes) {
     bytes_ = bytes;
     return;
   }
-  // Map a huge page more and keep the aligned part.
-  void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  // A huge page backs only a range it fills: whole huge pages, mapped with
+  // one more to keep the aligned part.
+  const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  void* mapped = mmap(nullptr, whole + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
   const std::size_t head = aligned - start;
   if (head != 0) munmap(mapped, head);
-  if (head != kHugePage) munmap(reinterpret_cast<void*>(aligned + bytes), kHugePage - head);
+  if (head != kHugePage) munmap(reinterpret_cast<void*>(aligned + whole), kHugePage - head);
   data_ = reinterpret_cast<void*>(aligned);
-  bytes_ = bytes;
-  // Advice only: without huge pages the block works the same.
+  bytes_ = whole;
+  // Advice only: without huge pages the block works the same, and only the
+  // asked-for part of it is mapped.
   madvise(data_, bytes_, MADV_HUGEPAGE);
-  populate_pages(data_, bytes_);
+  populate_pages(data_, bytes);
 }
 
 ZeroedBlock::~ZeroedBlock() {

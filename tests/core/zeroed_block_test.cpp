@@ -9,11 +9,14 @@ namespace velquora::cpp_impl {
 namespace {
 
 TEST(ZeroedBlock, IsZeroedWritableAndAlignedWhenOnHugePages) {
-  for (const std::size_t bytes : {std::size_t{12345}, 2 * ZeroedBlock::kHugePage}) {
+  // A table of 16k slots and more (256 KiB) sits on huge pages of its own.
+  const std::size_t table_of_16k_slots = 16384 * 16;
+  for (const std::size_t bytes :
+       {std::size_t{12345}, table_of_16k_slots - 1, table_of_16k_slots, 2 * ZeroedBlock::kHugePage + 1}) {
     ZeroedBlock block(bytes);
     auto* data = static_cast<unsigned char*>(block.data());
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(block.on_huge_pages(), bytes >= ZeroedBlock::kHugePage);
+    EXPECT_EQ(block.on_huge_pages(), bytes >= table_of_16k_slots) << bytes;
     if (block.on_huge_pages()) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(data) % ZeroedBlock::kHugePage, 0u);
     }
