@@ -174,6 +174,15 @@ bool process_names_distinct_locked() {
 
 }  // namespace velquora::cpp_impl
 
+// The block's pages are mapped in one call before they are zeroed: a fault
+// each would cost more than filling them with names, and every process pays
+// for one block as the library loads.
+VelquoraNamesHolder::mem_block::mem_block() {
+  data.reserve(kBlockSize);
+  velquora::cpp_impl::populate_pages(data.data(), kBlockSize);
+  data.resize(kBlockSize);
+}
+
 VelquoraNamesHolder::VelquoraNamesHolder() {
   index.reserve(kInitialNameCapacity);
   blocks.push_back(std::make_shared<mem_block>());

@@ -48,7 +48,8 @@ class VelquoraNamesHolder {
   struct mem_block {
     std::vector<char> data;
     std::uint64_t used = 0;
-    mem_block() : data(kBlockSize, '\0') {}
+    // kBlockSize zero bytes.
+    VELQUORA_API mem_block();
   };
 
   struct NameLocation {

@@ -1,8 +1,13 @@
 #include "velquora/names_holder.h"
 
 #include <gtest/gtest.h>
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +24,24 @@ constexpr std::size_t kBlock = VelquoraNamesHolder::kBlockSize;
 int add(VelquoraNamesHolder& holder, const std::string& text) { return holder.add_name(text.size(), text.data()); }
 int find(const VelquoraNamesHolder& holder, const std::string& text) {
   return holder.find_name(text.size(), text.data());
+}
+
+// The page faults this thread takes in user code while `work` runs, or -1
+// where the kernel does not count them for the process.
+long long page_faults_during(const std::function<void()>& work) {
+  perf_event_attr attr{};
+  attr.type = PERF_TYPE_SOFTWARE;
+  attr.size = sizeof attr;
+  attr.config = PERF_COUNT_SW_PAGE_FAULTS;
+  attr.exclude_kernel = 1;
+  attr.exclude_hv = 1;
+  const int fd = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+  if (fd < 0) return -1;
+  work();
+  long long count = -1;
+  if (read(fd, &count, sizeof count) != sizeof count) count = -1;
+  close(fd);
+  return count;
 }
 
 TEST(NamesHolder, IdsCountFromZeroAndAddNameAlwaysStores) {
@@ -42,6 +65,19 @@ TEST(NamesHolder, IdsCountFromZeroAndAddNameAlwaysStores) {
   // Names sit back to back, each with its NUL.
   EXPECT_EQ(holder.blocks[0]->used, 8u);
   EXPECT_EQ(holder.index[3].offset, 6u);
+}
+
+// Every process makes a block as the library loads, and a large file's names
+// fill many: a fault per page would cost more than the names they hold.
+TEST(NamesHolder, ABlockIsZeroedWithoutAFaultPerPage) {
+  std::shared_ptr<VelquoraNamesHolder::mem_block> block;
+  const long long faults = page_faults_during([&] { block = std::make_shared<VelquoraNamesHolder::mem_block>(); });
+  if (faults < 0) GTEST_SKIP() << "the kernel does not count this process's page faults";
+  ASSERT_EQ(block->data.size(), kBlock);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(block->data.begin(), block->data.end(), '\0')), kBlock);
+  EXPECT_EQ(block->used, 0u);
+  // Under the sanitizers its shadow memory faults as well.
+  EXPECT_LT(faults, static_cast<long long>(kBlock / 4096 / 2));
 }
 
 TEST(NamesHolder, GetOrAddGivesTheStoredTextWithTheId) {
