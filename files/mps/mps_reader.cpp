@@ -245,7 +245,7 @@ class MpsReader {
   void enter_new_names();
   // Names wait in batches of at most this many: the batch's arrays are
   // reused instead of growing with the file, and stay few pages.
-  static constexpr std::size_t kNameBatch = 16384;
+  static constexpr std::size_t kNameBatch = 4096;
   // The text of a column's name, also before it entered the names holder.
   std::string column_name(std::int32_t column) const {
     const std::int32_t id = model_->variables[column].name_id;
