@@ -40,6 +40,7 @@ killed. The scenario is a JSON object:
 Keys for the stop, names and log tests:
   rule "suffix": the target must end with it (say "/status");
   rule "state":  the addressed calculation must be in that state (say "done");
+  rule "until_file": the rule acts only until that file exists;
   "queued_until_file": a calculation stays queued until that file exists.
 """
 
@@ -113,6 +114,8 @@ class Service:
                 if not target.startswith(rule.get("path", "")):
                     continue
                 if not target.endswith(rule.get("suffix", "")) or rule.get("state", state) != state:
+                    continue
+                if "until_file" in rule and os.path.exists(rule["until_file"]):
                     continue
                 times = rule.get("times")
                 if times is not None:
