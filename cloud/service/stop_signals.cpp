@@ -105,6 +105,8 @@ StopSignalScope::~StopSignalScope() {
   replaced = false;
   const int signal_number = first_received.load();
   if (signal_number != 0 && is_handler(signal_number == SIGINT ? interrupt_before : quit_before)) raise(signal_number);
+  // A signal nobody acted upon stops nothing after the operation.
+  reset_stop_signals();
 }
 
 }  // namespace nimbarest

@@ -40,8 +40,8 @@ void sleep_unless_stopped(long milliseconds);
 // back when it goes. A handler of the caller's that was in place then gets
 // the first stop signal (so an interpreter can raise its interrupt once the
 // operation has cleaned up); the default action is not taken, it would end
-// the process. A child forked meanwhile starts with those dispositions and
-// no count.
+// the process. The count ends with the scope. A child forked meanwhile
+// starts with those dispositions and no count.
 class StopSignalScope {
  public:
   StopSignalScope();

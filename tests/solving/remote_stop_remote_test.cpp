@@ -1,13 +1,15 @@
 // Stop signals during a remote solve, which runs in a child process so that
 // a signal the library does not handle ends only the child: a hanging status
-// request cut short, a stopped upload that leaves nothing behind, and a
-// process forked while another thread waits for its calculation.
+// request cut short, a stopped upload that leaves nothing behind, the result
+// fetched by id after two interrupts, and a process forked while another
+// thread waits for its calculation.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,10 @@ class RemoteStopTest : public RemoteEventTest {
   }
 
   std::string child_output() { return velquora_test::file_text(folder() + "/child.out"); }
+
+  // A file whose appearance lets the stand-in go on.
+  std::string release_file() { return folder() + "/release"; }
+  void release() { std::ofstream(release_file()).close(); }
 
   // Status requests journalled before the first stop request.
   std::size_t status_requests_before_stop() {
@@ -89,6 +95,39 @@ TEST_F(RemoteStopTest, SignalDuringTheUploadLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_empty(system_temp));
   EXPECT_EQ(requests("POST", ""), 2u);  // the model itself never went up
   EXPECT_EQ(requests("PATCH", ""), 1u);
+}
+
+// Two interrupts end the wait though the calculation goes on (the stop
+// request is ignored); the result and the log are then fetched by id, and
+// those requests reach the service.
+TEST_F(RemoteStopTest, AfterTwoInterruptsTheResultIsFetchedById) {
+  start_stand_in(R"({"queued_polls": 0, "rules": [
+      {"method": "GET", "suffix": "/status", "until_file": ")" +
+                 release_file() + R"(", "action": "status", "status": 200,
+       "body": "{\"status\": \"queued\", \"log_full\": false}"},
+      {"method": "PATCH", "action": "status", "status": 200}]})");
+  Owned<IModel> model = plan();
+  ChildProcess child(folder() + "/child.out", [&] {
+    Owned<ISolveResult> stopped = own(model->SolveRemote(""));
+    release();
+    const std::string uid = model->GetCalcUID();
+    Owned<ISolveResult> fetched = own(CreateSolveResult(uid.c_str(), ""));
+    const char* log = model->GetRemoteSolveLog(uid.c_str());
+    std::printf("\nstopped %d, fetched %d, objective %g, log %s\n", stopped->GetSolveResult(),
+                fetched->GetSolveResult(), fetched->GetObjectiveFunctionValue(), log != nullptr ? "read" : "failed");
+    std::fflush(stdout);
+    return stopped->GetSolveResult() == fail && fetched->GetSolveResult() == success &&
+                   fetched->GetObjectiveFunctionValue() == 3.0 && log != nullptr
+               ? 0
+               : 1;
+  });
+  ASSERT_TRUE(wait_for_requests("GET", "/status"));
+  child.signal(SIGINT);
+  ASSERT_TRUE(wait_for_requests("PATCH", ""));
+  child.signal(SIGINT);
+  expect_exit_code(child.ended(), 0, child_output());
+  EXPECT_EQ(requests("GET", "/log"), 1u);
+  EXPECT_EQ(requests("GET", "/details"), 1u);
 }
 
 void record_signal(int) {}
