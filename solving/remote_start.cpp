@@ -73,7 +73,7 @@ PrivateFolder::~PrivateFolder() {
 
 RemoteStart::RemoteStart(ModelImpl& model, const std::string& name_mapping_file) {
   nimbarest::RemoteOperationLock lock;
-  signals_.emplace();
+  signals_.emplace(relay_);
   model.fill_remote_settings();
   std::unique_ptr<TemporaryPath> model_file;
   std::unique_ptr<TemporaryPath> start_file;

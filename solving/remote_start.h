@@ -56,7 +56,8 @@ class RemoteStart {
   nimbarest::Client& client() { return *client_; }
 
  private:
-  std::optional<PrivateFolder> folder_;  // first: removed after the client's files
+  nimbarest::StopSignalRelay relay_;     // first: the caller learns of a stop once all else is gone
+  std::optional<PrivateFolder> folder_;  // removed after the client's files
   std::optional<std::string> write_failure_;
   std::optional<nimbarest::Client> client_;
   std::optional<nimbarest::StopSignalScope> signals_;  // last: gone while the lock is still held

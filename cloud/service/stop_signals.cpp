@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,29 +22,35 @@ std::atomic<int> acted_upon{0};
 
 // The dispositions a scope replaced, kept where a forked child finds them
 // (the scope itself lives on a thread the child does not have).
-struct sigaction interrupt_before {};
-struct sigaction quit_before {};
-std::atomic<bool> replaced{false};
+struct Disposition {
+  int signal_number;
+  struct sigaction before {};
+  std::atomic<bool> replaced{false};
+};
+Disposition dispositions[] = {{SIGINT}, {SIGQUIT}};
 
 constexpr long kSliceMilliseconds = 50;
 
-// Whether a disposition is a function of the caller's rather than the
-// default action or ignoring.
+// Whether a disposition is a function rather than the default action or
+// ignoring.
 bool is_handler(const struct sigaction& action) {
   if ((action.sa_flags & SA_SIGINFO) != 0) return action.sa_sigaction != nullptr;
   return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
 }
 
+// One another thread installed meanwhile is left in force.
 void restore_dispositions() {
-  sigaction(SIGINT, &interrupt_before, nullptr);
-  sigaction(SIGQUIT, &quit_before, nullptr);
+  for (Disposition& disposition : dispositions) {
+    if (!disposition.replaced.load()) continue;
+    struct sigaction now {};
+    sigaction(disposition.signal_number, nullptr, &now);
+    if (now.sa_handler == on_stop_signal) sigaction(disposition.signal_number, &disposition.before, nullptr);
+    disposition.replaced = false;
+  }
 }
 
 void reset_in_child() {
-  if (replaced.load()) {
-    restore_dispositions();
-    replaced = false;
-  }
+  restore_dispositions();
   reset_stop_signals();
 }
 const bool child_reset = pthread_atfork(nullptr, nullptr, reset_in_child) == 0;
@@ -86,26 +93,31 @@ void sleep_unless_stopped(long milliseconds) {
   }
 }
 
-StopSignalScope::StopSignalScope() {
+StopSignalRelay::~StopSignalRelay() {
+  if (signal_number_ == 0) return;
+  struct sigaction now {};
+  sigaction(signal_number_, nullptr, &now);
+  if (is_handler(now)) kill(getpid(), signal_number_);
+}
+
+StopSignalScope::StopSignalScope(StopSignalRelay& relay) : relay_(relay) {
   reset_stop_signals();
-  sigaction(SIGINT, nullptr, &interrupt_before);
-  sigaction(SIGQUIT, nullptr, &quit_before);
-  // Set before the handler goes in: a child forked from here on restores.
-  replaced = true;
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGQUIT, &action, nullptr);
+  for (Disposition& disposition : dispositions) {
+    sigaction(disposition.signal_number, nullptr, &disposition.before);
+    if (disposition.before.sa_handler == SIG_IGN) continue;
+    // Set before the handler goes in: a child forked from here on restores.
+    disposition.replaced = true;
+    sigaction(disposition.signal_number, &action, nullptr);
+  }
 }
 
 StopSignalScope::~StopSignalScope() {
   restore_dispositions();
-  replaced = false;
-  const int signal_number = first_received.load();
-  if (signal_number != 0 && is_handler(signal_number == SIGINT ? interrupt_before : quit_before)) raise(signal_number);
-  // A signal nobody acted upon stops nothing after the operation.
+  relay_.signal_number_ = first_received.load();
   reset_stop_signals();
 }
 

@@ -35,19 +35,40 @@ void throw_if_stop_pending();
 // Sleeps `milliseconds`, ending early once a stop is pending.
 void sleep_unless_stopped(long milliseconds);
 
+// Hands the first stop signal of a scope on to the caller once the
+// operation has cleaned up, so an interpreter can raise its interrupt then:
+// sent to the process (a thread that blocks it, as workers do, does not
+// lose it) when a handler is in force; the default action is not taken, it
+// would end the process. Held before all the operation removes, so that it
+// acts last.
+class StopSignalRelay {
+ public:
+  StopSignalRelay() = default;
+  ~StopSignalRelay();
+  StopSignalRelay(const StopSignalRelay&) = delete;
+  StopSignalRelay& operator=(const StopSignalRelay&) = delete;
+
+ private:
+  friend class StopSignalScope;
+  int signal_number_ = 0;
+};
+
 // Interrupt and quit go to the counting handler while one exists (one
-// remote operation at a time, so never two); the dispositions before it come
-// back when it goes. A handler of the caller's that was in place then gets
-// the first stop signal (so an interpreter can raise its interrupt once the
-// operation has cleaned up); the default action is not taken, it would end
-// the process. The count ends with the scope. A child forked meanwhile
-// starts with those dispositions and no count.
+// remote operation at a time, so never two), except one the process ignores
+// (a background job): it stays ignored. When the scope goes, the
+// dispositions before it come back, unless another thread installed one of
+// its own meanwhile, which stays; the count ends with it, its first signal
+// left to `relay`. A child forked meanwhile starts with those dispositions
+// and no count.
 class StopSignalScope {
  public:
-  StopSignalScope();
+  explicit StopSignalScope(StopSignalRelay& relay);
   ~StopSignalScope();
   StopSignalScope(const StopSignalScope&) = delete;
   StopSignalScope& operator=(const StopSignalScope&) = delete;
+
+ private:
+  StopSignalRelay& relay_;
 };
 
 }  // namespace nimbarest

@@ -1,12 +1,15 @@
 // Stop signals during a remote solve, which runs in a child process so that
 // a signal the library does not handle ends only the child: a hanging status
 // request cut short, a stopped upload that leaves nothing behind, the result
-// fetched by id after two interrupts, and a process forked while another
-// thread waits for its calculation.
+// fetched by id after two interrupts, the caller's own dispositions (a
+// handler on another thread, one installed meanwhile, an ignored interrupt),
+// and a process forked while another thread waits for its calculation.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,89 @@ TEST_F(RemoteStopTest, AfterTwoInterruptsTheResultIsFetchedById) {
   expect_exit_code(child.ended(), 0, child_output());
   EXPECT_EQ(requests("GET", "/log"), 1u);
   EXPECT_EQ(requests("GET", "/details"), 1u);
+}
+
+volatile sig_atomic_t caller_handler_runs = 0;
+volatile sig_atomic_t left_behind = 0;
+const char* watched_folder = nullptr;
+
+// Notes its runs and whether the temporary folder still held anything then
+// (rmdir removes only an empty folder, and may run in a handler).
+void note_interrupt(int) {
+  if (caller_handler_runs++ == 0 && rmdir(watched_folder) != 0) left_behind = 1;
+}
+
+// The solving thread blocks the interrupt, as workers do for the main
+// thread; the caller's handler still gets it, once, after the private
+// folder with the model and start files is gone.
+TEST_F(RemoteStopTest, CallersHandlerRunsOnceAfterTheCleanUp) {
+  start_stand_in(R"({"queued_polls": 20})");
+  Owned<IModel> model = plan();
+  model->AddMipStartValueByName("x", 3.0);
+  const std::string watched = temp_folder();
+  ChildProcess child(folder() + "/child.out", [&] {
+    watched_folder = watched.c_str();
+    struct sigaction own_action {};
+    own_action.sa_handler = note_interrupt;
+    sigaction(SIGINT, &own_action, nullptr);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+    solve_result code = fail;
+    std::thread solver([&] { code = own(model->SolveRemote(""))->GetSolveResult(); });
+    pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+    solver.join();
+    std::printf("\nresult %d, handler runs %d, left behind %d\n", code, caller_handler_runs, left_behind);
+    std::fflush(stdout);
+    return code == remote_fail && caller_handler_runs == 1 && left_behind == 0 ? 0 : 1;
+  });
+  ASSERT_TRUE(wait_for_requests("GET", "/status"));
+  child.signal(SIGINT);
+  expect_exit_code(child.ended(), 0, child_output());
+  EXPECT_EQ(requests("PATCH", ""), 1u);
+}
+
+void installed_meanwhile(int) {}
+
+// Another thread installs a handler while the solve waits: it stays.
+TEST_F(RemoteStopTest, AHandlerInstalledDuringTheSolveIsKept) {
+  start_stand_in(R"({"queued_until_file": ")" + release_file() + R"("})");
+  Owned<IModel> model = plan();
+  ChildProcess child(folder() + "/child.out", [&] {
+    std::thread installer([&] {
+      if (!wait_for_requests("GET", "/status")) return;
+      signal(SIGINT, installed_meanwhile);
+      release();
+    });
+    Owned<ISolveResult> result = own(model->SolveRemote(""));
+    installer.join();
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    if (now.sa_handler != installed_meanwhile) return 2;
+    return static_cast<int>(result->GetSolveResult());
+  });
+  expect_exit_code(child.ended(), success, child_output());
+}
+
+// A process that ignores the interrupt (a background job) goes on
+// ignoring it: no stop, the solve ends with its result.
+TEST_F(RemoteStopTest, AnIgnoredInterruptLetsTheSolveGoOn) {
+  start_stand_in(R"({"queued_until_file": ")" + release_file() + R"("})");
+  Owned<IModel> model = plan();
+  ChildProcess child(folder() + "/child.out", [&] {
+    signal(SIGINT, SIG_IGN);
+    Owned<ISolveResult> result = own(model->SolveRemote(""));
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    if (now.sa_handler != SIG_IGN) return 2;
+    return static_cast<int>(result->GetSolveResult());
+  });
+  ASSERT_TRUE(wait_for_requests("GET", "/status"));
+  child.signal(SIGINT);
+  release();
+  expect_exit_code(child.ended(), success, child_output());
+  EXPECT_EQ(requests("PATCH", ""), 0u);
 }
 
 void record_signal(int) {}
