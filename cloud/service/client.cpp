@@ -12,6 +12,7 @@
 #include "cloud/service/client_state.h"
 #include "cloud/service/json_reply.h"
 #include "cloud/service/service_requests.h"
+#include "cloud/service/stop_signals.h"
 #include "cloud/session_log.h"
 #include "cloud/simple_progress_reporter.h"
 #include "cloud/transport/https_transport.h"
@@ -85,6 +86,10 @@ std::string post_calculation_request() {
   set_api_key_header(request.message);
   request.message.set(http::field::content_type, "application/json");
   request.message.body() = calculation_request_body(state.settings);
+  throw_if_stop_pending();
+  // Once sent, the reply may name a calculation made for it: it is read,
+  // so that a stop reaches that calculation rather than orphaning it.
+  const StopDeferral deferral;
   return https_request(request, state.settings.string_settings["remote_solver_address"], request.proxy).body();
 }
 
@@ -137,6 +142,8 @@ void Client::init_calculation() {
 
   session_log_catalog_message(ids::kRequestSucceededMessage);
   session_log_write("UID: " + state.calc_uid + "\n");
+  // A stop that came while the reply was read: nothing is uploaded.
+  throw_if_stop_pending();
   session_log_catalog_message(ids::kUploadStartMessage);
   const std::int64_t interval_ms = state.log_stream.is_open() ? 1000 : 100;
   if (start_file_) {

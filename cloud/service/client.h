@@ -57,7 +57,10 @@ class Client {
   // Sends the calculation request (retried only while it cannot have
   // reached the service), stores the calculation id, upload address and
   // form fields of the reply, then uploads the start file and the model
-  // file (gzip-compressed), each removed when its upload ends. Failures: std::logic_error "api_key_not_set";
+  // file (gzip-compressed), each removed when its upload ends. A stop
+  // signal once the request is out still lets its reply be read (a second
+  // one cuts it short), then ends the call with StopRequested and the id
+  // stored. Failures: std::logic_error "api_key_not_set";
   // std::runtime_error "invalid_api_key", "Http result : <status>", the cannot-start text after three failed
   // connections, an invalid calculation id, and the upload's failures; boost::system::system_error for a failure once
   // the request was sent and for a reply that is not the JSON object it must be.

@@ -19,6 +19,8 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the fork handler must not
 std::atomic<int> received{0};
 std::atomic<int> first_received{0};
 std::atomic<int> acted_upon{0};
+// Signals that stop no request yet (1 while a StopDeferral exists).
+std::atomic<int> deferred{0};
 
 // The dispositions a scope replaced, kept where a forked child finds them
 // (the scope itself lives on a thread the child does not have).
@@ -52,6 +54,7 @@ void restore_dispositions() {
 void reset_in_child() {
   restore_dispositions();
   reset_stop_signals();
+  deferred = 0;
 }
 const bool child_reset = pthread_atfork(nullptr, nullptr, reset_in_child) == 0;
 
@@ -75,7 +78,7 @@ void reset_stop_signals() {
 
 void acknowledge_stop_signals() { acted_upon = received.load(); }
 
-bool stop_pending() { return received.load() > acted_upon.load(); }
+bool stop_pending() { return received.load() > acted_upon.load() + deferred.load(); }
 
 void throw_if_stop_pending() {
   if (stop_pending()) throw StopRequested();
@@ -92,6 +95,10 @@ void sleep_unless_stopped(long milliseconds) {
     nanosleep(&pause, nullptr);
   }
 }
+
+StopDeferral::StopDeferral() { deferred = 1; }
+
+StopDeferral::~StopDeferral() { deferred = 0; }
 
 StopSignalRelay::~StopSignalRelay() {
   if (signal_number_ == 0) return;

@@ -32,6 +32,17 @@ void acknowledge_stop_signals();
 bool stop_pending();
 void throw_if_stop_pending();
 
+// While one exists the first signal no longer stops a request, only a
+// further one does: the reply to a request that may have made a calculation
+// is read (within its time-out), so that the stop can reach what it made.
+class StopDeferral {
+ public:
+  StopDeferral();
+  ~StopDeferral();
+  StopDeferral(const StopDeferral&) = delete;
+  StopDeferral& operator=(const StopDeferral&) = delete;
+};
+
 // Sleeps `milliseconds`, ending early once a stop is pending.
 void sleep_unless_stopped(long milliseconds);
 

@@ -1,9 +1,10 @@
 // Stop signals during a remote solve, which runs in a child process so that
 // a signal the library does not handle ends only the child: a hanging status
-// request cut short, a stopped upload that leaves nothing behind, the result
-// fetched by id after two interrupts, the caller's own dispositions (a
-// handler on another thread, one installed meanwhile, an ignored interrupt),
-// and a process forked while another thread waits for its calculation.
+// request cut short, a stopped upload that leaves nothing behind, a stop
+// while the calculation request is answered, the result fetched by id after
+// two interrupts, the caller's own dispositions (a handler on another
+// thread, one installed meanwhile, an ignored interrupt), and a process
+// forked while another thread waits for its calculation.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -131,6 +132,44 @@ TEST_F(RemoteStopTest, AfterTwoInterruptsTheResultIsFetchedById) {
   expect_exit_code(child.ended(), 0, child_output());
   EXPECT_EQ(requests("GET", "/log"), 1u);
   EXPECT_EQ(requests("GET", "/details"), 1u);
+}
+
+// A signal while the calculation request is answered: the reply is read,
+// and the calculation it names is asked to stop; nothing is uploaded.
+TEST_F(RemoteStopTest, InterruptDuringTheCalculationRequestStopsTheCalculationItMade) {
+  start_stand_in(R"({"rules": [{"method": "POST", "path": "/api/v1/calculations/", "action": "hold", "file": ")" +
+                 release_file() + R"("}]})");
+  Owned<IModel> model = plan();
+  ChildProcess child(folder() + "/child.out", [&] {
+    // On a thread of its own, which takes the signal before the reply comes.
+    std::thread interrupter([&] {
+      if (!wait_for_requests("POST", "")) return;
+      raise(SIGINT);
+      release();
+    });
+    Owned<ISolveResult> result = own(model->SolveRemote(""));
+    interrupter.join();
+    return static_cast<int>(result->GetSolveResult());
+  });
+  expect_exit_code(child.ended(), fail, child_output());
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(folder() + "/service")) {
+    if (entry.is_directory()) made.push_back(entry.path().filename());
+  }
+  ASSERT_EQ(made.size(), 1u);
+  std::size_t stops = 0;
+  std::size_t uploads = 0;
+  for (const auto& entry : journal()) {
+    const std::string target = entry["target"];
+    if (entry["method"] == "PATCH") {
+      ++stops;
+      EXPECT_EQ(target, "/api/v1/calculations/" + made[0]);
+    }
+    if (target.rfind("/upload/", 0) == 0) ++uploads;
+  }
+  EXPECT_EQ(stops, 1u) << child_output();
+  EXPECT_EQ(uploads, 0u);
+  EXPECT_TRUE(fs::is_empty(temp_folder()));
 }
 
 volatile sig_atomic_t caller_handler_runs = 0;
