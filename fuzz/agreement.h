@@ -131,6 +131,31 @@ inline bool has_unsatisfiable_bounds(const record::Model& model) {
                      [&](const record::Variable& v) { return unsatisfiable(v.lower, v.upper); });
 }
 
+// Whether a number of the record is NaN, which a writer may refuse to write
+// (no format carries it).
+inline bool holds_nan(const record::Model& model) {
+  const auto in_terms = [](const record::LinearTerms& terms) {
+    return std::isnan(terms.constant) ||
+           std::any_of(terms.linear.begin(), terms.linear.end(),
+                       [](const record::LinearTerm& t) { return std::isnan(t.coefficient); }) ||
+           std::any_of(terms.quadratic.begin(), terms.quadratic.end(),
+                       [](const record::QuadTerm& t) { return std::isnan(t.coefficient); });
+  };
+  return in_terms(model.objective) ||
+         std::any_of(model.constraints.begin(), model.constraints.end(),
+                     [&](const record::Constraint& c) {
+                       return std::isnan(c.lower) || std::isnan(c.upper) || in_terms(c.expression);
+                     }) ||
+         std::any_of(model.variables.begin(), model.variables.end(),
+                     [](const record::Variable& v) { return std::isnan(v.lower) || std::isnan(v.upper); }) ||
+         std::any_of(model.general_constraints.begin(), model.general_constraints.end(),
+                     [](const record::GeneralConstraintItem& g) {
+                       return std::any_of(g.nodes.begin(), g.nodes.end(), [](const record::GenExprItem& node) {
+                         return node.type == 0 && std::isnan(node.value.constant);
+                       });
+                     });
+}
+
 namespace detail {
 
 inline std::string holder_text(std::int32_t id) {
@@ -251,12 +276,13 @@ inline bool same_after_mps_write(const record::Model& first, const WrittenNames&
 }
 
 // Writes a record the MPS reader gave to `path` and reads it back: true when
-// the second read gives the same model, or when the writer refused bounds no
-// point satisfies.
+// the second read gives the same model, or when the writer refused a model
+// holding a NaN or bounds no point satisfies.
 inline bool mps_round_trip_agrees(const record::Model& first, const std::string& path) {
   const velquora::cpp_impl::VelquoraLogOptions quiet;
   const WrittenNames names = written_names(first);
-  if (!velquora::cpp_impl::write_mps_file(first, path.c_str(), quiet)) return has_unsatisfiable_bounds(first);
+  if (!velquora::cpp_impl::write_mps_file(first, path.c_str(), quiet))
+    return holds_nan(first) || has_unsatisfiable_bounds(first);
   const auto second = velquora::cpp_impl::read_mps_file(path.c_str(), quiet);
   return second && same_after_mps_write(first, names, *second);
 }

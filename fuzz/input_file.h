@@ -1,7 +1,8 @@
 #pragma once
 
 // The readers take a path: each input is written to one in-memory file that
-// the whole run reuses, reached by its /proc path.
+// the whole run reuses, reached by its /proc path. A file in memory goes
+// with the process, however the run ends.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,12 +14,14 @@
 
 namespace velquora_fuzz {
 
-class InputFile {
+class MemoryFile {
  public:
-  InputFile() : fd_(memfd_create("velquora-fuzz-input", 0)) {
+  explicit MemoryFile(const char* name) : fd_(memfd_create(name, 0)) {
     if (fd_ < 0) std::abort();
     path_ = "/proc/self/fd/" + std::to_string(fd_);
   }
+
+  const std::string& path() const { return path_; }
 
   // The file's path, holding exactly the given bytes.
   const std::string& hold(const std::uint8_t* data, std::size_t size) {
@@ -37,8 +40,8 @@ class InputFile {
   std::string path_;
 };
 
-inline InputFile& input_file() {
-  static InputFile file;
+inline MemoryFile& input_file() {
+  static MemoryFile file("velquora-fuzz-input");
   return file;
 }
 

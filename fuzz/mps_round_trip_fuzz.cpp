@@ -1,10 +1,6 @@
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "agreement.h"
@@ -13,28 +9,9 @@
 
 namespace {
 
-// The written file, in a folder of this run's own that goes at exit.
-class WrittenFile {
- public:
-  WrittenFile() {
-    char folder[] = "/tmp/velquora-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    folder_ = folder;
-    path_ = folder_ + "/written.mps";
-  }
-  ~WrittenFile() {
-    unlink(path_.c_str());
-    rmdir(folder_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
+// In memory like the input: a run that aborts leaves no written file behind.
 const std::string& written_path() {
-  static const WrittenFile file;
+  static const velquora_fuzz::MemoryFile file("velquora-fuzz-written");
   return file.path();
 }
 

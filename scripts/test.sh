@@ -36,5 +36,6 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUORA_SANITIZE=ON -DVELQU
 cmake --build build-asan -j"$jobs"
 (cd build-asan && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 && run_tests)
 
-# Short fuzz runs of the file readers (libFuzzer, AddressSanitizer, UBSan).
+# Short fuzz runs of the file readers (libFuzzer under UBSan; the inputs kept
+# then go through AddressSanitizer once).
 VELQUORA_JOBS=$jobs bash scripts/fuzz.sh 60

@@ -1,0 +1,7 @@
+NAME
+ROWS
+ N obj
+COLUMNS
+ x obj nan
+RHS
+ENDATA
