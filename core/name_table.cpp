@@ -124,14 +124,17 @@ void NameTable::reserve(std::size_t more) {
   if (slots > mask_ + 1) grow_to(slots);
 }
 
+// Every allocation comes before any member changes: a failed one leaves the
+// table as it was.
 void NameTable::grow_to(std::size_t slot_count) {
-  const std::size_t old_count = mask_ + 1;
-  const ZeroedBlock old_block = std::exchange(block_, empty_slots(slot_count));
-  const Slot* old = static_cast<const Slot*>(old_block.data());
-  mask_ = slot_count - 1;
+  ZeroedBlock grown = empty_slots(slot_count);
   // Room for as many long names as the slots take: growing in step with the
   // slots copies them once per growth instead of once more in between.
   reserve_on_huge_pages(long_names_, slot_count - slot_count / 4);
+  const std::size_t old_count = mask_ + 1;
+  const ZeroedBlock old_block = std::exchange(block_, std::move(grown));
+  const Slot* old = static_cast<const Slot*>(old_block.data());
+  mask_ = slot_count - 1;
   for (std::size_t k = 0; k < old_count; ++k) {
     const Slot& slot = old[k];
     if (slot.tag == 0) continue;

@@ -58,6 +58,7 @@ class NameTable {
 
   // Enters a name that is not in the table yet; `stored` must hold the same
   // bytes as the name and, unless the table keeps its text, outlive the table.
+  // Here and in reserve, an allocation that fails leaves the table as it was.
   void add(std::string_view stored, std::uint64_t hash, std::int32_t value);
   void add(std::string_view stored, std::int32_t value) { add(stored, hash(stored), value); }
 

@@ -19,6 +19,7 @@ namespace {
 
 using velquora::cpp_impl::NameTable;
 using velquora::cpp_impl::push_back_on_huge_pages;
+using velquora::cpp_impl::reserve_more_on_huge_pages;
 
 constexpr std::size_t kInitialNameCapacity = 524288;
 
@@ -55,6 +56,9 @@ const char* stored_text(const VelquoraNamesHolder& holder, std::int32_t id) {
 
 // Stores the bytes under a new id; the caller owns the lock. The look-up
 // structure learns the text unless it already knows it, keeping its first id.
+// Every allocation comes before the text and the id are committed: a failed
+// one leaves no id that the look-up does not know, at most an empty block
+// that the next name fills.
 std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name, std::uint64_t hash) {
   const std::size_t id = holder.index.size();
   if (id > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -68,19 +72,13 @@ std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name, std:
   }
   // Only an empty block is enlarged, so no stored text moves.
   if (last->data.size() - last->used < needed) last->data.resize(needed);
+  reserve_more_on_huge_pages(holder.index, 1);
 
+  // The text goes past the block's used bytes, where the look-up can view it.
   const std::uint64_t offset = last->used;
   char* stored = last->data.data() + offset;
-  if (!name.empty()) {
-    std::memcpy(stored, name.data(), name.size());
-    if (std::memchr(name.data(), '\0', name.size()) != nullptr) inner_nul_stored.store(true, std::memory_order_relaxed);
-  }
+  if (!name.empty()) std::memcpy(stored, name.data(), name.size());
   stored[name.size()] = '\0';
-  last->used += needed;
-
-  push_back_on_huge_pages(holder.index,
-                          VelquoraNamesHolder::NameLocation{static_cast<std::uint32_t>(holder.blocks.size() - 1),
-                                                            static_cast<std::uint32_t>(offset)});
   const std::string_view text(stored, name.size());
   if (is_process_holder(holder)) {
     NameTable& table = process_ids();
@@ -88,6 +86,13 @@ std::int32_t store_name(VelquoraNamesHolder& holder, std::string_view name, std:
   } else {
     holder.ids_by_name.emplace(text, static_cast<std::int32_t>(id));
   }
+
+  last->used += needed;
+  push_back_on_huge_pages(holder.index,
+                          VelquoraNamesHolder::NameLocation{static_cast<std::uint32_t>(holder.blocks.size() - 1),
+                                                            static_cast<std::uint32_t>(offset)});
+  if (!name.empty() && std::memchr(name.data(), '\0', name.size()) != nullptr)
+    inner_nul_stored.store(true, std::memory_order_relaxed);
   return static_cast<std::int32_t>(id);
 }
 

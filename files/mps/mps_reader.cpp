@@ -502,7 +502,10 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
     column = static_cast<std::int32_t>(model_->variables.size());
     if (column_index_.full()) {
       const std::size_t more = expected_more_columns();
-      column_index_.reserve(more);
+      // The index's slots are touched all over, so room for columns that
+      // never come would be resident: only a small index, where that costs
+      // little, follows the guess; a large one grows with the columns met.
+      if (!column_index_.is_large()) column_index_.reserve(more);
       // The objective holds at most one term per column.
       reserve_on_huge_pages(model_->objective.linear, model_->variables.size() + more);
     }
@@ -516,15 +519,16 @@ std::int32_t MpsReader::enter_column(std::string_view name, std::uint64_t hash) 
 
 // The columns still to come, as many per byte as so far: a table that grows
 // by doubling would place its names again several times over, and a vector
-// would be copied as often. At most eight times those so far, so that a
-// misleading start costs little.
+// would be copied as often. The rest of the file may be other sections, or
+// bytes after ENDATA, that nothing read so far tells from columns: the guess
+// is at most three times the columns so far, and is advice only.
 std::size_t MpsReader::expected_more_columns() const {
   const std::size_t columns = model_->variables.size();
   const std::uint64_t position = input_position(input_);
   if (position <= columns_.start || input_.file_size <= position) return 0;
   const double per_byte = static_cast<double>(columns) / static_cast<double>(position - columns_.start);
   const double more = per_byte * static_cast<double>(input_.file_size - position);
-  return static_cast<std::size_t>(std::min(more, 8.0 * static_cast<double>(columns)));
+  return static_cast<std::size_t>(std::min(more, 3.0 * static_cast<double>(columns)));
 }
 
 // Makes the named column the current one; false when its lines came before.

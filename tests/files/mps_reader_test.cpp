@@ -14,6 +14,7 @@
 
 #include "files/mps/mps_writer.h"
 #include "tests/files/mps_read_capture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/shared_data.h"
 #include "velquora/names_holder.h"
 
@@ -664,6 +665,41 @@ TEST(MpsReaderSharedData, WriteThenReadGivesTheSameModel) {
     }
   }
   EXPECT_GE(compared, 120);
+}
+
+// The rest of the file after COLUMNS guesses how many columns are to come;
+// bytes after ENDATA must not make the read hold more. Each read runs in a
+// child, whose peak tells what it held.
+TEST(MpsReader, BytesAfterEndataTakeNoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the AddressSanitizer runtime keeps freed memory resident, so the peak says nothing";
+#endif
+  // Enough columns that an index sized for eight times as many would hold
+  // as much memory as the rest of the read.
+  constexpr int kColumns = 60000;
+  constexpr int kRows = 1000;
+  std::string text = "NAME tail\nROWS\n N obj\n";
+  for (int r = 0; r < kRows; ++r) text += " L R" + std::to_string(r) + "\n";
+  text += "COLUMNS\n";
+  for (int c = 0; c < kColumns; ++c)
+    text += "    C" + std::to_string(c) + " obj 1 R" + std::to_string(c % kRows) + " 2\n";
+  text += "RHS\n    RHS R0 1\nENDATA\n";
+  const std::string plain = write_temp(text);
+  const std::string tailed = write_temp(text);
+  // A hole after ENDATA: bytes that take no disk and are never read.
+  std::filesystem::resize_file(tailed, 16 * text.size());
+
+  long peak_kb[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const std::string& path = k == 0 ? plain : tailed;
+    const velquora_test::ChildEnd end = velquora_test::run_in_child([&] {
+      const ReadResult result = read_path(path);
+      return result.model && result.model->variables.size() == kColumns ? 0 : 1;
+    });
+    ASSERT_TRUE(end.exited && end.code == 0) << path << ": " << end.describe();
+    peak_kb[k] = end.peak_growth_kb;
+  }
+  EXPECT_LE(peak_kb[1], peak_kb[0] + peak_kb[0] / 4) << "without the tail " << peak_kb[0] << " KiB";
 }
 
 // The names that define rows and columns enter the names holder also when
