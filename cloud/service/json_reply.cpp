@@ -92,16 +92,23 @@ class MemberCollector {
   std::size_t position_ = 0;
 };
 
+[[noreturn]] void throw_malformed(const char* request, std::size_t position) {
+  throw_reply_error(ReplyError::malformed, std::string(request) + " at byte " + std::to_string(position));
+}
+
 }  // namespace
 
 JsonReply::JsonReply(std::string_view body, const char* request) {
   if (body.empty()) throw_reply_error(ReplyError::empty, request);
   if (body.size() > kJsonReplyBodyLimit) throw_reply_error(ReplyError::too_large, request);
+  // The parser ends the text at a NUL byte, which well-formed JSON never
+  // holds: what followed it would go unread.
+  const std::size_t nul = body.find('\0');
+  if (nul != std::string_view::npos) throw_malformed(request, nul);
   MemberCollector collector(members_);
   if (!Json::sax_parse(body.begin(), body.end(), &collector)) {
-    std::string detail = request;
-    if (collector.error() == ReplyError::malformed) detail += " at byte " + std::to_string(collector.position());
-    throw_reply_error(collector.error(), detail);
+    if (collector.error() == ReplyError::malformed) throw_malformed(request, collector.position());
+    throw_reply_error(collector.error(), request);
   }
 }
 
