@@ -12,6 +12,16 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The parser hands a number over with the C locale's decimal point (a byte
+// of it) in place of the '.' the reply holds: the text goes back to what was
+// sent, so it reads the same whatever the process's locale.
+std::string as_sent(std::string number) {
+  for (char& c : number) {
+    if ((c < '0' || c > '9') && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
+  }
+  return number;
+}
+
 // Events of the library's iterative parser, turned into the member list.
 // Nothing is built but the list, and the nesting is counted here: the
 // parser's own stack has no bound.
@@ -26,7 +36,7 @@ class MemberCollector {
     return value(JsonMember::Kind::number, std::to_string(number));
   }
   bool number_float(Json::number_float_t, const std::string& written) {
-    return value(JsonMember::Kind::number, written);
+    return value(JsonMember::Kind::number, as_sent(written));
   }
   bool string(std::string& text) { return value(JsonMember::Kind::string, std::move(text)); }
   bool binary(Json::binary_t&) { return false; }

@@ -8,10 +8,12 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
 #include "tests/support/catalog_text.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/shared_data.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
@@ -384,6 +387,52 @@ TEST_F(RemoteSolveTest, AsyncStartThenResultAndLogById) {
   EXPECT_EQ(std::string(Model_GetCalcUID(c_model)).size(), 32u);
   SolveResult_Release(c_result);
   Model_Release(c_model);
+}
+
+// A host program may switch to a comma locale at any time, the C one or
+// the C++ global one (which sets the C one too): a remote solve and the
+// result fetched by id read every number of the replies the same, and the
+// request's numbers go out with a period.
+TEST_F(RemoteSolveTest, NumbersReadTheSameUnderACommaLocale) {
+  if (!make_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+  start_stand_in(nlohmann::json{{"rules",
+                                 {{{"method", "GET"},
+                                   {"suffix", "/details"},
+                                   {"action", "status"},
+                                   {"status", 200},
+                                   {"body", R"({"relative_gap": 0.125, "objective": 3.0, "best_bound": 2.875,
+                                               "processed_nodes": 2, "iterations": 7.5, "solve_time": 1.5625e-2,
+                                               "solution_status_v2": "optimal"})"}}}}}
+                     .dump());
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  const std::function<void()> switches[] = {
+      [] { std::setlocale(LC_NUMERIC, kCommaLocale); },
+      [] { std::locale::global(std::locale(kCommaLocale)); },
+  };
+  for (std::size_t i = 0; i < std::size(switches); ++i) {
+    SCOPED_TRACE(i);
+    Owned<IModel> model = plan();
+    model->SetDblParam("mip_rel_gap", 0.25);
+    switches[i]();
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    Solved solved = solve(*model);
+    ::testing::internal::CaptureStdout();
+    Owned<ISolveResult> rebuilt = own(CreateSolveResult(model->GetCalcUID(), ""));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, saved.c_str());
+    for (ISolveResult* result : {solved.result.get(), rebuilt.get()}) {
+      EXPECT_EQ(result->GetSolveResult(), success) << solved.printed << printed;
+      EXPECT_EQ(result->GetRelativeGap(), 0.125);
+      EXPECT_EQ(result->GetObjectiveFunctionValue(), 3.0);
+      EXPECT_EQ(result->GetBestBoundValue(), 2.875);
+      EXPECT_EQ(result->GetIterationsCount(), 7);
+      EXPECT_EQ(result->GetSolveTime(), 0.015625);
+      EXPECT_EQ(result->GetVariableValueByName("y"), 1.5);
+    }
+    const std::string body = requests("POST").at(2 * i)["body"];
+    EXPECT_NE(body.find("\"gap\":0.25,"), std::string::npos) << body;
+  }
 }
 
 struct FailureCase {
