@@ -75,7 +75,8 @@ class CalculationWait {
   // last part is only a warning.
   void print_last_log_part() {
     try {
-      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      log_printer_.print(nimbarest::read_new_log_part(log_length_));
+      log_printer_.finish();
     } catch (const nimbarest::StopRequested&) {
       throw;
     } catch (const std::exception& failure) {
@@ -91,11 +92,12 @@ class CalculationWait {
       session_log_write(" .");
     } else if (state == nimbarest::kStateCalculating) {
       if (previous_state_ == nimbarest::kStateQueued) session_log_write("\n\n");
-      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      log_printer_.print(nimbarest::read_new_log_part(log_length_));
     }
   }
 
   std::uint64_t log_length_ = 0;
+  ServiceLogPrinter log_printer_;
   int previous_state_ = 0;
   bool started_ = false;
   bool failing_ = false;

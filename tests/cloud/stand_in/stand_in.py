@@ -35,6 +35,7 @@ killed. The scenario is a JSON object:
               (default: the environment's STAND_IN_REPLY_DELAY, else 0), to
               run tests against a slow service
   "log_text": text every calculation's log starts with
+  "log_hex":  bytes (hexadecimal) that follow it, for bytes no JSON text holds
   "tls_minimum": "1.3" to refuse TLS 1.2
   "handshake":  "silent" to accept connections and never answer a handshake
 Keys for the stop, names and log tests:
@@ -127,7 +128,7 @@ class Service:
         folder = os.path.join(self.workdir, uid)
         os.makedirs(folder)
         calculation = Calculation(uid, folder)
-        calculation.log = self.scenario.get("log_text", "").encode()
+        calculation.log = self.scenario.get("log_text", "").encode() + bytes.fromhex(self.scenario.get("log_hex", ""))
         with self.lock:
             self.calculations[uid] = calculation
         return calculation
