@@ -441,6 +441,7 @@ struct FailureCase {
   const char* key;  // null: X_API_KEY unset
   int message;
   solve_result code;
+  const char* shown = nullptr;  // what follows the message, when it tells
 };
 
 class RemoteSolveFailureTest : public RemoteSolveTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -461,6 +462,12 @@ TEST_P(RemoteSolveFailureTest, PrintsAndKeepsTheStateText) {
   EXPECT_EQ(model->GetErrorCode(), 0);
   EXPECT_EQ(solved.result->GetSolveResult(), failure.code);
   EXPECT_NE(solved.printed.find(catalog(failure.message)), std::string::npos) << solved.printed;
+  if (failure.shown != nullptr) {
+    EXPECT_NE(solved.printed.find(catalog(failure.message) + failure.shown), std::string::npos) << solved.printed;
+  }
+  if (failure.message != 178) {
+    EXPECT_EQ(solved.printed.find(catalog(178)), std::string::npos) << solved.printed;
+  }
   EXPECT_TRUE(fs::is_empty(temp_folder()));
   if (std::string(failure.label) == "ServiceError") {
     EXPECT_NE(solved.printed.find("Http result : 500"), std::string::npos) << solved.printed;
@@ -492,7 +499,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StatusTimesOut",
                     R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/", "action": "status",
                         "status": 500}]})",
-                    "test-key", 170, fail}),
+                    "test-key", 170, fail},
+        // The service's replies to a finished calculation, not the JSON they must be.
+        FailureCase{"MalformedDetails",
+                    R"({"rules": [{"method": "GET", "suffix": "/details", "action": "malformed_json"}]})", "test-key",
+                    170, fail, "details at byte"},
+        FailureCase{"MalformedStatusOfDone",
+                    R"({"rules": [{"method": "GET", "suffix": "/status", "state": "done",
+                        "action": "malformed_json"}]})",
+                    "test-key", 170, fail, "status at byte"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The asynchronous start prints every failure with its text and keeps no id.
