@@ -161,6 +161,57 @@ TEST_F(HostileServiceTest, JsonRepliesOverTheirBoundTakeNoMemory) {
   }
 }
 
+// A JSON reply is read no further than its bound, whatever its framing:
+// 50 MB stated by their length, sent as chunks or until the close cost
+// each reader next to nothing.
+TEST_F(HostileServiceTest, JsonRepliesStopAtTheirBoundWhateverTheFraming) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the AddressSanitizer runtime keeps freed memory resident, so the peak says nothing";
+#endif
+  const char* const framings[] = {"length", "chunked", "close"};
+  json rules = json::array();
+  for (const char* framing : framings) {
+    const json large = {{"action", "large"}, {"count", 50 << 20}, {"framing", framing}};
+    rules.push_back(get_rule(std::string(framing) + "/", large));
+    json post = large;
+    post["method"] = "POST";
+    post["times"] = 1;  // one calculation request for each framing, in turn
+    rules.push_back(post);
+  }
+  start_stand_in(json{{"rules", rules}}.dump());
+  const std::function<void(const std::string&)> readers[] = {
+      [this](const std::string& uid) {
+        const nimbarest::Client client(settings());
+        nimbarest::CalculationStatus().parse(nimbarest::get_with_retries(uid, "status", 60));
+      },
+      [this](const std::string& uid) {
+        const nimbarest::Client client(settings());
+        nimbarest::RemoteResultData data;
+        nimbarest::read_details(data, nimbarest::get_with_retries(uid, "details", 60));
+      },
+      [this](const std::string&) {
+        auto model_file = std::make_unique<cpp_impl::TemporaryPath>("m.mps", "", folder(), true, false);
+        std::ofstream(model_file->path()) << velquora_test::kSmallModel;
+        nimbarest::Client(std::move(model_file), settings(), nullptr).init_calculation();
+      },
+  };
+  for (const char* framing : framings) {
+    for (std::size_t reader = 0; reader < std::size(readers); ++reader) {
+      const velquora_test::ChildEnd end = velquora_test::run_in_child([&] {
+        try {
+          readers[reader](framing);
+        } catch (const boost::system::system_error&) {
+          return 0;
+        } catch (...) {
+        }
+        return 1;
+      });
+      EXPECT_TRUE(end.exited && end.code == 0) << framing << ", reader " << reader << ": " << end.describe();
+      EXPECT_LT(end.peak_growth_kb, 30 * 1024) << framing << ", reader " << reader;
+    }
+  }
+}
+
 // Twenty log reads of 5 MB each: what was printed is not kept.
 TEST_F(HostileServiceTest, TheLogIsPrintedNotHeld) {
 #if defined(__SANITIZE_ADDRESS__)

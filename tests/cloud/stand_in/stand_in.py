@@ -26,7 +26,10 @@ killed. The scenario is a JSON object:
               objects nested "depth" deep), "wide_json" (200 with an object
               of "members" members), "interim" (the 1xx "statuses", then
               served as usual), "growing_log" (a log of "x" that grows by
-              "count" bytes at every request, served by its byte ranges).
+              "count" bytes at every request, served by its byte ranges),
+              "large" (200 with "count" bytes framed by their length, as
+              chunks or by the close: "framing" "length", "chunked" or
+              "close").
   "solve_delay": seconds a calculation stays queued (default 0)
   "queued_polls": a calculation stays queued for its first N status polls
               (until stopped, for a large N), then solves before the next
@@ -529,6 +532,33 @@ def send_growing_log(handler, rule):
 
 HOSTILE_ACTIONS = {"nested_json": send_nested_json, "wide_json": send_wide_json,
                    "interim": send_interim, "growing_log": send_growing_log}
+
+
+def send_large(handler, rule):
+    """200 with "count" bytes, framed by a Content-Length, as chunks or by the
+    closing of the connection ("framing": "length", "chunked", "close")."""
+    framing, count = rule["framing"], rule["count"]
+    handler.send_response(200)
+    if framing == "length":
+        handler.send_header("Content-Length", str(count))
+    elif framing == "chunked":
+        handler.send_header("Transfer-Encoding", "chunked")
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    piece = b"x" * (1 << 20)
+    try:
+        for start in range(0, count, len(piece)):
+            data = piece[:count - start]
+            handler.wfile.write(data if framing != "chunked" else b"%x\r\n%s\r\n" % (len(data), data))
+        if framing == "chunked":
+            handler.wfile.write(b"0\r\n\r\n")
+    except OSError:
+        pass  # the client stopped reading
+    handler.close_connection = True
+    return True
+
+
+HOSTILE_ACTIONS["large"] = send_large
 
 
 class Server(http.server.ThreadingHTTPServer):
