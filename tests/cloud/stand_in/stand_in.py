@@ -29,7 +29,10 @@ killed. The scenario is a JSON object:
               "count" bytes at every request, served by its byte ranges),
               "large" (200 with "count" bytes framed by their length, as
               chunks or by the close: "framing" "length", "chunked" or
-              "close").
+              "close"). Slow replies: "trickle" (200 with "count" bytes, the
+              body "bytes" at a time, "interval" seconds apart),
+              "slow_interim" (the 1xx "statuses" "interval" seconds apart,
+              then 204).
   "solve_delay": seconds a calculation stays queued (default 0)
   "queued_polls": a calculation stays queued for its first N status polls
               (until stopped, for a large N), then solves before the next
@@ -558,7 +561,36 @@ def send_large(handler, rule):
     return True
 
 
-HOSTILE_ACTIONS["large"] = send_large
+def send_trickle(handler, rule):
+    """200 with "count" bytes: the header at once, the body "bytes" bytes at a
+    time, "interval" seconds apart."""
+    handler.send_response(200)
+    handler.send_header("Content-Length", str(rule["count"]))
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    try:
+        for start in range(0, rule["count"], rule["bytes"]):
+            time.sleep(rule["interval"])
+            handler.wfile.write(b"x" * min(rule["bytes"], rule["count"] - start))
+    except OSError:
+        pass  # the client gave up
+    handler.close_connection = True
+    return True
+
+
+def send_slow_interim(handler, rule):
+    """The 1xx "statuses", "interval" seconds apart, then 204."""
+    try:
+        for status in rule["statuses"]:
+            send_interim(handler, {"statuses": [status]})
+            time.sleep(rule["interval"])
+        handler.send_body(204)
+    except OSError:
+        pass  # the client gave up
+    return True
+
+
+HOSTILE_ACTIONS.update({"large": send_large, "trickle": send_trickle, "slow_interim": send_slow_interim})
 
 
 class Server(http.server.ThreadingHTTPServer):
