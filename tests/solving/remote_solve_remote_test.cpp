@@ -389,10 +389,15 @@ TEST_F(RemoteSolveTest, AsyncStartThenResultAndLogById) {
   Model_Release(c_model);
 }
 
+// A decimal point that is a comma, for the C++ global locale alone.
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
 // A host program may switch to a comma locale at any time, the C one or
-// the C++ global one (which sets the C one too): a remote solve and the
-// result fetched by id read every number of the replies the same, and the
-// request's numbers go out with a period.
+// the C++ global one: a remote solve and the result fetched by id read
+// every number of the replies the same, and the request's numbers go out
+// with a period.
 TEST_F(RemoteSolveTest, NumbersReadTheSameUnderACommaLocale) {
   if (!make_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
   start_stand_in(nlohmann::json{{"rules",
@@ -404,23 +409,25 @@ TEST_F(RemoteSolveTest, NumbersReadTheSameUnderACommaLocale) {
                                                "processed_nodes": 2, "iterations": 7.5, "solve_time": 1.5625e-2,
                                                "solution_status_v2": "optimal"})"}}}}}
                      .dump());
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
-  const std::function<void()> switches[] = {
-      [] { std::setlocale(LC_NUMERIC, kCommaLocale); },
-      [] { std::locale::global(std::locale(kCommaLocale)); },
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const std::function<bool()> switches[] = {
+      [] { return std::setlocale(LC_NUMERIC, kCommaLocale) != nullptr && *std::localeconv()->decimal_point == ','; },
+      [] {
+        std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+        return true;
+      },
   };
   for (std::size_t i = 0; i < std::size(switches); ++i) {
     SCOPED_TRACE(i);
     Owned<IModel> model = plan();
     model->SetDblParam("mip_rel_gap", 0.25);
-    switches[i]();
-    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_TRUE(switches[i]());
     Solved solved = solve(*model);
     ::testing::internal::CaptureStdout();
     Owned<ISolveResult> rebuilt = own(CreateSolveResult(model->GetCalcUID(), ""));
     const std::string printed = ::testing::internal::GetCapturedStdout();
     std::locale::global(std::locale::classic());
-    std::setlocale(LC_ALL, saved.c_str());
+    std::setlocale(LC_NUMERIC, saved.c_str());
     for (ISolveResult* result : {solved.result.get(), rebuilt.get()}) {
       EXPECT_EQ(result->GetSolveResult(), success) << solved.printed << printed;
       EXPECT_EQ(result->GetRelativeGap(), 0.125);
