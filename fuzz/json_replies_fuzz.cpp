@@ -40,8 +40,9 @@ std::exception_ptr failure_of(Read read) {
 }  // namespace
 
 // The readers of the calculation reply, the status and the details on any
-// bytes: each reads them or throws, none crashes or overflows its stack, and
-// all three agree on whether the bytes are a JSON reply at all.
+// bytes: each reads them or throws, none crashes or overflows its stack, all
+// three agree on whether the bytes are a JSON reply at all, and none takes
+// bytes with a NUL among them (no JSON text holds one) for one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string body(reinterpret_cast<const char*>(data), size);
   const bool calculation = refused_as_json(failure_of([&] { nimbarest::parse_calculation_reply(body); }));
@@ -53,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nimbarest::read_details(result, body);
   }));
   if (calculation != refused_as_json(status_failure) || calculation != details) std::abort();
+  if (!calculation && body.find('\0') != std::string::npos) std::abort();
   return 0;
 }

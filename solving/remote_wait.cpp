@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
+
+#include <boost/system/system_error.hpp>
 
 #include "cloud/remote_error.h"
 #include "cloud/service/calculation_log.h"
@@ -11,6 +14,7 @@
 #include "cloud/service/service_requests.h"
 #include "cloud/service/stop_signals.h"
 #include "cloud/session_log.h"
+#include "cloud/transport/reply_error.h"
 #include "core/catalog_ids.h"
 #include "core/format.h"
 #include "core/message_catalog.h"
@@ -75,7 +79,8 @@ class CalculationWait {
   // last part is only a warning.
   void print_last_log_part() {
     try {
-      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      log_printer_.print(nimbarest::read_new_log_part(log_length_));
+      log_printer_.finish();
     } catch (const nimbarest::StopRequested&) {
       throw;
     } catch (const std::exception& failure) {
@@ -91,11 +96,12 @@ class CalculationWait {
       session_log_write(" .");
     } else if (state == nimbarest::kStateCalculating) {
       if (previous_state_ == nimbarest::kStateQueued) session_log_write("\n\n");
-      session_log_write_service_text(nimbarest::read_new_log_part(log_length_));
+      log_printer_.print(nimbarest::read_new_log_part(log_length_));
     }
   }
 
   std::uint64_t log_length_ = 0;
+  ServiceLogPrinter log_printer_;
   int previous_state_ = 0;
   bool started_ = false;
   bool failing_ = false;
@@ -116,7 +122,9 @@ void send_stop_request() {
   }
 }
 
-nimbarest::RemoteResultData wait_for_calculation() {
+namespace {
+
+nimbarest::RemoteResultData wait_and_download() {
   CalculationWait wait;
   nimbarest::RemoteResultData data;
   data.solution.write_zeroes = true;
@@ -141,6 +149,18 @@ nimbarest::RemoteResultData wait_for_calculation() {
   }
   nimbarest::download_result(data, nimbarest::client_state().calc_uid, wait.timeout());
   return data;
+}
+
+}  // namespace
+
+nimbarest::RemoteResultData wait_for_calculation() {
+  try {
+    return wait_and_download();
+  } catch (const boost::system::system_error& failure) {
+    // The service answered, not as it must: no network failure.
+    if (failure.code().category() != nimbarest::reply_error_category()) throw;
+    throw std::runtime_error(failure.what());
+  }
 }
 
 }  // namespace velquora::cpp_impl

@@ -15,6 +15,8 @@ namespace velquora::cpp_impl {
 // a second one ends the wait with nothing but an empty state text. Polls
 // failing for longer than "remote_timeout" seconds end it with the time-out
 // text and the failure thrown on; download failures are thrown as they come.
+// A status or details reply that is not the JSON it must be leaves as
+// std::runtime_error with the reply's fault.
 nimbarest::RemoteResultData wait_for_calculation();
 
 // Sends the stop request for the client's calculation; a failure is

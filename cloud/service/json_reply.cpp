@@ -12,6 +12,16 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The parser hands a number over with the C locale's decimal point (a byte
+// of it) in place of the '.' the reply holds: the text goes back to what was
+// sent, so it reads the same whatever the process's locale.
+std::string as_sent(std::string number) {
+  for (char& c : number) {
+    if ((c < '0' || c > '9') && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
+  }
+  return number;
+}
+
 // Events of the library's iterative parser, turned into the member list.
 // Nothing is built but the list, and the nesting is counted here: the
 // parser's own stack has no bound.
@@ -26,7 +36,7 @@ class MemberCollector {
     return value(JsonMember::Kind::number, std::to_string(number));
   }
   bool number_float(Json::number_float_t, const std::string& written) {
-    return value(JsonMember::Kind::number, written);
+    return value(JsonMember::Kind::number, as_sent(written));
   }
   bool string(std::string& text) { return value(JsonMember::Kind::string, std::move(text)); }
   bool binary(Json::binary_t&) { return false; }
@@ -92,16 +102,23 @@ class MemberCollector {
   std::size_t position_ = 0;
 };
 
+[[noreturn]] void throw_malformed(const char* request, std::size_t position) {
+  throw_reply_error(ReplyError::malformed, std::string(request) + " at byte " + std::to_string(position));
+}
+
 }  // namespace
 
 JsonReply::JsonReply(std::string_view body, const char* request) {
   if (body.empty()) throw_reply_error(ReplyError::empty, request);
   if (body.size() > kJsonReplyBodyLimit) throw_reply_error(ReplyError::too_large, request);
+  // The parser ends the text at a NUL byte, which well-formed JSON never
+  // holds: what followed it would go unread.
+  const std::size_t nul = body.find('\0');
+  if (nul != std::string_view::npos) throw_malformed(request, nul);
   MemberCollector collector(members_);
   if (!Json::sax_parse(body.begin(), body.end(), &collector)) {
-    std::string detail = request;
-    if (collector.error() == ReplyError::malformed) detail += " at byte " + std::to_string(collector.position());
-    throw_reply_error(collector.error(), detail);
+    if (collector.error() == ReplyError::malformed) throw_malformed(request, collector.position());
+    throw_reply_error(collector.error(), request);
   }
 }
 

@@ -34,7 +34,8 @@ class JsonReply {
  public:
   // Reads `body`, the reply to `request` (named in error texts). An empty
   // reply, one over the size or nesting bound, one that is not well-formed
-  // JSON or whose top level is not an object throws
+  // JSON (bytes after the top object, a NUL byte among them, included) or
+  // whose top level is not an object throws
   // boost::system::system_error (ReplyError); the texts hold no byte of
   // the reply.
   JsonReply(std::string_view body, const char* request);

@@ -142,15 +142,19 @@ class Connection {
     }
   }
 
+  // The final response's header, interim responses included, comes within
+  // one time-out; its body may take longer as long as it keeps coming.
   HttpsResponse read(std::uint64_t body_limit) {
     beast::flat_buffer buffer;
+    start_deadline();
     for (int interims = 0;;) {
       http::response_parser<http::string_body> parser;
       parser.body_limit(body_limit);
-      Outcome outcome = run([&](auto handler) { http::async_read(stream_, buffer, parser, handler); });
-      // A close without close_notify after a complete response loses nothing.
-      if (!(outcome.error == ssl::error::stream_truncated && parser.is_done())) check(outcome);
-      if (!is_interim(parser.get().result_int())) return parser.release();
+      check(run_within_deadline([&](auto handler) { http::async_read_header(stream_, buffer, parser, handler); }));
+      if (!is_interim(parser.get().result_int())) {
+        read_body(parser, buffer);
+        return parser.release();
+      }
       if (++interims > kInterimResponseLimit) {
         throw system_error(http::error::header_limit, "interim responses without end");
       }
@@ -171,14 +175,36 @@ class Connection {
 
   beast::tcp_stream& tcp_stream() { return beast::get_lowest_layer(stream_); }
 
-  template <class Start>
-  Outcome run(Start start) {
-    throw_if_stop_pending();
+  // Only a silence of the time-out ends the body: each wait for more of it
+  // has a time-out of its own.
+  void read_body(http::response_parser<http::string_body>& parser, beast::flat_buffer& buffer) {
+    while (!parser.is_done()) {
+      const Outcome outcome = run([&](auto handler) { http::async_read_some(stream_, buffer, parser, handler); });
+      // A close without close_notify after a complete response loses nothing.
+      if (!(outcome.error == ssl::error::stream_truncated && parser.is_done())) check(outcome);
+    }
+  }
+
+  // The steps started from now on end once the time-out has passed.
+  void start_deadline() {
     if (timeout_ > 0) {
       tcp_stream().expires_after(std::chrono::seconds(timeout_));
     } else {
       tcp_stream().expires_never();
     }
+  }
+
+  // A step with the time-out to itself.
+  template <class Start>
+  Outcome run(Start start) {
+    start_deadline();
+    return run_within_deadline(start);
+  }
+
+  // A step within the deadline started last.
+  template <class Start>
+  Outcome run_within_deadline(Start start) {
+    throw_if_stop_pending();
     return run_unbounded(start);
   }
 

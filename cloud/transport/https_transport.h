@@ -6,10 +6,12 @@
 //
 // Every peer is verified: its chain must lead to an embedded root and its
 // certificate must name the host (an IP literal against its IP names).
-// Each step (connect, tunnel, handshake, write, read) is bounded by the
-// request's time-out; a time-out of 0 or less sets no bound. Name
-// resolution is synchronous, as the library starts no thread, and is
-// bounded only by the resolver's own limits.
+// Each step (connect, tunnel, handshake, write) is bounded by the request's
+// time-out, and so is the whole of the response's header, interim responses
+// included; the body only by its silences: no byte of it for the time-out
+// ends the read, so a slow, steady download completes. A time-out of 0 or
+// less sets no bound. Name resolution is synchronous, as the library starts
+// no thread, and is bounded only by the resolver's own limits.
 //
 // Failures: network, TLS and time-out failures, and a proxy that refuses the
 // tunnel, throw boost::system::system_error (RequestNotSent up to the

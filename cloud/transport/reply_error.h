@@ -1,8 +1,8 @@
 #pragma once
 
 // Errors of a service reply that is not the JSON it must be. They travel as
-// boost::system::system_error, the type the remote solve reports as a
-// network failure.
+// boost::system::system_error, the type of network failures; the remote
+// solve tells a calculation's refused status or details apart.
 
 #include <boost/system/error_code.hpp>
 #include <boost/system/system_error.hpp>

@@ -161,6 +161,57 @@ TEST_F(HostileServiceTest, JsonRepliesOverTheirBoundTakeNoMemory) {
   }
 }
 
+// A JSON reply is read no further than its bound, whatever its framing:
+// 50 MB stated by their length, sent as chunks or until the close cost
+// each reader next to nothing.
+TEST_F(HostileServiceTest, JsonRepliesStopAtTheirBoundWhateverTheFraming) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the AddressSanitizer runtime keeps freed memory resident, so the peak says nothing";
+#endif
+  const char* const framings[] = {"length", "chunked", "close"};
+  json rules = json::array();
+  for (const char* framing : framings) {
+    const json large = {{"action", "large"}, {"count", 50 << 20}, {"framing", framing}};
+    rules.push_back(get_rule(std::string(framing) + "/", large));
+    json post = large;
+    post["method"] = "POST";
+    post["times"] = 1;  // one calculation request for each framing, in turn
+    rules.push_back(post);
+  }
+  start_stand_in(json{{"rules", rules}}.dump());
+  const std::function<void(const std::string&)> readers[] = {
+      [this](const std::string& uid) {
+        const nimbarest::Client client(settings());
+        nimbarest::CalculationStatus().parse(nimbarest::get_with_retries(uid, "status", 60));
+      },
+      [this](const std::string& uid) {
+        const nimbarest::Client client(settings());
+        nimbarest::RemoteResultData data;
+        nimbarest::read_details(data, nimbarest::get_with_retries(uid, "details", 60));
+      },
+      [this](const std::string&) {
+        auto model_file = std::make_unique<cpp_impl::TemporaryPath>("m.mps", "", folder(), true, false);
+        std::ofstream(model_file->path()) << velquora_test::kSmallModel;
+        nimbarest::Client(std::move(model_file), settings(), nullptr).init_calculation();
+      },
+  };
+  for (const char* framing : framings) {
+    for (std::size_t reader = 0; reader < std::size(readers); ++reader) {
+      const velquora_test::ChildEnd end = velquora_test::run_in_child([&] {
+        try {
+          readers[reader](framing);
+        } catch (const boost::system::system_error&) {
+          return 0;
+        } catch (...) {
+        }
+        return 1;
+      });
+      EXPECT_TRUE(end.exited && end.code == 0) << framing << ", reader " << reader << ": " << end.describe();
+      EXPECT_LT(end.peak_growth_kb, 30 * 1024) << framing << ", reader " << reader;
+    }
+  }
+}
+
 // Twenty log reads of 5 MB each: what was printed is not kept.
 TEST_F(HostileServiceTest, TheLogIsPrintedNotHeld) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -203,20 +254,40 @@ TEST_F(HostileServiceTest, InterimRepliesAreReadPast) {
   EXPECT_THROW(nimbarest::get_following_redirect("x1", "status", 60), boost::system::system_error);
 }
 
+// ESC, BEL, NUL, DEL, OSC as UTF-8, and a 0x9b byte (CSI, raw or as UTF-8)
+// but the one that ends the letter "Л".
 bool holds_raw_controls(const std::string& text) {
-  return text.find_first_of(std::string("\x1b\x07\0", 3)) != std::string::npos;
+  if (text.find_first_of(std::string("\x1b\x07\0\x7f", 4)) != std::string::npos) return true;
+  for (std::size_t at = text.find('\x9b'); at != std::string::npos; at = text.find('\x9b', at + 1)) {
+    if (at == 0 || text[at - 1] != '\xd0') return true;
+  }
+  return text.find("\xc2\x9d") != std::string::npos;
+}
+
+std::string hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : bytes) {
+    text += kDigits[static_cast<unsigned char>(c) >> 4];
+    text += kDigits[static_cast<unsigned char>(c) & 0xf];
+  }
+  return text;
 }
 
 // The service's log and the detail of its status reach the console and
-// the log file with their control characters escaped; the log read by id
-// keeps them.
+// the log file with their control characters escaped, C1 and DEL as C0;
+// the log read by id keeps them.
 TEST_F(HostileServiceTest, ServiceTextsArePrintedWithControlsEscaped) {
   const std::string log_text = std::string("title\x1b]0;owned\x07 a\rfake") + '\0' + " line\tend\n";
-  json first_poll = reply_rule("", {{"status", "error"}, {"minor", "STOP\x1b[2J\r"}});
+  // Not UTF-8 as a whole: the stray 0x9b goes as bytes.
+  const std::string log_bytes = "csi \xc2\x9b[2J raw \x9b[1m del\x7f \xd0\x9b\n";
+  json first_poll = reply_rule("", {{"status", "error"}, {"minor", "STOP\x1b[2J\r\xc2\x9d"}});
   first_poll["times"] = 1;
-  start_stand_in(json{{"log_text", log_text},
-                      {"rules", {reply_rule("e1/status", {{"status", "error"}, {"minor", "X\x1b[2J"}}), first_poll}}}
-                     .dump());
+  start_stand_in(
+      json{{"log_text", log_text},
+           {"log_hex", hex(log_bytes)},
+           {"rules", {reply_rule("e1/status", {{"status", "error"}, {"minor", "X\x1b[2J\x7f"}}), first_poll}}}
+          .dump());
   Owned<IModel> model = plan();
   const std::string log_file = folder() + "/remote.log";
   model->SetLogFile(log_file.c_str());
@@ -224,10 +295,12 @@ TEST_F(HostileServiceTest, ServiceTextsArePrintedWithControlsEscaped) {
   Owned<ISolveResult> result = own(model->SolveRemote(""));
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(result->GetSolveResult(), remote_fail);
-  const std::string shown_log = "title\\x1b]0;owned\\x07 a\\x0dfake\\x00 line\tend\n";
+  const std::string shown_log =
+      "title\\x1b]0;owned\\x07 a\\x0dfake\\x00 line\tend\n"
+      "csi \\xc2\\x9b[2J raw \\x9b[1m del\\x7f \xd0\x9b\n";
   for (const std::string& output : {printed, velquora_test::file_text(log_file)}) {
     EXPECT_NE(output.find(shown_log), std::string::npos) << output;
-    EXPECT_NE(output.find("error: STOP\\x1b[2J\\x0d"), std::string::npos) << output;
+    EXPECT_NE(output.find("error: STOP\\x1b[2J\\x0d\\xc2\\x9d"), std::string::npos) << output;
     EXPECT_FALSE(holds_raw_controls(output)) << output;
   }
   ::testing::internal::CaptureStdout();
@@ -238,7 +311,7 @@ TEST_F(HostileServiceTest, ServiceTextsArePrintedWithControlsEscaped) {
   ::testing::internal::CaptureStdout();
   own(CreateSolveResult("e1", ""));
   const std::string rebuilt = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(rebuilt.find(catalog(180) + "error: X\\x1b[2J\n"), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find(catalog(180) + "error: X\\x1b[2J\\x7f\n"), std::string::npos) << rebuilt;
   EXPECT_FALSE(holds_raw_controls(rebuilt)) << rebuilt;
 }
 

@@ -200,6 +200,21 @@ TEST_F(HttpsTransport, BoundsTheHandshakeByTheTimeOut) {
   EXPECT_EQ(error_of(sent, base_address() + "/x"), boost::beast::error::timeout);
 }
 
+// The header, interim responses included, must come within one time-out;
+// the body may take longer while it keeps coming, but not a silence of it.
+TEST_F(HttpsTransport, BoundsTheHeaderAsAWholeAndTheBodyBySilence) {
+  start_stand_in(R"({"rules": [
+      {"path": "/interims", "action": "slow_interim", "interval": 0.25,
+       "statuses": [103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103]},
+      {"path": "/steady", "action": "trickle", "count": 2000, "bytes": 100, "interval": 0.25},
+      {"path": "/stalled", "action": "trickle", "count": 2000, "bytes": 1000, "interval": 600}]})");
+  HttpsRequest sent = request(http::verb::get);
+  sent.timeout = 2;  // the interim replies take 4 s, the steady body 5 s
+  EXPECT_EQ(error_of(sent, base_address() + "/interims"), boost::beast::error::timeout);
+  EXPECT_EQ(https_request(sent, base_address() + "/steady", "").body(), std::string(2000, 'x'));
+  EXPECT_EQ(error_of(sent, base_address() + "/stalled"), boost::beast::error::timeout);
+}
+
 TEST_F(HttpsTransport, FailsOnAConnectionDroppedBeforeTheResponse) {
   start_stand_in(R"({"rules": [{"action": "drop"}]})");
   HttpsRequest sent = request(http::verb::get);

@@ -82,6 +82,8 @@ TEST(JsonReplyTest, RefusesWhatIsNoReplyOrBeyondItsBounds) {
       {"", ReplyError::empty},
       {"{", ReplyError::malformed},
       {"{\"a\": 1} {}", ReplyError::malformed},
+      {std::string("{\"a\": 1}\0", 9), ReplyError::malformed},
+      {std::string("{\"a\": 1}\0\xff}", 11), ReplyError::malformed},
       {"{\"a\": \"\x01\"}", ReplyError::malformed},
       {"{\"a\": 1e400}", ReplyError::malformed},
       {"[{\"a\": 1}]", ReplyError::not_an_object},

@@ -81,6 +81,39 @@ TEST_F(SessionLogTest, ReportsKeyFailuresAsStatusAndOthersAsText) {
   }
 }
 
+// Controls are shown byte by byte as \xNN, C1 ones too, whether sent as
+// UTF-8 or as a stray byte; characters whose bytes merely include 0x80..0x9F
+// stay as they are, also when a log piece cuts one in two.
+TEST_F(SessionLogTest, ServiceTextsShowTheirControlsEscaped) {
+  using namespace std::string_literals;
+  const struct {
+    const char* label;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"C0", "a\x1b[2J\r\x00"s + "b\tc\n", "a\\x1b[2J\\x0d\\x00b\tc\n"},
+      {"DEL", "a\x7f-z", "a\\x7f-z"},
+      {"C1 as UTF-8", "\xc2\x9b[2J \xc2\x9d;t \xc2\x80", "\\xc2\\x9b[2J \\xc2\\x9d;t \\xc2\\x80"},
+      {"stray C1 bytes", "\x9b[2J \xc1\x9b \xe0\x9b \xed\xa0\x9b \xd0",
+       "\\x9b[2J \xc1\\x9b \xe0\\x9b \xed\xa0\\x9b \xd0"},
+      {"characters", "\xd0\x9b \xc2\xa0 \xe2\x80\x9b \xf0\x9f\x98\x80 \xc3\xbf",
+       "\xd0\x9b \xc2\xa0 \xe2\x80\x9b \xf0\x9f\x98\x80 \xc3\xbf"},
+  };
+  for (const auto& c : cases) {
+    route(false, true);
+    session_log_write_service_text(c.text);
+    nimbarest::client_state().log_stream.close();
+    EXPECT_EQ(file_text(), c.shown) << c.label;
+  }
+
+  route(false, true);
+  ServiceLogPrinter log;
+  for (const char* piece : {"\xd0", "\x9b \xf0\x9f", "\x98", "\x80 \x9b \xe2\x80"}) log.print(piece);
+  log.finish();
+  nimbarest::client_state().log_stream.close();
+  EXPECT_EQ(file_text(), "\xd0\x9b \xf0\x9f\x98\x80 \\x9b \xe2\\x80");
+}
+
 TEST(ClientState, StartsWithTheServiceAddressAndCreatesAbsentSettings) {
   nimbarest::ClientState& state = nimbarest::client_state();
   const std::string address = state.settings.string_settings.at("remote_solver_address");

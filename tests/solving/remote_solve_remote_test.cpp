@@ -8,10 +8,12 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "tests/cloud/stand_in_fixture.h"
 #include "tests/model/builder_fixture.h"
 #include "tests/support/catalog_text.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/shared_data.h"
 #include "velquora/c/model.h"
 #include "velquora/c/solve_result.h"
@@ -386,12 +389,66 @@ TEST_F(RemoteSolveTest, AsyncStartThenResultAndLogById) {
   Model_Release(c_model);
 }
 
+// A decimal point that is a comma, for the C++ global locale alone.
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+// A host program may switch to a comma locale at any time, the C one or
+// the C++ global one: a remote solve and the result fetched by id read
+// every number of the replies the same, and the request's numbers go out
+// with a period.
+TEST_F(RemoteSolveTest, NumbersReadTheSameUnderACommaLocale) {
+  if (!make_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+  start_stand_in(nlohmann::json{{"rules",
+                                 {{{"method", "GET"},
+                                   {"suffix", "/details"},
+                                   {"action", "status"},
+                                   {"status", 200},
+                                   {"body", R"({"relative_gap": 0.125, "objective": 3.0, "best_bound": 2.875,
+                                               "processed_nodes": 2, "iterations": 7.5, "solve_time": 1.5625e-2,
+                                               "solution_status_v2": "optimal"})"}}}}}
+                     .dump());
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const std::function<bool()> switches[] = {
+      [] { return std::setlocale(LC_NUMERIC, kCommaLocale) != nullptr && *std::localeconv()->decimal_point == ','; },
+      [] {
+        std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+        return true;
+      },
+  };
+  for (std::size_t i = 0; i < std::size(switches); ++i) {
+    SCOPED_TRACE(i);
+    Owned<IModel> model = plan();
+    model->SetDblParam("mip_rel_gap", 0.25);
+    ASSERT_TRUE(switches[i]());
+    Solved solved = solve(*model);
+    ::testing::internal::CaptureStdout();
+    Owned<ISolveResult> rebuilt = own(CreateSolveResult(model->GetCalcUID(), ""));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    for (ISolveResult* result : {solved.result.get(), rebuilt.get()}) {
+      EXPECT_EQ(result->GetSolveResult(), success) << solved.printed << printed;
+      EXPECT_EQ(result->GetRelativeGap(), 0.125);
+      EXPECT_EQ(result->GetObjectiveFunctionValue(), 3.0);
+      EXPECT_EQ(result->GetBestBoundValue(), 2.875);
+      EXPECT_EQ(result->GetIterationsCount(), 7);
+      EXPECT_EQ(result->GetSolveTime(), 0.015625);
+      EXPECT_EQ(result->GetVariableValueByName("y"), 1.5);
+    }
+    const std::string body = requests("POST").at(2 * i)["body"];
+    EXPECT_NE(body.find("\"gap\":0.25,"), std::string::npos) << body;
+  }
+}
+
 struct FailureCase {
   const char* label;
   const char* scenario;
   const char* key;  // null: X_API_KEY unset
   int message;
   solve_result code;
+  const char* shown = nullptr;  // what follows the message, when it tells
 };
 
 class RemoteSolveFailureTest : public RemoteSolveTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -412,6 +469,12 @@ TEST_P(RemoteSolveFailureTest, PrintsAndKeepsTheStateText) {
   EXPECT_EQ(model->GetErrorCode(), 0);
   EXPECT_EQ(solved.result->GetSolveResult(), failure.code);
   EXPECT_NE(solved.printed.find(catalog(failure.message)), std::string::npos) << solved.printed;
+  if (failure.shown != nullptr) {
+    EXPECT_NE(solved.printed.find(catalog(failure.message) + failure.shown), std::string::npos) << solved.printed;
+  }
+  if (failure.message != 178) {
+    EXPECT_EQ(solved.printed.find(catalog(178)), std::string::npos) << solved.printed;
+  }
   EXPECT_TRUE(fs::is_empty(temp_folder()));
   if (std::string(failure.label) == "ServiceError") {
     EXPECT_NE(solved.printed.find("Http result : 500"), std::string::npos) << solved.printed;
@@ -443,7 +506,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StatusTimesOut",
                     R"({"rules": [{"method": "GET", "path": "/api/v1/calculations/", "action": "status",
                         "status": 500}]})",
-                    "test-key", 170, fail}),
+                    "test-key", 170, fail},
+        // The service's replies to a finished calculation, not the JSON they must be.
+        FailureCase{"MalformedDetails",
+                    R"({"rules": [{"method": "GET", "suffix": "/details", "action": "malformed_json"}]})", "test-key",
+                    170, fail, "details at byte"},
+        FailureCase{"MalformedStatusOfDone",
+                    R"({"rules": [{"method": "GET", "suffix": "/status", "state": "done",
+                        "action": "malformed_json"}]})",
+                    "test-key", 170, fail, "status at byte"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The asynchronous start prints every failure with its text and keeps no id.

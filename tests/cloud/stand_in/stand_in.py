@@ -26,7 +26,13 @@ killed. The scenario is a JSON object:
               objects nested "depth" deep), "wide_json" (200 with an object
               of "members" members), "interim" (the 1xx "statuses", then
               served as usual), "growing_log" (a log of "x" that grows by
-              "count" bytes at every request, served by its byte ranges).
+              "count" bytes at every request, served by its byte ranges),
+              "large" (200 with "count" bytes framed by their length, as
+              chunks or by the close: "framing" "length", "chunked" or
+              "close"). Slow replies: "trickle" (200 with "count" bytes, the
+              body "bytes" at a time, "interval" seconds apart),
+              "slow_interim" (the 1xx "statuses" "interval" seconds apart,
+              then 204).
   "solve_delay": seconds a calculation stays queued (default 0)
   "queued_polls": a calculation stays queued for its first N status polls
               (until stopped, for a large N), then solves before the next
@@ -35,6 +41,7 @@ killed. The scenario is a JSON object:
               (default: the environment's STAND_IN_REPLY_DELAY, else 0), to
               run tests against a slow service
   "log_text": text every calculation's log starts with
+  "log_hex":  bytes (hexadecimal) that follow it, for bytes no JSON text holds
   "tls_minimum": "1.3" to refuse TLS 1.2
   "handshake":  "silent" to accept connections and never answer a handshake
 Keys for the stop, names and log tests:
@@ -130,7 +137,7 @@ class Service:
         folder = os.path.join(self.workdir, uid)
         os.makedirs(folder)
         calculation = Calculation(uid, folder)
-        calculation.log = self.scenario.get("log_text", "").encode()
+        calculation.log = self.scenario.get("log_text", "").encode() + bytes.fromhex(self.scenario.get("log_hex", ""))
         with self.lock:
             self.calculations[uid] = calculation
         return calculation
@@ -531,6 +538,62 @@ def send_growing_log(handler, rule):
 
 HOSTILE_ACTIONS = {"nested_json": send_nested_json, "wide_json": send_wide_json,
                    "interim": send_interim, "growing_log": send_growing_log}
+
+
+def send_large(handler, rule):
+    """200 with "count" bytes, framed by a Content-Length, as chunks or by the
+    closing of the connection ("framing": "length", "chunked", "close")."""
+    framing, count = rule["framing"], rule["count"]
+    handler.send_response(200)
+    if framing == "length":
+        handler.send_header("Content-Length", str(count))
+    elif framing == "chunked":
+        handler.send_header("Transfer-Encoding", "chunked")
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    piece = b"x" * (1 << 20)
+    try:
+        for start in range(0, count, len(piece)):
+            data = piece[:count - start]
+            handler.wfile.write(data if framing != "chunked" else b"%x\r\n%s\r\n" % (len(data), data))
+        if framing == "chunked":
+            handler.wfile.write(b"0\r\n\r\n")
+    except OSError:
+        pass  # the client stopped reading
+    handler.close_connection = True
+    return True
+
+
+def send_trickle(handler, rule):
+    """200 with "count" bytes: the header at once, the body "bytes" bytes at a
+    time, "interval" seconds apart."""
+    handler.send_response(200)
+    handler.send_header("Content-Length", str(rule["count"]))
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    try:
+        for start in range(0, rule["count"], rule["bytes"]):
+            time.sleep(rule["interval"])
+            handler.wfile.write(b"x" * min(rule["bytes"], rule["count"] - start))
+    except OSError:
+        pass  # the client gave up
+    handler.close_connection = True
+    return True
+
+
+def send_slow_interim(handler, rule):
+    """The 1xx "statuses", "interval" seconds apart, then 204."""
+    try:
+        for status in rule["statuses"]:
+            send_interim(handler, {"statuses": [status]})
+            time.sleep(rule["interval"])
+        handler.send_body(204)
+    except OSError:
+        pass  # the client gave up
+    return True
+
+
+HOSTILE_ACTIONS.update({"large": send_large, "trickle": send_trickle, "slow_interim": send_slow_interim})
 
 
 class Server(http.server.ThreadingHTTPServer):
