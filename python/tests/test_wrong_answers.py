@@ -1,8 +1,8 @@
 """Inputs that used to give another model, or another answer, without a word:
 they now raise, or keep the model as it was meant. In-place sums, sum's
-items, the truth of a constraint, NaN, names that are not UTF-8, NUL in
-texts, paths, argument errors, repr, Ctrl-C during a remote solve and where
-a prefix install puts the module."""
+items, the truth of a constraint, NaN, the index of a removed variable's
+term, names that are not UTF-8, NUL in texts, paths, argument errors, repr,
+Ctrl-C during a remote solve and where a prefix install puts the module."""
 
 import decimal
 import fractions
@@ -238,6 +238,18 @@ def test_repr_of_a_removed_variable_shows_the_reason(m):
         text = repr(value)
         assert text.startswith("<%s: " % type(value).__name__) and text.endswith(">")
     assert repr(y) == "Continuous: 0 <= y <= inf"
+
+
+def test_index_of_a_removed_variables_term_raises_as_the_variable_does(m):
+    x, y = xy(m)
+    e = 2 * x + y
+    m.remove(x)
+    with pytest.raises(vq.VelquoraException) as variable:
+        e.get_term_variable(0)
+    with pytest.raises(vq.VelquoraException) as index:
+        e.get_term_variable_idx(0)
+    assert str(index.value) == str(variable.value)
+    assert e.get_term_variable_idx(1) == 1
 
 
 INTERRUPTED_SOLVE = """
