@@ -80,6 +80,7 @@ void bind_general_operators(ValueClass<GeneralExpression>& cls) {
   def_scaling(cls);
   cls.def(
       "__eq__", [](G g, const Variable& v) { return g == v; }, op);
+  def_not_equal(cls);
 }
 
 }  // namespace velquorapy

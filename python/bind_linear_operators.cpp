@@ -68,6 +68,7 @@ void bind_linear_operators(ValueClass<LinearExpression>& cls) {
       .def(
           "__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
   def_number_comparisons(cls);
+  def_not_equal(cls);
 }
 
 }  // namespace velquorapy

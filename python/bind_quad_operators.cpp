@@ -80,6 +80,7 @@ void bind_quad_operators(ValueClass<QuadExpression>& cls) {
       .def(
           "__le__", [](const QuadExpression& q, const QuadExpression& r) { return q <= r; }, op);
   def_number_comparisons(cls);
+  def_not_equal(cls);
 }
 
 }  // namespace velquorapy

@@ -125,6 +125,7 @@ void bind_variable_operators(ValueClass<Variable>& cls) {
           "__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
       .def(
           "__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
+  def_not_equal(cls);
   // Python's general slot, which __mul__ and __rmul__ installed, gives way
   // to the one with the float fast path.
   variable_class = reinterpret_cast<PyTypeObject*>(cls.ptr());

@@ -63,6 +63,24 @@ void def_lifted(ValueClass<Self>& cls, const char* name) {
    ...);
 }
 
+// a != b for every b with which a == b makes a constraint: Python would
+// negate the truth of that constraint, which has none. Other operands keep
+// Python's answer.
+template <typename Operand>
+void def_not_equal(ValueClass<Operand>& cls) {
+  namespace py = pybind11;
+  cls.def(
+      "__ne__",
+      [](py::object self, py::object other) {
+        py::object equal = self.attr("__eq__")(other);
+        if (equal.is(py::reinterpret_borrow<py::object>(Py_NotImplemented))) return equal;
+        throw py::type_error(
+            "'!=' is not a constraint: constraints are made with ==, <= and >=, and variables are compared "
+            "with 'is not'");
+      },
+      py::is_operator());
+}
+
 void bind_variable_operators(ValueClass<velquora::Variable>& cls);
 void bind_linear_operators(ValueClass<velquora::LinearExpression>& cls);
 void bind_quad_operators(ValueClass<velquora::QuadExpression>& cls);

@@ -1,6 +1,6 @@
 """Inputs that used to give another model, or another answer, without a word:
 they now raise, or keep the model as it was meant. In-place sums, sum's
-items, the truth of a constraint, NaN, the index of a removed variable's
+items, the truth of a constraint and !=, NaN, the index of a removed variable's
 term, names that are not UTF-8, NUL in texts, paths, argument errors, repr,
 Ctrl-C during a remote solve and where a prefix install puts the module."""
 
@@ -93,13 +93,26 @@ def test_sum_adds_ints_beyond_64_bits(m):
 
 
 @pytest.mark.parametrize("expression", [
-    "1 <= x <= 2", "bool(x <= 1)", "xs.index(y)", "y in xs", "x != y", "bool(G() + x == y)",
+    "1 <= x <= 2", "bool(x <= 1)", "xs.index(y)", "y in xs", "bool(G() + x == y)",
 ])
 def test_constraints_have_no_truth_value(m, expression):
     x, y = xy(m)
     with pytest.raises(TypeError, match="add_constraint"):
         eval(expression, {}, {"x": x, "y": y, "xs": [x, y], "G": vq.GeneralExpression})
     assert any(v is y for v in [x, y])
+
+
+# Every operand with which == makes a constraint, on either side.
+@pytest.mark.parametrize("expression", [
+    "x != 1", "1 != x", "x != y", "x != 2.5 * y", "x + y != 1", "np.float64(1) != x", "x * y != x",
+    "x * y != x * y", "G() + x != y", "y != G() + x",
+])
+def test_not_equal_is_not_a_constraint(m, expression):
+    x, y = xy(m)
+    with pytest.raises(TypeError, match="^'!=' is not a constraint"):
+        eval(expression, {}, {"x": x, "y": y, "np": np, "G": vq.GeneralExpression})
+    # Operands that make no constraint keep Python's answer.
+    assert x != None and x != "x" and vq.GeneralExpression() + x != 1  # noqa: E711
 
 
 def nan_entries(m):
