@@ -44,8 +44,8 @@ void bind_general_operators(ValueClass<GeneralExpression>& cls) {
           "__isub__", [](GeneralExpression& g, G h) { return g -= h; }, op)
       .def(py::self *= py::self)
       .def(py::self /= py::self)
-      .def(py::self + Real())
-      .def(Real() + py::self)
+      .def(py::self + Coefficient())
+      .def(Coefficient() + py::self)
       .def(
           "__add__", [](G g, const Variable& v) { return g + v; }, op)
       .def(
