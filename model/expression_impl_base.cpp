@@ -65,12 +65,16 @@ void ExpressionImplBase::check_term_index(int index, std::size_t size) {
 }
 
 IVariable* ExpressionImplBase::term_variable(std::int32_t position) {
+  if (!model()->variables.is_live(term_position(position))) throw_catalog_error(kBadIndexMessage, position);
+  return new VariableImpl(shared_data->bound_model(), position);
+}
+
+std::int32_t ExpressionImplBase::term_position(std::int32_t position) {
   ModelBuilder* builder = model();
   if (builder == nullptr || builder->variables.is_removed(position)) {
     throw_catalog_error(kRemovedTermVariableMessage);
   }
-  if (!builder->variables.is_live(position)) throw_catalog_error(kBadIndexMessage, position);
-  return new VariableImpl(shared_data->bound_model(), position);
+  return position;
 }
 
 void ExpressionImplBase::bind_to_model_of(const VariableImpl& variable) {

@@ -41,6 +41,9 @@ class ExpressionImplBase {
   // kRemovedTermVariableMessage when it is removed, kBadIndexMessage when the
   // model has no such position.
   IVariable* term_variable(std::int32_t position);
+  // `position` of a term's variable; kRemovedTermVariableMessage when it is
+  // removed, whose position may read as another variable's.
+  std::int32_t term_position(std::int32_t position);
 
   void add_linear_term(const IVariable* variable, double coefficient);
   void add_quad_term(const IVariable* first, const IVariable* second, double coefficient);

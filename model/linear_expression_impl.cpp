@@ -29,7 +29,7 @@ int LinearExpressionImpl::GetTermVariableIndex(int index) {
   return guarded(this, -1, [&] {
     const auto& linear = terms().linear;
     check_term_index(index, linear.size());
-    return static_cast<int>(linear[static_cast<std::size_t>(index)].index);
+    return static_cast<int>(term_position(linear[static_cast<std::size_t>(index)].index));
   });
 }
 

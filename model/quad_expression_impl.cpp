@@ -29,7 +29,7 @@ int QuadExpressionImpl::GetTermVariable1Index(int index) {
   return guarded(this, -1, [&] {
     const auto& quadratic = terms().quadratic;
     check_term_index(index, quadratic.size());
-    return static_cast<int>(quadratic[static_cast<std::size_t>(index)].index1);
+    return static_cast<int>(term_position(quadratic[static_cast<std::size_t>(index)].index1));
   });
 }
 
@@ -45,7 +45,7 @@ int QuadExpressionImpl::GetTermVariable2Index(int index) {
   return guarded(this, -1, [&] {
     const auto& quadratic = terms().quadratic;
     check_term_index(index, quadratic.size());
-    return static_cast<int>(quadratic[static_cast<std::size_t>(index)].index2);
+    return static_cast<int>(term_position(quadratic[static_cast<std::size_t>(index)].index2));
   });
 }
 

@@ -1,5 +1,6 @@
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
+#include "python/finite_numbers.h"
 #include "python/operator_bindings.h"
 #include "python/repr_text.h"
 
@@ -33,10 +34,12 @@ void bind_linear_expression(py::module_& module) {
                                    "Обеспечивает работу с линейными выражениями -     добавление/удаление элементов и "
                                    "изменение коэффициентов.    Элемент выражения - переменная * коэффициент.");
   cls.attr("__array_ufunc__") = py::none();
-  cls.def(py::init([](Real value) { return LinearExpression(value); }), py::arg("value") = 0.0,
+  cls.def(py::init([](double value) { return LinearExpression(finite("LinearExpression", value)); }),
+          py::arg("value") = 0.0,
           "Создает пустое выражение с возможностью задать константу\n\n        :param value: "
           "константа в выражении")
-      .def(py::init([](const Variable& var, Real coeff) { return LinearExpression(var, coeff); }))
+      .def(py::init(
+          [](const Variable& var, double coeff) { return LinearExpression(var, finite("LinearExpression", coeff)); }))
       .def("__repr__", [](const LinearExpression& expression) { return repr_text(expression, "LinearExpression"); })
       .def("get_terms_count", &LinearExpression::get_terms_count, kTermsCountDoc)
       .def("empty", &LinearExpression::empty, kEmptyDoc)
@@ -55,20 +58,39 @@ void bind_linear_expression(py::module_& module) {
            "ind: индекс элемента в выражении\n        :return: значение коэффициента переменной")
       .def("get_constant", &LinearExpression::get_constant,
            "Возвращает константу в выражении\n\n        :return: значение константы")
-      .def("set_term_coeff", checked<LinearExpression>(&LinearExpression::set_term_coeff), py::arg("ind"),
-           py::arg("value"),
-           "Задает коэффициент переменной по индексу выражения\n\n        :param ind: индекс "
-           "элемента в выражении\n        :param value: значение коэффициента при переменной в "
-           "элементе")
-      .def("set_constant", checked<LinearExpression>(&LinearExpression::set_constant), py::arg("value"),
-           "Задает константу в выражении\n\n        :param value: значение константы")
-      .def("add_constant", checked<LinearExpression>(&LinearExpression::add_constant), py::arg("value"),
-           "Добавляет константу к выражению\n\n        :param: value значение константы")
-      .def("add_term", checked<LinearExpression>(&LinearExpression::add_term), py::arg("var"), py::arg("coeff") = 1.0,
-           "Добавляет элемент к выражению\n\n        :param var: переменная\n        :param "
-           "coeff: коэффициент к переменной")
-      .def("add_expression", checked<LinearExpression>(&LinearExpression::add_expression), py::arg("expr"),
-           py::arg("mult"), kAddExpressionDoc)
+      .def(
+          "set_term_coeff",
+          [](LinearExpression& e, int ind, double value) { e.set_term_coeff(ind, finite("set_term_coeff", value)); },
+          py::arg("ind"), py::arg("value"),
+          "Задает коэффициент переменной по индексу выражения\n\n        :param ind: индекс "
+          "элемента в выражении\n        :param value: значение коэффициента при переменной в "
+          "элементе")
+      .def(
+          "set_constant", [](LinearExpression& e, double value) { e.set_constant(finite("set_constant", value)); },
+          py::arg("value"), "Задает константу в выражении\n\n        :param value: значение константы")
+      .def(
+          "add_constant",
+          [](LinearExpression& e, double value) {
+            check_shift("add_constant", e, value);
+            e.add_constant(value);
+          },
+          py::arg("value"), "Добавляет константу к выражению\n\n        :param: value значение константы")
+      .def(
+          "add_term",
+          [](LinearExpression& e, const Variable& var, double coeff) {
+            check_term("add_term", e, var, coeff);
+            e.add_term(var, coeff);
+          },
+          py::arg("var"), py::arg("coeff") = 1.0,
+          "Добавляет элемент к выражению\n\n        :param var: переменная\n        :param "
+          "coeff: коэффициент к переменной")
+      .def(
+          "add_expression",
+          [](LinearExpression& e, const LinearExpression& expr, double mult) {
+            check_sum("add_expression", e, expr, mult);
+            e.add_expression(expr, mult);
+          },
+          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &LinearExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("remove_variable", &LinearExpression::remove_variable, py::arg("var"),
            "Удаляет переменную из выражения\n\n        :param var: удаляемая переменная")
@@ -97,19 +119,35 @@ void bind_quad_expression(py::module_& module) {
       .def("get_term_coeff", &QuadExpression::get_term_coeff, py::arg("ind"),
            "Возвращает коэффициент по индексу элемента в выражении\n\n        :param ind: индекс "
            "элемента в выражении\n        :return: значение коэффициента")
-      .def("set_term_coeff", checked<QuadExpression>(&QuadExpression::set_term_coeff), py::arg("ind"), py::arg("value"),
-           "Задает коэффициент по индексу выражения\n\n        :param ind: индекс элемента в "
-           "выражении\n        :param value: значение коэффициента в элементе")
-      .def("add_term", checked<QuadExpression>(&QuadExpression::add_term), py::arg("var1"), py::arg("var2"),
-           py::arg("coeff") = 1.0,
-           "Добавляет элемент к выражению\n\n        :param var1: переменная 1\n        :param "
-           "var2: переменная 2\n        :param coeff: коэффициент")
-      .def("add_expression",
-           checked<QuadExpression>(py::overload_cast<const QuadExpression&, double>(&QuadExpression::add_expression)),
-           py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
-      .def("add_expression",
-           checked<QuadExpression>(py::overload_cast<const LinearExpression&, double>(&QuadExpression::add_expression)),
-           py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
+      .def(
+          "set_term_coeff",
+          [](QuadExpression& q, int ind, double value) { q.set_term_coeff(ind, finite("set_term_coeff", value)); },
+          py::arg("ind"), py::arg("value"),
+          "Задает коэффициент по индексу выражения\n\n        :param ind: индекс элемента в "
+          "выражении\n        :param value: значение коэффициента в элементе")
+      .def(
+          "add_term",
+          [](QuadExpression& q, const Variable& var1, const Variable& var2, double coeff) {
+            check_term("add_term", q, var1, var2, coeff);
+            q.add_term(var1, var2, coeff);
+          },
+          py::arg("var1"), py::arg("var2"), py::arg("coeff") = 1.0,
+          "Добавляет элемент к выражению\n\n        :param var1: переменная 1\n        :param "
+          "var2: переменная 2\n        :param coeff: коэффициент")
+      .def(
+          "add_expression",
+          [](QuadExpression& q, const QuadExpression& expr, double mult) {
+            check_sum("add_expression", q, expr, mult);
+            q.add_expression(expr, mult);
+          },
+          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
+      .def(
+          "add_expression",
+          [](QuadExpression& q, const LinearExpression& expr, double mult) {
+            check_sum("add_expression", q, expr, mult);
+            q.add_expression(expr, mult);
+          },
+          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &QuadExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("get_linear_part", &QuadExpression::get_linear_part,
            "Получает линейную часть выражения\n        :return: линейная часть выражения")

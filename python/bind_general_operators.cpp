@@ -44,8 +44,8 @@ void bind_general_operators(ValueClass<GeneralExpression>& cls) {
           "__isub__", [](GeneralExpression& g, G h) { return g -= h; }, op)
       .def(py::self *= py::self)
       .def(py::self /= py::self)
-      .def(py::self + Real())
-      .def(Real() + py::self)
+      .def(py::self + Coefficient())
+      .def(Coefficient() + py::self)
       .def(
           "__add__", [](G g, const Variable& v) { return g + v; }, op)
       .def(
@@ -80,6 +80,7 @@ void bind_general_operators(ValueClass<GeneralExpression>& cls) {
   def_scaling(cls);
   cls.def(
       "__eq__", [](G g, const Variable& v) { return g == v; }, op);
+  def_not_equal(cls);
 }
 
 }  // namespace velquorapy

@@ -8,7 +8,7 @@ namespace velquorapy {
 
 namespace {
 
-PowerResult power_of(const LinearExpression& e, int n) { return power(e, e.get_quad_part(), n); }
+PowerResult power_of(const LinearExpression& e, int n) { return checked_power(e, e.get_quad_part(), n); }
 
 }  // namespace
 
@@ -21,53 +21,114 @@ void bind_linear_operators(ValueClass<LinearExpression>& cls) {
   cls.def(
          "__iadd__", [](LinearExpression& e, const Variable& v) { return e += v; }, op)
       .def(
-          "__iadd__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() += q; }, op)
+          "__iadd__",
+          [](const LinearExpression& e, const QuadExpression& q) {
+            check_sum("operator +=", e, q, 1.0);
+            return e.get_quad_part() += q;
+          },
+          op)
       .def(
           "__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; }, op)
       .def(
           "__isub__", [](LinearExpression& e, const Variable& v) { return e -= v; }, op)
       .def(
-          "__isub__", [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() -= q; }, op)
+          "__isub__",
+          [](const LinearExpression& e, const QuadExpression& q) {
+            check_sum("operator -=", e, q, -1.0);
+            return e.get_quad_part() -= q;
+          },
+          op)
       .def(
           "__isub__", [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
       .def(
-          "__sub__", [](const LinearExpression& e, const QuadExpression& q) { return e - q; }, op)
+          "__sub__",
+          [](const LinearExpression& e, const QuadExpression& q) {
+            check_sum("operator -", e, q, -1.0);
+            return e - q;
+          },
+          op)
       .def(
           "__sub__", [](const LinearExpression& e, const GeneralExpression& g) { return e - g; }, op);
   def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");
   cls.def(
-         "__mul__", [](const LinearExpression& e, const LinearExpression& f) { return e * f; }, op)
+         "__mul__",
+         [](const LinearExpression& e, const LinearExpression& f) {
+           QuadExpression product = e * f;
+           check_finite("operator *", product);
+           return product;
+         },
+         op)
       .def(
           "__mul__", [](const LinearExpression& e, const GeneralExpression& g) { return e * g; }, op);
   def_lifted<std::divides<>, QuadExpression, LinearExpression, Variable>(cls, "__truediv__");
-  cls.def(py::self += py::self)
-      .def(py::self -= py::self)
-      .def(py::self + Real())
-      .def(Real() + py::self)
-      .def(Real() / py::self)
+  cls.def(
+         "__iadd__",
+         [](LinearExpression& e, const LinearExpression& f) {
+           check_sum("operator +=", e, f, 1.0);
+           return e += f;
+         },
+         op)
+      .def(
+          "__isub__",
+          [](LinearExpression& e, const LinearExpression& f) {
+            check_sum("operator -=", e, f, -1.0);
+            return e -= f;
+          },
+          op)
+      .def(py::self + Coefficient())
+      .def(Coefficient() + py::self)
+      .def(Coefficient() / py::self)
       .def(
           "__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
       .def(
-          "__add__", [](const LinearExpression& e, const QuadExpression& q) { return e + q; }, op)
+          "__add__",
+          [](const LinearExpression& e, const QuadExpression& q) {
+            check_sum("operator +", e, q, 1.0);
+            return e + q;
+          },
+          op)
       .def(
           "__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; }, op)
-      .def(py::self + py::self);
+      .def(
+          "__add__",
+          [](const LinearExpression& e, const LinearExpression& f) {
+            check_sum("operator +", e, f, 1.0);
+            return e + f;
+          },
+          op);
   def_differences(cls);
   cls.def(
          "__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
       .def(
           "__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
   def_scaling(cls);
-  cls.def(py::self >= py::self)
+  cls.def(
+         "__ge__",
+         [](const LinearExpression& e, const LinearExpression& f) {
+           check_sum("operator >=", e, f, -1.0);
+           return e >= f;
+         },
+         op)
       .def(
           "__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
       .def(
           "__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
       .def(
-          "__eq__", [](const LinearExpression& e, const LinearExpression& f) { return e == f; }, op)
+          "__eq__",
+          [](const LinearExpression& e, const LinearExpression& f) {
+            check_sum("operator ==", e, f, -1.0);
+            return e == f;
+          },
+          op)
       .def(
-          "__eq__", [](const LinearExpression& e, const QuadExpression& q) { return q == e; }, op);
+          "__eq__",
+          [](const LinearExpression& e, const QuadExpression& q) {
+            check_sum("operator ==", q, e, -1.0);
+            return q == e;
+          },
+          op);
   def_number_comparisons(cls);
+  def_not_equal(cls);
 }
 
 }  // namespace velquorapy

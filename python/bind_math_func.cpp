@@ -4,8 +4,8 @@
 #include <string>
 
 #include "python/bindings.h"
-#include "python/checked_arguments.h"
 #include "python/math_functions.h"
+#include "python/number_operands.h"
 
 namespace py = pybind11;
 
@@ -17,25 +17,37 @@ struct KindList {};
 
 // The order of the overloads: numbers first, so an int reaches the float
 // overload in the converting pass.
-using OperandKinds = KindList<Real, velquora::Variable, velquora::LinearExpression, velquora::QuadExpression,
+using OperandKinds = KindList<Coefficient, velquora::Variable, velquora::LinearExpression, velquora::QuadExpression,
                               velquora::GeneralExpression>;
 
 std::string docstring(const char* name) {
   return std::string("Получает выражение с функцией") + name + "\n\n:return: выражение с функцией" + name;
 }
 
+// An operand as the functions take it: a number becomes a constant node.
+template <class Kind>
+const Kind& operand(const std::string&, const Kind& x) {
+  return x;
+}
+double operand(const std::string& function, Coefficient x) { return finite(function.c_str(), x.value); }
+
 template <class F, class... Kinds>
 void def_unary(py::class_<MathFunc>& cls, const char* name, F f, KindList<Kinds...>) {
   const std::string doc = docstring(name);
   (cls.def_static(
-       name, [f](const Kinds& x) { return f(x); }, doc.c_str()),
+       name, [f, function = "MathFunc." + std::string(name)](const Kinds& x) { return f(operand(function, x)); },
+       doc.c_str()),
    ...);
 }
 
 template <class First, class F, class... Kinds>
 void def_binary_from(py::class_<MathFunc>& cls, const char* name, F f, const std::string& doc, KindList<Kinds...>) {
   (cls.def_static(
-       name, [f](const First& a, const Kinds& b) { return f(a, b); }, doc.c_str()),
+       name,
+       [f, function = "MathFunc." + std::string(name)](const First& a, const Kinds& b) {
+         return f(operand(function, a), operand(function, b));
+       },
+       doc.c_str()),
    ...);
 }
 

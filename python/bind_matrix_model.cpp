@@ -7,6 +7,7 @@
 #include "python/argument_errors.h"
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
+#include "python/finite_numbers.h"
 #include "python/python_model.h"
 
 namespace py = pybind11;
@@ -17,32 +18,34 @@ using velquora::Model;
 
 namespace {
 
-// A NaN would enter the model as a coefficient, a bound or a right-hand
-// side, and no file could carry it.
-void refuse_nan(const double* values, std::size_t count, const char* argument) {
-  if (std::any_of(values, values + count, [](double value) { return std::isnan(value); })) {
+// A NaN would enter the model as a bound or a right-hand side, and no file
+// could carry it.
+void refuse_nan(const std::vector<double>& values, const char* argument) {
+  if (std::any_of(values.begin(), values.end(), [](double value) { return std::isnan(value); })) {
     throw py::value_error(std::string(argument) + ": NaN is not a valid number here");
   }
 }
-void refuse_nan(const std::vector<double>& values, const char* argument) {
-  refuse_nan(values.data(), values.size(), argument);
-}
-void refuse_nan(const MatrixData& matrix, const char* argument) {
+
+// The coefficients of a matrix or vector argument.
+void check_coefficients(const char* operation, const MatrixData& matrix) {
   if (matrix.is_sparse) {
-    refuse_nan(matrix.data.data(), static_cast<std::size_t>(matrix.data.size()), argument);
+    check_finite(operation, matrix.data.data(), static_cast<std::size_t>(matrix.data.size()));
   } else {
-    refuse_nan(matrix.values, argument);
+    check_finite(operation, matrix.values.data(), matrix.values.size());
   }
+}
+void check_coefficients(const char* operation, const std::vector<double>& values) {
+  check_finite(operation, values.data(), values.size());
 }
 
 const double* data_or_null(const std::vector<double>& values) { return values.empty() ? nullptr : values.data(); }
 
 // A square matrix over the model's variables: the quadratic part of an
-// objective or of a constraint.
-std::optional<MatrixData> read_quadratic_part(py::handle P, std::size_t variables) {
+// objective or of a constraint (the operation).
+std::optional<MatrixData> read_quadratic_part(py::handle P, std::size_t variables, const char* operation) {
   if (P.is_none()) return std::nullopt;
   MatrixData matrix = read_matrix(P);
-  refuse_nan(matrix, "P");
+  check_coefficients(operation, matrix);
   if (matrix.rows != matrix.cols) throw_quadratic_matrix_not_square();
   if (static_cast<std::size_t>(matrix.cols) != variables) throw_matrix_variable_count_mismatch();
   return matrix;
@@ -52,10 +55,10 @@ std::size_t variables_count(PythonMatrixModel& model) { return static_cast<std::
 
 void set_objective(PythonMatrixModel& model, py::handle P, py::handle q, velquora::objective_sense sense) {
   const std::size_t n = variables_count(model);
-  std::optional<MatrixData> matrix = read_quadratic_part(P, n);
+  std::optional<MatrixData> matrix = read_quadratic_part(P, n, "MatrixModel.set_objective: P");
   std::vector<double> linear;
   if (!q.is_none()) linear = read_linear_coefficients(q, n);
-  refuse_nan(linear, "q");
+  check_coefficients("MatrixModel.set_objective: q", linear);
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
     model.set_objective(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(), matrix->rows, matrix->cols,
@@ -77,16 +80,16 @@ void add_variables(PythonMatrixModel& model, py::handle lower_bounds, py::handle
   std::vector<velquora::variable_type> types = read_var_types(var_types, n);
   refuse_nan(lower, "lower_bounds");
   refuse_nan(upper, "upper_bounds");
-  refuse_nan(objective, "obj_values");
+  check_coefficients("MatrixModel.add_variables: obj_values", objective);
   model.add_variables(lower.data(), lower.size(), upper.data(), upper.size(), data_or_null(objective), objective.size(),
                       types.data(), types.size(), n);
 }
 
 void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q, velquora::constraint_sense sense, Real r) {
-  std::optional<MatrixData> matrix = read_quadratic_part(P, variables_count(model));
+  std::optional<MatrixData> matrix = read_quadratic_part(P, variables_count(model), "MatrixModel.add_constraint: P");
   std::vector<double> linear;
   if (!q.is_none()) linear = read_coefficients(q);
-  refuse_nan(linear, "q");
+  check_coefficients("MatrixModel.add_constraint: q", linear);
   const double* q_data = data_or_null(linear);
   if (matrix && matrix->is_sparse) {
     model.add_constraint(matrix->data.data(), matrix->indices.data(), matrix->indptr.data(), matrix->rows, matrix->cols,
@@ -102,7 +105,7 @@ void add_constraint(PythonMatrixModel& model, py::handle P, py::handle q, velquo
 void add_constraints(PythonMatrixModel& model, py::handle A, py::handle senses, py::handle b) {
   const std::size_t n = variables_count(model);
   MatrixData matrix = read_matrix(A);
-  refuse_nan(matrix, "A");
+  check_coefficients("MatrixModel.add_constraints: A", matrix);
   if (static_cast<std::size_t>(matrix.cols) != n) throw_matrix_variable_count_mismatch();
   const std::size_t rows = static_cast<std::size_t>(matrix.rows);
   std::vector<double> rhs = read_rhs(b, rows);
@@ -187,9 +190,14 @@ void bind_matrix_model(py::module_& module) {
            "матрица квадратичных коэффициентов\n            :param q: вектор коэффициентов "
            "переменных\n            :param sense: тип ограничения ( <=, >= , == )\n            "
            ":param r: константное значение в правой части ограничения\n")
-      .def("set_objective_offset", checked<PythonMatrixModel>(&Model::set_objective_offset), py::arg("offset"),
-           "Задаёт константу в выражении целевой функции\n\n            :param offset: значение "
-           "константы")
+      .def(
+          "set_objective_offset",
+          [](PythonMatrixModel& model, double offset) {
+            model.set_objective_offset(finite("MatrixModel.set_objective_offset", offset));
+          },
+          py::arg("offset"),
+          "Задаёт константу в выражении целевой функции\n\n            :param offset: значение "
+          "константы")
       .def("add_constraints", &add_constraints, py::arg("A"), py::arg("senses"), py::arg("b"),
            "Добавляет ограничения в модель с заданными параметрами\n\n            :param A: "
            "матрица ограничений в формате csr (sparse row matrix)\n            :param senses: "

@@ -1,5 +1,6 @@
 #include "python/argument_conversion.h"
 #include "python/checked_arguments.h"
+#include "python/finite_numbers.h"
 #include "python/model_bindings.h"
 #include "python/model_use.h"
 
@@ -49,15 +50,19 @@ void bind_model_constraints(ModelClass& cls) {
            checked<PyModel>(py::overload_cast<const QuadExpression&, velquora::constraint_sense, double, const char*>(
                &Model::add_constraint)),
            py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"), kAddConstraintDoc)
-      .def("add_constraint",
-           checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense,
-                                              const LinearExpression&, const char*>(&Model::add_constraint)),
-           py::arg("lhs"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
-           "Добавляет ограничение в модель с заданными параметрами\n\n        :param lhs: "
-           "выражение для ограничения (левая часть)\n        :param sense: переменная знака "
-           "ограничения ( <=, >= , == )\n        :param rhs: константное значение в правой части "
-           "ограничения\n        :param constr_name: имя ограничения\n        :return: объект "
-           "нового ограничения")
+      .def(
+          "add_constraint",
+          [](PyModel& model, const LinearExpression& lhs, velquora::constraint_sense sense, const LinearExpression& rhs,
+             const Name& constr_name) {
+            check_sum("add_constraint", lhs, rhs, -1.0);
+            return model.add_constraint(lhs, sense, rhs, constr_name);
+          },
+          py::arg("lhs"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
+          "Добавляет ограничение в модель с заданными параметрами\n\n        :param lhs: "
+          "выражение для ограничения (левая часть)\n        :param sense: переменная знака "
+          "ограничения ( <=, >= , == )\n        :param rhs: константное значение в правой части "
+          "ограничения\n        :param constr_name: имя ограничения\n        :return: объект "
+          "нового ограничения")
       .def("add_constraint",
            checked<PyModel>(
                py::overload_cast<const LinearExpression&, double, double, const char*>(&Model::add_constraint)),

@@ -1,4 +1,5 @@
 #include "python/checked_arguments.h"
+#include "python/finite_numbers.h"
 #include "python/model_bindings.h"
 
 namespace py = pybind11;
@@ -24,9 +25,12 @@ void bind_model_objective(ModelClass& cls) {
           ":param sense: тип оптимизации")
       .def("get_objective_sense", &Model::get_objective_sense,
            "Получает тип оптимизации целевой функции\n\n        :return: тип оптимизации")
-      .def("set_objective_offset", checked<PyModel>(&Model::set_objective_offset), py::arg("offset"),
-           "Задаёт константу в выражении целевой функции\n\n        :param offset: значение "
-           "константы")
+      .def(
+          "set_objective_offset",
+          [](PyModel& model, double offset) { model.set_objective_offset(finite("set_objective_offset", offset)); },
+          py::arg("offset"),
+          "Задаёт константу в выражении целевой функции\n\n        :param offset: значение "
+          "константы")
       .def(
           "set_objective",
           [](PyModel& model, const Variable& var, velquora::objective_sense sense) {

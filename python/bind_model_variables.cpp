@@ -1,6 +1,7 @@
 #include <string>
 
 #include "python/checked_arguments.h"
+#include "python/finite_numbers.h"
 #include "python/model_bindings.h"
 #include "python/variable_lists.h"
 
@@ -68,14 +69,19 @@ void def_var_lists(py::class_<PyModel>& cls, const char* name, const char* kind,
 }  // namespace
 
 void bind_model_variables(ModelClass& cls) {
-  cls.def("add_variable", checked<PyModel>(&Model::add_variable), py::arg("lower_bound") = 0.0,
-          py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0, py::arg("var_type") = velquora::continuous,
-          py::arg("var_name") = "",
-          "Добавляет переменную в модель с заданными параметрами\n\n        :param lower_bound: "
-          "нижняя граница переменной\n        :param upper_bound: верхняя граница переменной\n   "
-          "     :param obj_value: коэффициент к переменной в целевой функции\n        :param "
-          "var_type: тип переменной\n        :param var_name: имя переменной\n        :return: "
-          "объект новой переменной")
+  cls.def(
+         "add_variable",
+         [](PyModel& model, Real lower_bound, Real upper_bound, double obj_value, velquora::variable_type var_type,
+            const Name& var_name) {
+           return model.add_variable(lower_bound, upper_bound, finite("add_variable", obj_value), var_type, var_name);
+         },
+         py::arg("lower_bound") = 0.0, py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0,
+         py::arg("var_type") = velquora::continuous, py::arg("var_name") = "",
+         "Добавляет переменную в модель с заданными параметрами\n\n        :param lower_bound: "
+         "нижняя граница переменной\n        :param upper_bound: верхняя граница переменной\n   "
+         "     :param obj_value: коэффициент к переменной в целевой функции\n        :param "
+         "var_type: тип переменной\n        :param var_name: имя переменной\n        :return: "
+         "объект новой переменной")
       .def("remove", py::overload_cast<const Variable&>(&Model::remove), py::arg("var"),
            "Удаляет переменную из модели\n\n        :param var: переменная");
   def_var_lists(cls, "continuous_var_list", "непрерывных", velquora::continuous);

@@ -1,9 +1,9 @@
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
+#include "python/finite_numbers.h"
 #include "python/model_use.h"
 #include "python/value_holder.h"
 #include "velquora/client/client.h"
@@ -23,7 +23,8 @@ namespace {
 // into one quadratic, general ones into one plus node; the result is the
 // narrowest class that holds them all. Items of other kinds are refused.
 // The quadratic and general accumulators are made only when needed: most
-// sums are linear, and every library object costs a call.
+// sums are linear, and every library object costs a call. What the sum
+// holds is checked once, at the end.
 py::object sum(const py::iterable& items) {
   LinearExpression linear(0.0);
   std::optional<QuadExpression> quad;
@@ -35,7 +36,6 @@ py::object sum(const py::iterable& items) {
     } else if (const LinearExpression* expression = value_if<LinearExpression>(item)) {
       linear += *expression;
     } else if (std::optional<double> number = number_as_double(item)) {
-      if (std::isnan(*number)) throw py::value_error("sum: NaN is not a valid number here");
       linear += *number;
     } else if (py::isinstance<QuadExpression>(item)) {
       if (!quad) quad.emplace();
@@ -54,10 +54,18 @@ py::object sum(const py::iterable& items) {
                            "' is not a number, a variable or an expression");
     }
   }
-  if (general) return py::cast((*general + quad.value_or(QuadExpression())) + linear);
-  if (!quad) return py::cast(std::move(linear));
-  if (quad->get_terms_count() == 0) return py::cast(linear + quad->get_linear_part());
-  return py::cast(*quad + linear);
+  const auto checked = [](auto result) {
+    check_finite("sum", result);
+    return py::cast(std::move(result));
+  };
+  if (general) {
+    check_finite("sum", linear);
+    if (quad) check_finite("sum", *quad);
+    return py::cast((*general + quad.value_or(QuadExpression())) + linear);
+  }
+  if (!quad) return checked(std::move(linear));
+  if (quad->get_terms_count() == 0) return checked(linear + quad->get_linear_part());
+  return checked(*quad + linear);
 }
 
 }  // namespace

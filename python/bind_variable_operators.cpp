@@ -14,11 +14,11 @@ PyTypeObject* variable_class = nullptr;
 // v * x or x * v for a float x, the commonest operation of a model written by
 // hand, made as the registered operators make it: the same checks, product
 // and reached model, without the dispatch. Null when it must go the general
-// way (NaN, never initialised, model in use, any failure), which then raises
-// as usual.
+// way (not finite, never initialised, model in use, any failure), which then
+// raises as usual.
 PyObject* product_with_float(PyObject* variable, PyObject* number) {
   const double factor = PyFloat_AS_DOUBLE(number);
-  if (std::isnan(factor)) return nullptr;
+  if (!std::isfinite(factor)) return nullptr;
   const ModelUseRef* use = unheld_model(variable);
   if (use == nullptr) return nullptr;
   try {
@@ -86,16 +86,16 @@ py::object variable_power(py::object self, int n) {
 
 void bind_variable_operators(ValueClass<Variable>& cls) {
   const py::is_operator op;
-  cls.def(py::self + Real())
-      .def(py::self - Real())
-      .def(Real() - py::self)
+  cls.def(py::self + Coefficient())
+      .def(py::self - Coefficient())
+      .def(Coefficient() - py::self)
       .def(py::self - py::self)
-      .def(Real() + py::self)
+      .def(Coefficient() + py::self)
       .def(py::self + py::self)
-      .def(py::self * Real())
+      .def(py::self * Coefficient())
       .def(py::self * py::self)
-      .def(py::self / Real())
-      .def(Real() * py::self)
+      .def(py::self / Coefficient())
+      .def(Coefficient() * py::self)
       .def(-py::self)
       .def(py::self >= Real())
       .def(py::self <= Real())
@@ -125,6 +125,7 @@ void bind_variable_operators(ValueClass<Variable>& cls) {
           "__eq__", [](const Variable& v, const GeneralExpression& g) { return g == v; }, op)
       .def(
           "__ge__", [](const Variable& v, const LinearExpression& e) { return v >= e; }, op);
+  def_not_equal(cls);
   // Python's general slot, which __mul__ and __rmul__ installed, gives way
   // to the one with the float fast path.
   variable_class = reinterpret_cast<PyTypeObject*>(cls.ptr());

@@ -14,7 +14,6 @@
 #include <string>
 #include <type_traits>
 
-#include <pybind11/operators.h>
 #include <pybind11/pybind11.h>
 
 #include "python/value_holder.h"
@@ -49,72 +48,6 @@ T cast_item(pybind11::handle item, const char* argument, const char* expected) {
                                Py_TYPE(item.ptr())->tp_name + "'");
   }
   return pybind11::detail::cast_op<T>(std::move(caster));
-}
-
-// Operators of the client API with a Real operand use the double ones; the
-// binding library's own self placeholder keeps its operators.
-template <class T>
-using value_operand = std::enable_if_t<!std::is_same_v<std::decay_t<T>, pybind11::detail::self_t>>;
-
-template <class L, class = value_operand<L>>
-auto operator+(const L& l, Real r) -> decltype(l + r.value) {
-  return l + r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator-(const L& l, Real r) -> decltype(l - r.value) {
-  return l - r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator*(const L& l, Real r) -> decltype(l * r.value) {
-  return l * r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator/(const L& l, Real r) -> decltype(l / r.value) {
-  return l / r.value;
-}
-template <class R, class = value_operand<R>>
-auto operator+(Real l, const R& r) -> decltype(l.value + r) {
-  return l.value + r;
-}
-template <class R, class = value_operand<R>>
-auto operator-(Real l, const R& r) -> decltype(l.value - r) {
-  return l.value - r;
-}
-template <class R, class = value_operand<R>>
-auto operator*(Real l, const R& r) -> decltype(l.value * r) {
-  return l.value * r;
-}
-template <class R, class = value_operand<R>>
-auto operator/(Real l, const R& r) -> decltype(l.value / r) {
-  return l.value / r;
-}
-template <class L, class = value_operand<L>>
-auto operator+=(L& l, Real r) -> decltype(l += r.value) {
-  return l += r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator-=(L& l, Real r) -> decltype(l -= r.value) {
-  return l -= r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator*=(L& l, Real r) -> decltype(l *= r.value) {
-  return l *= r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator/=(L& l, Real r) -> decltype(l /= r.value) {
-  return l /= r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator<=(const L& l, Real r) -> decltype(l <= r.value) {
-  return l <= r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator>=(const L& l, Real r) -> decltype(l >= r.value) {
-  return l >= r.value;
-}
-template <class L, class = value_operand<L>>
-auto operator==(const L& l, Real r) -> decltype(l == r.value) {
-  return l == r.value;
 }
 
 namespace checked_detail {

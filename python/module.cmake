@@ -53,6 +53,7 @@ set(VELQUORAPY_BINDING_SOURCES
   ${VELQUORAPY_ROOT}/python/checked_arguments.cpp
   ${VELQUORAPY_ROOT}/python/enumerations.cpp
   ${VELQUORAPY_ROOT}/python/exception.cpp
+  ${VELQUORAPY_ROOT}/python/finite_numbers.cpp
   ${VELQUORAPY_ROOT}/python/model_use.cpp
   ${VELQUORAPY_ROOT}/python/module.cpp
   ${VELQUORAPY_ROOT}/python/variable_lists.cpp)

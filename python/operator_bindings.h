@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "python/checked_arguments.h"
 #include "python/math_functions.h"
+#include "python/number_operands.h"
 #include "python/value_holder.h"
 
 namespace velquorapy {
@@ -25,26 +25,37 @@ using velquora::Variable;
 
 // Row groups that the expression classes share, each in table order.
 
-// e += x, e -= x, e *= x, e /= x in place. A NaN operand is refused here
-// and in the other rows with numbers.
+// e += x, e -= x, e *= x, e /= x in place.
 template <typename Expression>
 void def_in_place_with_number(ValueClass<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self += Real()).def(py::self -= Real()).def(py::self *= Real()).def(py::self /= Real());
+  cls.def(py::self += Coefficient())
+      .def(py::self -= Coefficient())
+      .def(py::self *= Coefficient())
+      .def(py::self /= Coefficient());
 }
 
 // e - f, e - x, x - e, -e.
 template <typename Expression>
 void def_differences(ValueClass<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self - py::self).def(py::self - Real()).def(Real() - py::self).def(-py::self);
+  cls.def(
+         "__sub__",
+         [](const Expression& e, const Expression& f) {
+           check_sum("operator -", e, f, -1.0);
+           return e - f;
+         },
+         py::is_operator())
+      .def(py::self - Coefficient())
+      .def(Coefficient() - py::self)
+      .def(-py::self);
 }
 
 // e * x, x * e, e / x.
 template <typename Expression>
 void def_scaling(ValueClass<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(py::self * Real()).def(Real() * py::self).def(py::self / Real());
+  cls.def(py::self * Coefficient()).def(Coefficient() * py::self).def(py::self / Coefficient());
 }
 
 // e <= x, e >= x, e == x.
@@ -61,6 +72,32 @@ void def_lifted(ValueClass<Self>& cls, const char* name) {
   (cls.def(
        name, [](const Self& self, const Others& other) { return Op()(lift(self), other); }, pybind11::is_operator()),
    ...);
+}
+
+// a != b for every b with which a == b makes a constraint: Python would
+// negate the truth of that constraint, which has none. Other operands keep
+// Python's answer.
+template <typename Operand>
+void def_not_equal(ValueClass<Operand>& cls) {
+  namespace py = pybind11;
+  cls.def(
+      "__ne__",
+      [](py::object self, py::object other) {
+        py::object equal = self.attr("__eq__")(other);
+        if (equal.is(py::reinterpret_borrow<py::object>(Py_NotImplemented))) return equal;
+        throw py::type_error(
+            "'!=' is not a constraint: constraints are made with ==, <= and >=, and variables are compared "
+            "with 'is not'");
+      },
+      py::is_operator());
+}
+
+// base ** n (math_functions.h); a square is a product, whose coefficients
+// may overflow.
+inline PowerResult checked_power(const LinearExpression& base, const QuadExpression& quad, int n) {
+  PowerResult result = power(base, quad, n);
+  if (const auto* square = std::get_if<QuadExpression>(&result)) check_finite("operator **", *square);
+  return result;
 }
 
 void bind_variable_operators(ValueClass<velquora::Variable>& cls);

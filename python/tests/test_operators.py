@@ -174,7 +174,7 @@ def test_numpy_operands(m):
 
 # A variable times a float takes a shorter way than the other operators: it
 # must give, and fail with, what the registered __mul__ and __rmul__ give.
-@pytest.mark.parametrize("factor", [2.5, -0.0, 1e300, float("inf"), np.float64(3.0), 7, True])
+@pytest.mark.parametrize("factor", [2.5, -0.0, 1e300, np.float64(3.0), 7, True])
 def test_float_products_match_the_registered_operators(m, factor):
     x = m.get_variable("x")
     for product, registered in ((factor * x, V.__rmul__(x, factor)), (x * factor, V.__mul__(x, factor))):
@@ -185,7 +185,8 @@ def test_float_products_match_the_registered_operators(m, factor):
 def test_float_products_fail_as_the_registered_operators(m):
     y = m.get_variable("y")
     m.remove(y)
-    for variable, factor in ((m.get_variable("x"), float("nan")), (y, 2.0), (V.__new__(V), 2.0)):
+    x = m.get_variable("x")
+    for variable, factor in ((x, float("nan")), (x, float("-inf")), (y, 2.0), (V.__new__(V), 2.0)):
         with pytest.raises(Exception) as registered:
             V.__rmul__(variable, factor)
         for product in (lambda: factor * variable, lambda: variable * factor):

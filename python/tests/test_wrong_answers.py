@@ -1,13 +1,16 @@
 """Inputs that used to give another model, or another answer, without a word:
 they now raise, or keep the model as it was meant. In-place sums, sum's
-items, the truth of a constraint, NaN, names that are not UTF-8, NUL in
-texts, paths, argument errors, repr, Ctrl-C during a remote solve and where
-a prefix install puts the module."""
+items, the truth of a constraint and !=, NaN, infinite results and division
+by zero, the index of a removed variable's term, names that are not UTF-8,
+NUL in texts, paths, argument errors, repr, Ctrl-C during a remote solve and
+where a prefix install puts the module."""
 
 import decimal
 import fractions
+import operator
 import os
 import pathlib
+import re
 import selectors
 import signal
 import subprocess
@@ -20,6 +23,7 @@ import pytest
 import velquorapy as vq
 
 NAN = float("nan")
+INF = float("inf")
 LE = vq.constraint_sense.less_equal
 
 
@@ -93,13 +97,26 @@ def test_sum_adds_ints_beyond_64_bits(m):
 
 
 @pytest.mark.parametrize("expression", [
-    "1 <= x <= 2", "bool(x <= 1)", "xs.index(y)", "y in xs", "x != y", "bool(G() + x == y)",
+    "1 <= x <= 2", "bool(x <= 1)", "xs.index(y)", "y in xs", "bool(G() + x == y)",
 ])
 def test_constraints_have_no_truth_value(m, expression):
     x, y = xy(m)
     with pytest.raises(TypeError, match="add_constraint"):
         eval(expression, {}, {"x": x, "y": y, "xs": [x, y], "G": vq.GeneralExpression})
     assert any(v is y for v in [x, y])
+
+
+# Every operand with which == makes a constraint, on either side.
+@pytest.mark.parametrize("expression", [
+    "x != 1", "1 != x", "x != y", "x != 2.5 * y", "x + y != 1", "np.float64(1) != x", "x * y != x",
+    "x * y != x * y", "G() + x != y", "y != G() + x",
+])
+def test_not_equal_is_not_a_constraint(m, expression):
+    x, y = xy(m)
+    with pytest.raises(TypeError, match="^'!=' is not a constraint"):
+        eval(expression, {}, {"x": x, "y": y, "np": np, "G": vq.GeneralExpression})
+    # Operands that make no constraint keep Python's answer.
+    assert x != None and x != "x" and vq.GeneralExpression() + x != 1  # noqa: E711
 
 
 def nan_entries(m):
@@ -157,6 +174,134 @@ def test_nan_numbers_are_refused_where_they_enter(m, tmp_path):
     back.set_bool_param("log_to_console", False)
     back.read(path)
     assert (back.get_variables_count(), back.get_constraints_count()) == (2, 1)
+
+
+def written(model, path):
+    model.write(str(path))
+    return path.read_text()
+
+
+# The expressions that calls below change in place, objective being the
+# model's own row; and (the operation the error names, a call that would
+# store an infinite or NaN coefficient or constant). big is finite, but
+# big + big is not.
+def non_finite_results(m, mm):
+    x, y = xy(m)
+    e, q, g = x + y, x * y, vq.GeneralExpression() + x
+    big, minus_big = x * 1.5e308, x * -1.5e308
+    objective = m.get_objective()
+    return {"e": e, "q": q, "g": g, "objective": objective}, [
+        ("operator *", lambda: x * INF * 0),
+        ("operator *", lambda: INF * x),
+        ("operator +", lambda: (e + INF) - INF),
+        ("operator -", lambda: INF - e),
+        ("operator *", lambda: e * 1e300 * 1e300),
+        ("operator /", lambda: x / 1e-320),
+        ("operator /", lambda: e / 1e-320),
+        ("operator +", lambda: big + big),
+        ("operator -", lambda: big - minus_big),
+        ("operator >=", lambda: big >= minus_big),
+        ("operator *", lambda: big * big),
+        ("operator **", lambda: (big + 1.0) ** 2),
+        ("operator +", lambda: q + INF),
+        ("operator *", lambda: q * NAN),
+        ("operator <=", lambda: q <= INF),
+        ("operator -", lambda: q - big * x - big * x),
+        ("operator +", lambda: g + INF),
+        ("operator /", lambda: g / -INF),
+        ("operator +=", lambda: operator.iadd(e, INF)),
+        ("operator -=", lambda: operator.isub(q, -INF)),
+        ("operator *=", lambda: operator.imul(objective, 1e300)),
+        ("operator /=", lambda: operator.itruediv(objective, 1e-300)),
+        ("operator +=", lambda: operator.iadd(objective, big)),
+        ("operator -=", lambda: operator.isub(objective, minus_big)),
+        ("operator *=", lambda: operator.imul(g, INF)),
+        ("LinearExpression", lambda: vq.LinearExpression(INF)),
+        ("LinearExpression", lambda: vq.LinearExpression(x, -INF)),
+        ("set_term_coeff", lambda: e.set_term_coeff(0, INF)),
+        ("set_constant", lambda: e.set_constant(NAN)),
+        ("add_constant", lambda: objective.add_constant(-INF)),
+        ("add_term", lambda: e.add_term(y, INF)),
+        ("add_term", lambda: objective.add_term(x, 1.5e308)),
+        ("add_term", lambda: q.add_term(x, y, INF)),
+        ("add_expression", lambda: objective.add_expression(e, 1e308)),
+        ("add_expression", lambda: q.add_expression(x * x, INF)),
+        ("add_expression", lambda: q.add_expression(vq.LinearExpression(), INF)),
+        ("sum", lambda: vq.sum([x, INF])),
+        ("sum", lambda: vq.sum([big, y * y, big])),
+        ("sum", lambda: vq.sum([g, big, big])),
+        ("MathFunc.pow", lambda: vq.MathFunc.pow(x, INF)),
+        ("MathFunc.exp", lambda: vq.MathFunc.exp(-INF)),
+        ("add_variable", lambda: m.add_variable(obj_value=INF)),
+        ("set_objective_offset", lambda: m.set_objective_offset(-INF)),
+        ("add_constraint", lambda: m.add_constraint(big, LE, minus_big, "d")),
+        ("MatrixModel.set_objective: q", lambda: mm.set_objective(q=[INF, 1.0])),
+        ("MatrixModel.set_objective: P", lambda: mm.set_objective(P=np.diag([1.0, INF]))),
+        ("MatrixModel.add_constraint: q", lambda: mm.add_constraint(q=[1.0, INF], sense=LE, r=1.0)),
+        ("MatrixModel.add_constraints: A", lambda: mm.add_constraints(np.array([[1.0, INF]]), LE, 1.0)),
+        ("MatrixModel.set_objective_offset", lambda: mm.set_objective_offset(INF)),
+        ("MatrixModel.add_variables: obj_values", lambda: mm.add_variables(obj_values=-INF, count=1)),
+    ]
+
+
+def test_non_finite_results_are_refused_naming_the_operation(m, tmp_path):
+    x, y = xy(m)
+    m.set_objective(1e308 * x + y, vq.objective_sense.minimize)
+    mm = vq.MatrixModel()
+    mm.set_bool_param("log_to_console", False)
+    mm.add_variables(count=2)
+    models = {"m.lp": m, "mm.lp": mm}
+    before = {name: written(model, tmp_path / name) for name, model in models.items()}
+    changed, calls = non_finite_results(m, mm)
+    shown = {name: repr(value) for name, value in changed.items()}
+    for operation, call in calls:
+        with pytest.raises(ValueError, match="^%s: .*infinite or NaN" % re.escape(operation)):
+            call()
+            pytest.fail(operation)
+    # Neither the models nor the expressions changed in place took anything.
+    assert {name: written(model, tmp_path / name) for name, model in models.items()} == before
+    assert {name: repr(value) for name, value in changed.items()} == shown
+
+
+# Each divides by a zero of another kind, some in place: the operand stays.
+@pytest.mark.parametrize("statement", [
+    "(x + y) / 0", "x / 0.0", "x / -0.0", "x / False", "x / np.float64(0)", "(x * y) / 0",
+    "(G() + x) / 0", "e /= 0", "q /= 0", "g /= 0",
+])
+def test_division_by_zero_raises_zero_division_error(m, statement):
+    x, y = xy(m)
+    names = {"x": x, "y": y, "np": np, "G": vq.GeneralExpression, "e": x + 2 * y, "q": x * y,
+             "g": vq.GeneralExpression() + x}
+    shown = {name: repr(value) for name, value in names.items()}
+    with pytest.raises(ZeroDivisionError, match="division by zero"):
+        exec(statement, {}, names)
+    assert {name: repr(value) for name, value in names.items()} == shown
+
+
+def test_infinite_bounds_stay_absent_bounds(m, tmp_path):
+    x, y = xy(m)
+    z = m.add_variable(-INF, INF, 1.0, vq.variable_type.continuous, "z")
+    z.set_upper_bound(INF)
+    free = m.add_constraint(x + y <= INF, "free")
+    free.set_lower_bound(-INF)
+    m.add_constraint(x - y, -INF, 2.0, "r")
+    m.add_constraint(vq.Constraint(2 * x, vq.constraint_sense.greater_equal, -INF), "low")
+    m.add_constraint(x * y, LE, INF, "q")
+    m.continuous_var_list([0], -INF, INF, "v")
+    m.set_objective(x / 1e-300 + 1e300 * y, vq.objective_sense.minimize)
+    written(m, tmp_path / "m.lp")
+    back = vq.Model()
+    back.set_bool_param("log_to_console", False)
+    back.read(str(tmp_path / "m.lp"))
+    assert (back.get_variables_count(), back.get_constraints_count()) == (4, 4)
+    bounds = [(c.get_lower_bound(), c.get_upper_bound()) for c in map(back.get_constraint, range(4))]
+    assert bounds == [(-INF, INF), (-INF, 2.0), (-INF, INF), (-INF, INF)]
+    mm = vq.MatrixModel()
+    mm.set_bool_param("log_to_console", False)
+    mm.add_variables(lower_bounds=-INF, count=2)
+    mm.add_constraints(np.eye(2), LE, [INF, 1.0])
+    mm.add_constraint(q=[1.0, 1.0], sense=vq.constraint_sense.greater_equal, r=-INF)
+    assert "x#0 Free" in written(mm, tmp_path / "mm.lp")
 
 
 CP1251_LP = ("Minimize\n obj: цена + y\nSubject To\n строка: цена + y >= 1\nEnd\n").encode("cp1251")
@@ -238,6 +383,18 @@ def test_repr_of_a_removed_variable_shows_the_reason(m):
         text = repr(value)
         assert text.startswith("<%s: " % type(value).__name__) and text.endswith(">")
     assert repr(y) == "Continuous: 0 <= y <= inf"
+
+
+def test_index_of_a_removed_variables_term_raises_as_the_variable_does(m):
+    x, y = xy(m)
+    e = 2 * x + y
+    m.remove(x)
+    with pytest.raises(vq.VelquoraException) as variable:
+        e.get_term_variable(0)
+    with pytest.raises(vq.VelquoraException) as index:
+        e.get_term_variable_idx(0)
+    assert str(index.value) == str(variable.value)
+    assert e.get_term_variable_idx(1) == 1
 
 
 INTERRUPTED_SOLVE = """

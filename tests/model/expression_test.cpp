@@ -284,10 +284,17 @@ TEST(Expression, RemovedVariablesInViews) {
   objective.linear = {{0, 1}, {1, 1}, {2, 1}, {0, 2}};
   objective.quadratic = {{0, 1, 1}, {2, 2, 1}};
   auto before = own(cpp_impl::make_linear_view(cpp_impl::make_objective_data(f.builder)));
+  auto quad_before = own(cpp_impl::make_quad_view(cpp_impl::make_objective_data(f.builder)));
   f.x->Remove();
   EXPECT_EQ(before->GetTermVariable(0), nullptr);
   EXPECT_STREQ(before->GetErrorText(), "Переменная удалена из выражения");
-  EXPECT_EQ(before->GetTermVariableIndex(0), 0);
+  // Nor its position, which may be another variable's index by now.
+  EXPECT_EQ(before->GetTermVariableIndex(0), -1);
+  EXPECT_STREQ(before->GetErrorText(), "Переменная удалена из выражения");
+  EXPECT_EQ(quad_before->GetTermVariable1Index(0), -1);
+  EXPECT_STREQ(quad_before->GetErrorText(), "Переменная удалена из выражения");
+  EXPECT_EQ(quad_before->GetTermVariable2Index(0), 1);
+  EXPECT_EQ(quad_before->GetErrorCode(), 0);
   auto var = own(before->GetTermVariable(1));
   EXPECT_STREQ(var->GetName(), "y");
 
