@@ -107,7 +107,7 @@ class PythonModel : public T, private velquora::ILogCallback {
 
  private:
   void Log(const char* text) override {
-    pybind11::gil_scoped_acquire lock;
+    Locked lock;
     try {
       if (log_callback) {
         log_callback(utf8_text(text));
