@@ -1,7 +1,6 @@
 #include "python/argument_conversion.h"
 #include "python/checked_arguments.h"
 #include "python/model_bindings.h"
-#include "python/model_use.h"
 
 namespace py = pybind11;
 
@@ -32,7 +31,6 @@ void add_constraints(PyModel& model, const py::dict& constraints) {
   for (auto item : constraints) {
     const auto name = py::reinterpret_borrow<py::object>(item.first);
     const auto constraint = py::reinterpret_borrow<py::object>(item.second);
-    note_use(constraint);
     model.add_constraint(cast_item<Constraint>(constraint, "constraints", "Constraint"),
                          cast_item<Name>(name, "constraints", "str"));
   }

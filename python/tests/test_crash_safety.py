@@ -242,18 +242,22 @@ def test_objects_never_initialised_raise_type_error():
         for name in %r:
             cls = getattr(vq, name)
             blank = cls.__new__(cls)
-            calls = [lambda: vq.sum([x, blank]), lambda: m.add_constraints({"c": blank})]
+            # Each call with whether it takes objects of the class; one that
+            # does not refuses the object as of a wrong kind.
+            calls = [(lambda: vq.sum([x, blank]), name in ("Variable", "LinearExpression", "QuadExpression",
+                                                          "GeneralExpression")),
+                     (lambda: m.add_constraints({"c": blank}), name == "Constraint")]
             if "__repr__" in vars(cls):
-                calls.append(lambda: repr(blank))
+                calls.append((lambda: repr(blank), True))
             for method in ("get_name", "get_variables_count", "get_type", "get_solve_result"):
                 if hasattr(blank, method):
-                    calls.append(getattr(blank, method))
-            for call in calls:
+                    calls.append((getattr(blank, method), True))
+            for call, takes in calls:
                 try:
                     call()
                     print(name, "answered")
                 except TypeError as error:
-                    if "never initialised" not in str(error):
+                    if takes and "never initialised" not in str(error):
                         print(name, error)
         print("done")
         """ % UNINITIALISED)
