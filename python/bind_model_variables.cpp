@@ -2,6 +2,7 @@
 
 #include "python/checked_arguments.h"
 #include "python/model_bindings.h"
+#include "python/naming_call.h"
 #include "python/variable_lists.h"
 
 namespace py = pybind11;
@@ -68,7 +69,7 @@ void def_var_lists(py::class_<PyModel>& cls, const char* name, const char* kind,
 }  // namespace
 
 void bind_model_variables(ModelClass& cls) {
-  cls.def("add_variable", checked<PyModel>(&Model::add_variable), py::arg("lower_bound") = 0.0,
+  cls.def("add_variable", naming<PyModel>(&Model::add_variable), py::arg("lower_bound") = 0.0,
           py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0, py::arg("var_type") = velquora::continuous,
           py::arg("var_name") = "",
           "Добавляет переменную в модель с заданными параметрами\n\n        :param lower_bound: "

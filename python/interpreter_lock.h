@@ -22,6 +22,10 @@ namespace velquorapy {
 
 namespace detail {
 
+// The threads between giving the lock up and taking it back; changed only
+// with the lock held.
+inline int threads_unlocked = 0;
+
 // For good. The thread takes no signal meanwhile: they go to the threads
 // still running.
 [[noreturn]] inline void park() {
@@ -37,13 +41,17 @@ namespace detail {
 // it runs (a result's conversion, an exception's propagation).
 class Unlocked {
  public:
-  Unlocked() : state_(PyEval_SaveThread()) {}
+  Unlocked() {
+    ++detail::threads_unlocked;
+    state_ = PyEval_SaveThread();
+  }
   ~Unlocked() {
     try {
       PyEval_RestoreThread(state_);
     } catch (abi::__forced_unwind&) {
       detail::park();
     }
+    --detail::threads_unlocked;
   }
   Unlocked(const Unlocked&) = delete;
   Unlocked& operator=(const Unlocked&) = delete;
@@ -79,6 +87,10 @@ auto released(Op op) {
   Unlocked unlocked;
   return op();
 }
+
+// Whether some thread runs library code without the lock (the caller holds
+// it): only then can a library call wait for another thread's work.
+inline bool library_busy_unlocked() { return detail::threads_unlocked > 0; }
 
 // A Ctrl-C that stopped a remote calculation reaches the interpreter's
 // handler only when the wait has ended; its KeyboardInterrupt is raised by

@@ -5,15 +5,16 @@
 //
 // An operation that runs without the lock holds the models it works on
 // meanwhile (ModelHold): a model's file, solve and remote operations hold
-// their model. The module's casters check every object a binding is given,
-// the receiver included (value_holder.h, python_model.h), as do the
-// bindings that take objects out of containers: an object that was never
-// initialised raises TypeError, an object of a held model raises
-// RuntimeError. A value object belongs to the library model its handle
-// names (velquora::model_key): variables, expressions and constraints over a
-// model's variables, general expressions and constraints answer for their
-// own model; a free object and a result for none. Everything here runs with
-// the interpreter lock held.
+// their model, a call that enters names the models of its objects when it
+// gives the lock up (naming_call.h). The module's casters check every
+// object a binding is given, the receiver included (value_holder.h,
+// python_model.h), as do the bindings that take objects out of containers:
+// an object that was never initialised raises TypeError, an object of a
+// held model raises RuntimeError. A value object belongs to the library
+// model its handle names (velquora::model_key): variables, expressions and
+// constraints over a model's variables, general expressions and constraints
+// answer for their own model; a free object and a result for none.
+// Everything here runs with the interpreter lock held.
 
 #include <vector>
 

@@ -107,3 +107,63 @@ def test_the_guard_asks_the_model_of_each_object(large_lp, tmp_path):
                      "a free expression: ran",
                      "a general expression of a free one: ran",
                      "60000"]
+
+
+def test_calls_that_wait_for_a_write_let_other_threads_run(large_lp, tmp_path):
+    # Each call enters a new name, which waits for the write of another
+    # model to end; it used to wait holding the interpreter lock, and the
+    # main thread, which alone can end the write, never ran again. Each call
+    # has a model of its own: the model of a waiting call is held.
+    lines = run_with_held_write("""
+        a, other = quiet_model("a"), quiet_model("other")
+        a.read(sys.argv[1])
+        a.set_log_callback(lambda text: None)  # the writing model logs through Python
+        b = [quiet_model("b%d" % i) for i in range(8)]
+        y = [model.add_variable(var_name="y") for model in b]
+        row = b[6].add_constraint(y[6] <= 1.0, "row")
+        sum_of_y = y[7] + 0.0
+        calls = [lambda: b[0].add_variable(var_name="held_z"),
+                 lambda: b[1].add_constraint(y[1] >= 0.0, "held_k"),
+                 lambda: b[2].add_constraint(y[2] + 0.0, vq.constraint_sense.less_equal, 2.0, "held_l"),
+                 lambda: b[3].add_constraints({"held_m": y[3] <= 3.0}),
+                 lambda: b[4].integer_var_list([1, 2], 0.0, 5.0, "held_n"),
+                 lambda: y[5].set_name("held_y"),
+                 lambda: row.set_name("held_row"),
+                 lambda: sum_of_y.set_name("held_sum")]
+        write = HeldWrite(a, sys.argv[2])
+        # A thread keeps the lock until a call gives it up: each start below
+        # returns only then.
+        sys.setswitchinterval(1000)
+        waiting = [threading.Thread(target=call) for call in calls]
+        for thread in waiting:
+            thread.start()
+        sys.setswitchinterval(0.005)
+        print("waiting:", sum(thread.is_alive() for thread in waiting))
+        refused = 0
+        for model in b:
+            try:
+                model.get_variables_count()
+            except RuntimeError as error:
+                refused += str(error) == "the model is in use by another thread"
+        print("refused:", refused, "other:", other.get_variables_count())
+        text = write.drain()
+        for thread in waiting:
+            thread.join()
+        print("written:", text.endswith("End\\n"))
+        for model in b:
+            print(*(model.get_variable(i).get_name() for i in range(model.get_variables_count())),
+                  *(model.get_constraint(i).get_name() for i in range(model.get_constraints_count())))
+        print(sum_of_y.get_name())
+        """, large_lp, tmp_path / "held.lp")
+    assert lines == ["waiting: 8",
+                     "refused: 8 other: 0",
+                     "written: True",
+                     "y held_z",
+                     "y held_k",
+                     "y held_l",
+                     "y held_m",
+                     "y held_n_1 held_n_2",
+                     "held_y",
+                     "y held_row",
+                     "y",
+                     "held_sum"]
