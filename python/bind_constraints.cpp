@@ -2,6 +2,7 @@
 
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
+#include "python/naming_call.h"
 #include "python/repr_text.h"
 #include "python/value_holder.h"
 #include "velquora/client/client.h"
@@ -37,7 +38,7 @@ void bind_constraint(py::module_& module) {
       .def("__bool__", [](const Constraint&) -> bool { throw_truth_value("Constraint"); })
       .def("get_name", checked<Constraint>(&Constraint::get_name),
            "Получает имя ограничения\n\n        :return: имя ограничения")
-      .def("set_name", checked<Constraint>(&Constraint::set_name), py::arg("constr_name"),
+      .def("set_name", naming<Constraint>(&Constraint::set_name), py::arg("constr_name"),
            "Задаёт имя ограничения\n\n        :param constr_name: имя ограничения")
       .def("get_linear_expression", &Constraint::get_linear_expression,
            "Линейная часть выражения, связанного с ограничением\n\n        :return: линейная часть "

@@ -1,6 +1,7 @@
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
 #include "python/finite_numbers.h"
+#include "python/naming_call.h"
 #include "python/operator_bindings.h"
 #include "python/repr_text.h"
 
@@ -96,7 +97,7 @@ void bind_linear_expression(py::module_& module) {
            "Удаляет переменную из выражения\n\n        :param var: удаляемая переменная")
       .def("copy", &LinearExpression::copy, kCopyDoc)
       .def("get_name", checked<LinearExpression>(&LinearExpression::get_name), kGetNameDoc)
-      .def("set_name", checked<LinearExpression>(&LinearExpression::set_name), py::arg("expr_name"), kSetNameDoc);
+      .def("set_name", naming<LinearExpression>(&LinearExpression::set_name), py::arg("expr_name"), kSetNameDoc);
   bind_linear_operators(cls);
 }
 
@@ -153,7 +154,7 @@ void bind_quad_expression(py::module_& module) {
            "Получает линейную часть выражения\n        :return: линейная часть выражения")
       .def("copy", &QuadExpression::copy, kCopyDoc)
       .def("get_name", checked<QuadExpression>(&QuadExpression::get_name), kGetNameDoc)
-      .def("set_name", checked<QuadExpression>(&QuadExpression::set_name), py::arg("expr_name"), kSetNameDoc);
+      .def("set_name", naming<QuadExpression>(&QuadExpression::set_name), py::arg("expr_name"), kSetNameDoc);
   bind_quad_operators(cls);
 }
 

@@ -2,7 +2,7 @@
 #include "python/checked_arguments.h"
 #include "python/finite_numbers.h"
 #include "python/model_bindings.h"
-#include "python/model_use.h"
+#include "python/naming_call.h"
 
 namespace py = pybind11;
 
@@ -33,9 +33,9 @@ void add_constraints(PyModel& model, const py::dict& constraints) {
   for (auto item : constraints) {
     const auto name = py::reinterpret_borrow<py::object>(item.first);
     const auto constraint = py::reinterpret_borrow<py::object>(item.second);
-    note_use(constraint);
-    model.add_constraint(cast_item<Constraint>(constraint, "constraints", "Constraint"),
-                         cast_item<Name>(name, "constraints", "str"));
+    const Constraint value = cast_item<Constraint>(constraint, "constraints", "Constraint");
+    const Name text = cast_item<Name>(name, "constraints", "str");
+    naming_call([&] { model.add_constraint(value, text); }, model, value);
   }
 }
 
@@ -43,11 +43,11 @@ void add_constraints(PyModel& model, const py::dict& constraints) {
 
 void bind_model_constraints(ModelClass& cls) {
   cls.def("add_constraint",
-          checked<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense, double, const char*>(
+          naming<PyModel>(py::overload_cast<const LinearExpression&, velquora::constraint_sense, double, const char*>(
               &Model::add_constraint)),
           py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"), kAddConstraintDoc)
       .def("add_constraint",
-           checked<PyModel>(py::overload_cast<const QuadExpression&, velquora::constraint_sense, double, const char*>(
+           naming<PyModel>(py::overload_cast<const QuadExpression&, velquora::constraint_sense, double, const char*>(
                &Model::add_constraint)),
            py::arg("expr"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"), kAddConstraintDoc)
       .def(
@@ -55,7 +55,8 @@ void bind_model_constraints(ModelClass& cls) {
           [](PyModel& model, const LinearExpression& lhs, velquora::constraint_sense sense, const LinearExpression& rhs,
              const Name& constr_name) {
             check_sum("add_constraint", lhs, rhs, -1.0);
-            return model.add_constraint(lhs, sense, rhs, constr_name);
+            return naming_call([&] { return model.add_constraint(lhs, sense, rhs, constr_name); }, model, lhs, sense,
+                               rhs, constr_name);
           },
           py::arg("lhs"), py::arg("sense"), py::arg("rhs"), py::arg("constr_name"),
           "Добавляет ограничение в модель с заданными параметрами\n\n        :param lhs: "
@@ -64,17 +65,16 @@ void bind_model_constraints(ModelClass& cls) {
           "ограничения\n        :param constr_name: имя ограничения\n        :return: объект "
           "нового ограничения")
       .def("add_constraint",
-           checked<PyModel>(
+           naming<PyModel>(
                py::overload_cast<const LinearExpression&, double, double, const char*>(&Model::add_constraint)),
            py::arg("expr"), py::arg("lower_bound"), py::arg("upper_bound"), py::arg("constr_name"),
            kAddRangeConstraintDoc)
       .def("add_constraint",
-           checked<PyModel>(
+           naming<PyModel>(
                py::overload_cast<const QuadExpression&, double, double, const char*>(&Model::add_constraint)),
            py::arg("expr"), py::arg("lower_bound"), py::arg("upper_bound"), py::arg("constr_name"),
            kAddRangeConstraintDoc)
-      .def("add_constraint",
-           checked<PyModel>(py::overload_cast<const Constraint&, const char*>(&Model::add_constraint)),
+      .def("add_constraint", naming<PyModel>(py::overload_cast<const Constraint&, const char*>(&Model::add_constraint)),
            py::arg("constr"), py::arg("constr_name"),
            "Добавляет уже существующее ограничение в модель\n\n        :param constr: выражение "
            "для ограничения\n        :param constr_name: имя ограничения\n        :return: объект "

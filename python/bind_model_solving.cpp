@@ -3,7 +3,6 @@
 #include "python/argument_conversion.h"
 #include "python/checked_arguments.h"
 #include "python/model_bindings.h"
-#include "python/model_use.h"
 
 namespace py = pybind11;
 
@@ -30,7 +29,6 @@ void add_mip_start_values(PyModel& model, const py::dict& start_values) {
     if (py::isinstance<py::str>(key)) {
       model.add_mip_start_value(key.cast<Name>(), *value);
     } else if (py::isinstance<Variable>(key)) {
-      note_use(key);
       model.add_mip_start_value(key.cast<const Variable&>(), *value);
     }
   }

@@ -3,6 +3,7 @@
 #include "python/checked_arguments.h"
 #include "python/finite_numbers.h"
 #include "python/model_bindings.h"
+#include "python/naming_call.h"
 #include "python/variable_lists.h"
 
 namespace py = pybind11;
@@ -73,7 +74,10 @@ void bind_model_variables(ModelClass& cls) {
          "add_variable",
          [](PyModel& model, Real lower_bound, Real upper_bound, double obj_value, velquora::variable_type var_type,
             const Name& var_name) {
-           return model.add_variable(lower_bound, upper_bound, finite("add_variable", obj_value), var_type, var_name);
+           finite("add_variable", obj_value);
+           return naming_call(
+               [&] { return model.add_variable(lower_bound, upper_bound, obj_value, var_type, var_name); }, model,
+               lower_bound, upper_bound, var_type, var_name);
          },
          py::arg("lower_bound") = 0.0, py::arg("upper_bound") = kInf, py::arg("obj_value") = 0.0,
          py::arg("var_type") = velquora::continuous, py::arg("var_name") = "",

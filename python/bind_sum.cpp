@@ -4,7 +4,6 @@
 #include "python/argument_conversion.h"
 #include "python/bindings.h"
 #include "python/finite_numbers.h"
-#include "python/model_use.h"
 #include "python/value_holder.h"
 #include "velquora/client/client.h"
 
@@ -30,7 +29,6 @@ py::object sum(const py::iterable& items) {
   std::optional<QuadExpression> quad;
   std::optional<GeneralExpression> general;
   for (py::handle item : items) {
-    note_use(item);
     if (const Variable* variable = value_if<Variable>(item)) {
       linear += *variable;
     } else if (const LinearExpression* expression = value_if<LinearExpression>(item)) {

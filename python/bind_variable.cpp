@@ -1,5 +1,6 @@
 #include "python/bindings.h"
 #include "python/checked_arguments.h"
+#include "python/naming_call.h"
 #include "python/operator_bindings.h"
 #include "python/repr_text.h"
 
@@ -18,7 +19,7 @@ void bind_variable(py::module_& module) {
   cls.def("__repr__", [](const Variable& variable) { return repr_text(variable, "Variable"); })
       .def("get_name", checked<Variable>(&Variable::get_name),
            "Получает имя переменной в модели\n\n        :return: имя переменной")
-      .def("set_name", checked<Variable>(&Variable::set_name), py::arg("var_name"),
+      .def("set_name", naming<Variable>(&Variable::set_name), py::arg("var_name"),
            "Задаёт имя переменной в модели\n\n        :param var_name: имя переменной")
       .def("get_type", &Variable::get_type, "Получает тип переменной\n\n        :return: тип переменной")
       .def("set_type", &Variable::set_type, py::arg("type"),

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "python/model_use.h"
 #include "python/operator_bindings.h"
 
 namespace py = pybind11;
@@ -12,18 +11,15 @@ namespace {
 PyTypeObject* variable_class = nullptr;
 
 // v * x or x * v for a float x, the commonest operation of a model written by
-// hand, made as the registered operators make it: the same checks, product
-// and reached model, without the dispatch. Null when it must go the general
-// way (not finite, never initialised, model in use, any failure), which then
-// raises as usual.
+// hand, made as the registered operators make it: the same checks and
+// product, without the dispatch. Null when it must go the general way (not
+// finite, never initialised, model in use, any failure), which then raises as
+// usual.
 PyObject* product_with_float(PyObject* variable, PyObject* number) {
   const double factor = PyFloat_AS_DOUBLE(number);
   if (!std::isfinite(factor)) return nullptr;
-  const ModelUseRef* use = unheld_model(variable);
-  if (use == nullptr) return nullptr;
   try {
     py::object product = py::cast(LinearExpression(*value_if<Variable>(variable), factor));
-    reach_result(product.ptr(), *use);
     return product.release().ptr();
   } catch (...) {
     PyErr_Clear();

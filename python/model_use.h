@@ -1,82 +1,74 @@
 #pragma once
 
-// Which model a Python object reaches, so that no call touches a model while
-// another thread runs one of its operations without the interpreter lock.
+// Which models a call reaches, so that no call touches a model while another
+// thread runs one of its operations without the interpreter lock.
 //
-// A model's file, solve and remote operations release the lock and hold the
-// model's ModelUse meanwhile. Every function of the module's classes first
-// checks the objects it is given (the receiver included): an object that
-// was never initialised raises TypeError, an object that reaches a held
-// model raises RuntimeError. Afterwards the value objects it returned or
-// was given reach the first model met among its arguments, so a variable,
-// an expression built from one, a constraint or a result of a model all
-// answer for that model. Everything here runs with the interpreter lock held.
+// An operation that runs without the lock holds the models it works on
+// meanwhile (ModelHold): a model's file, solve and remote operations hold
+// their model, a call that enters names the models of its objects when it
+// gives the lock up (naming_call.h). The module's casters check every
+// object a binding is given, the receiver included (value_holder.h,
+// python_model.h), as do the bindings that take objects out of containers:
+// an object that was never initialised raises TypeError, an object of a
+// held model raises RuntimeError. A value object belongs to the library
+// model its handle names (velquora::model_key): variables, expressions and
+// constraints over a model's variables, general expressions and constraints
+// answer for their own model; a free object and a result for none.
+// Everything here runs with the interpreter lock held.
 
-#include <utility>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 
+#include "velquora/model_key.h"
+
 namespace velquorapy {
 
-// Shared by one Python model and every value object that reaches it.
-struct ModelUse {
-  bool held = false;
-  // The owners: the model and each value object that reaches it.
-  long owners = 0;
-};
+namespace detail {
 
-// An owning reference to a ModelUse; null reaches no model. The count is a
-// plain one: owners come and go only under the interpreter lock.
-class ModelUseRef {
+// One key per hold of a model, so that a model held twice stays held until
+// both holds end.
+inline std::vector<const void*> held_model_keys;
+
+bool key_held(const void* key);
+
+}  // namespace detail
+
+inline bool any_model_held() { return !detail::held_model_keys.empty(); }
+
+[[noreturn]] void refuse_model_in_use();
+[[noreturn]] void never_initialised(PyObject* object);
+
+// The library model of a value object, or null.
+template <class Value>
+const void* model_of(const Value& value) {
+  return velquora::model_key(value.get_interface());
+}
+
+// RuntimeError for a value object of a held model.
+template <class Value>
+void check_model_free(const Value& value) {
+  if (any_model_held() && detail::key_held(model_of(value))) refuse_model_in_use();
+}
+
+// Holds models for its lifetime.
+class ModelHold {
  public:
-  ModelUseRef() noexcept = default;
-  explicit ModelUseRef(ModelUse* use) noexcept : use_(use) {
-    if (use_ != nullptr) ++use_->owners;
-  }
-  ModelUseRef(const ModelUseRef& other) noexcept : ModelUseRef(other.use_) {}
-  ModelUseRef(ModelUseRef&& other) noexcept : use_(other.use_) { other.use_ = nullptr; }
-  ModelUseRef& operator=(ModelUseRef other) noexcept {
-    std::swap(use_, other.use_);
-    return *this;
-  }
-  ~ModelUseRef() {
-    if (use_ != nullptr && --use_->owners == 0) delete use_;
-  }
+  ModelHold() = default;
+  ~ModelHold();
+  ModelHold(const ModelHold&) = delete;
+  ModelHold& operator=(const ModelHold&) = delete;
 
-  ModelUse& operator*() const noexcept { return *use_; }
-  ModelUse* operator->() const noexcept { return use_; }
-  explicit operator bool() const noexcept { return use_ != nullptr; }
+  // The model of `key`; false, holding nothing, for null (an object of no
+  // model).
+  bool hold(const void* key);
+  // A Python model: its own flag as well, which its own calls ask, since a
+  // read replaces the contents its key names.
+  void hold_model(bool& held, const void* key);
 
  private:
-  ModelUse* use_ = nullptr;
+  std::vector<const void*> keys_;
+  bool* model_held_ = nullptr;
 };
-
-// Held by a model operation for as long as it runs without the lock; a
-// model already held raises RuntimeError.
-class ExclusiveUse {
- public:
-  explicit ExclusiveUse(ModelUse& use);
-  ~ExclusiveUse() { use_.held = false; }
-  ExclusiveUse(const ExclusiveUse&) = delete;
-  ExclusiveUse& operator=(const ExclusiveUse&) = delete;
-
- private:
-  ModelUse& use_;
-};
-
-// For an object a binding takes out of a container itself: the checks and
-// the model noted for the call's results, as for the call's own arguments.
-void note_use(pybind11::handle object);
-
-// For an operation that skips pybind11's dispatch on its fast path: the
-// model a value object reaches (empty for none), or null when the object
-// must take the general way, which raises (never initialised, model in use).
-const ModelUseRef* unheld_model(PyObject* value);
-// The value object an operation made reaches `use`, as a result does.
-void reach_result(PyObject* value, const ModelUseRef& use);
-
-// Puts the checks in front of every function of the module's classes and of
-// the module's own functions; run once, after the module body.
-void guard_model_use(pybind11::module_& module);
 
 }  // namespace velquorapy

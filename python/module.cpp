@@ -3,7 +3,6 @@
 // of the body into ImportError.
 
 #include "python/bindings.h"
-#include "python/model_use.h"
 #include "python/value_holder.h"
 
 namespace py = pybind11;
@@ -31,7 +30,6 @@ PYBIND11_MODULE(velquorapy, m) {
   velquorapy::bind_matrix_model(m);
   velquorapy::bind_matrix_solve_result(m);
   velquorapy::bind_math_func(m);
-  velquorapy::guard_model_use(m);
   velquorapy::keep_out_of_instance_map<velquora::Variable, velquora::LinearExpression, velquora::QuadExpression,
                                        velquora::GeneralExpression, velquora::Constraint, velquora::GeneralConstraint,
                                        velquora::SolveResult, velquora::MatrixSolveResult>();

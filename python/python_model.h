@@ -7,9 +7,10 @@
 // the text to the Python callable set with set_log_callback, or prints it to
 // sys.stdout while the cached option "log_to_console" is on. Reading,
 // writing, solving and the calls to the remote service run with the lock
-// released and the model held (model_use.h). An exception raised by the
-// callable (or by printing) never reaches the library: it goes to
-// sys.unraisablehook and logging goes on.
+// released and the model held (model_use.h); the model classes' caster
+// checks the model of every call. An exception raised by the callable (or
+// by printing) never reaches the library: it goes to sys.unraisablehook and
+// logging goes on.
 
 #include <exception>
 #include <utility>
@@ -94,20 +95,26 @@ class PythonModel : public T, private velquora::ILogCallback {
   }
   void clear_log_callback() { log_callback = pybind11::object(); }
 
-  const ModelUseRef& model_use() const { return use_; }
+  // RuntimeError while the model is held (its own operation runs, or one of
+  // its objects' holds it).
+  void check_free() const {
+    if (held_ || (any_model_held() && detail::key_held(key()))) refuse_model_in_use();
+  }
+  void hold_in(ModelHold& hold) { hold.hold_model(held_, key()); }
 
  protected:
   // Runs op without the interpreter lock while the model is held, so that
   // no other call reaches it meanwhile.
   template <class Op>
   auto exclusive(Op op) {
-    ExclusiveUse hold(*use_);
+    ModelHold hold;
+    hold_in(hold);
     return released(std::move(op));
   }
 
  private:
   void Log(const char* text) override {
-    pybind11::gil_scoped_acquire lock;
+    Locked lock;
     try {
       if (log_callback) {
         log_callback(utf8_text(text));
@@ -127,10 +134,11 @@ class PythonModel : public T, private velquora::ILogCallback {
     refresh_log_to_console();
   }
   void refresh_log_to_console() { log_to_console = T::get_bool_param("log_to_console"); }
+  const void* key() const { return velquora::model_key(T::handle().get()); }
 
   bool log_to_console = false;
   pybind11::object log_callback;
-  ModelUseRef use_{new ModelUse()};
+  bool held_ = false;
 };
 
 class PythonMatrixModel : public PythonModel<velquora::MatrixModel> {
@@ -173,6 +181,21 @@ M* holder_of(PyObject* self) {
 
 }  // namespace detail
 
+// The caster of the model classes, which checks each model it loads as the
+// value classes' casters check theirs.
+template <class M>
+class ModelCaster : public pybind11::detail::type_caster_base<M> {
+ public:
+  bool load(pybind11::handle source, bool convert) { return this->template load_impl<ModelCaster>(source, convert); }
+  // Called by load_impl for an instance of M's class: one never initialised
+  // raises instead of being handed over as raw memory.
+  void load_value(pybind11::detail::value_and_holder&& held) {
+    if (!held.holder_constructed()) never_initialised(reinterpret_cast<PyObject*>(held.inst));
+    this->value = held.value_ptr();
+    static_cast<const M*>(this->value)->check_free();
+  }
+};
+
 // The type slots that let the garbage collector see a model's callable, for
 // the registration of a model class: py::class_<M>(..., gc_visible_model<M>()).
 template <class M>
@@ -195,3 +218,13 @@ pybind11::custom_type_setup gc_visible_model() {
 }
 
 }  // namespace velquorapy
+
+namespace pybind11::detail {
+
+template <>
+class type_caster<velquorapy::PythonModel<velquora::Model>>
+    : public velquorapy::ModelCaster<velquorapy::PythonModel<velquora::Model>> {};
+template <>
+class type_caster<velquorapy::PythonMatrixModel> : public velquorapy::ModelCaster<velquorapy::PythonMatrixModel> {};
+
+}  // namespace pybind11::detail

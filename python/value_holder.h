@@ -1,14 +1,12 @@
 #pragma once
 
 // The holder of the module's value classes (variables, expressions,
-// constraints, results): a std::unique_ptr whose deleter also names the
-// model the object reaches (model_use.h), so that the check before each
-// call reads it from the object itself. It fits the two pointer slots
-// beside the value's pointer inside a pybind11 instance, so an object costs
-// no allocation beyond its value. The classes' casters come here too.
+// constraints, results), and their casters, which make the checks of
+// model_use.h on every object a binding is given.
 
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -20,21 +18,25 @@
 namespace velquorapy {
 
 template <class T>
-struct ValueDeleter {
-  ModelUseRef reached;
-  void operator()(T* value) const noexcept { delete value; }
-};
-
-template <class T>
-using ValueHolder = std::unique_ptr<T, ValueDeleter<T>>;
+using ValueHolder = std::unique_ptr<T>;
 
 template <class T>
 using ValueClass = pybind11::class_<T, ValueHolder<T>>;
 
-// The model a value instance reaches; the instance must hold a constructed
-// ValueHolder. The holders of all the classes are laid out alike.
-inline ModelUseRef& reached_model(const pybind11::detail::value_and_holder& held) {
-  return held.holder<ValueHolder<void*>>().get_deleter().reached;
+// Whether T's objects belong to a model (results belong to none).
+template <class T, class = void>
+struct belongs_to_model : std::false_type {};
+template <class T>
+struct belongs_to_model<T, std::void_t<decltype(velquora::model_key(std::declval<const T&>().get_interface()))>>
+    : std::true_type {};
+
+// The value of an instance of T's class, checked as the casters check it.
+template <class T>
+const T& checked_value(const pybind11::detail::value_and_holder& held) {
+  if (!held.holder_constructed()) never_initialised(reinterpret_cast<PyObject*>(held.inst));
+  const T& value = *held.template value_ptr<T>();
+  if constexpr (belongs_to_model<T>::value) check_model_free(value);
+  return value;
 }
 
 // The pybind11 record of T's class, null while it is not registered. It is
@@ -47,17 +49,16 @@ const pybind11::detail::type_info* value_class() {
 }
 
 // The value of `item` when it is an instance of T's class, else null, as
-// isinstance and a cast tell: an instance never initialised, or an object
-// that only claims the class through __class__, raises as the cast does.
-// The module's own objects are told by their class alone.
+// isinstance and a cast tell, with the casters' checks. An object that only
+// claims the class through __class__ raises as the cast does. The module's
+// own objects are told by their class alone.
 template <class T>
 const T* value_if(pybind11::handle item) {
   const pybind11::detail::type_info* type = value_class<T>();
   if (type == nullptr) return nullptr;
   if (PyObject_TypeCheck(item.ptr(), type->type)) {
     auto* instance = reinterpret_cast<pybind11::detail::instance*>(item.ptr());
-    const T* value = instance->get_value_and_holder(type).template value_ptr<T>();
-    return value != nullptr ? value : &item.cast<const T&>();
+    return &checked_value<T>(instance->get_value_and_holder(type));
   }
   static auto* const own_metaclass =
       reinterpret_cast<PyTypeObject*>(pybind11::detail::get_internals().default_metaclass);
@@ -94,7 +95,7 @@ void keep_out_of_instance_map() {
 
 // The pybind11 caster of a value class, which finds the class once
 // (value_class) where the generic caster looks it up for every argument and
-// every result.
+// every result, and checks each object it loads.
 template <class T>
 class ValueCaster : public pybind11::detail::type_caster_generic {
   using Policy = pybind11::return_value_policy;
@@ -106,6 +107,11 @@ class ValueCaster : public pybind11::detail::type_caster_generic {
     // Not registered (yet): loading fails, as with the generic caster.
     if (typeinfo == nullptr) cpptype = &typeid(T);
   }
+
+  bool load(pybind11::handle source, bool convert) { return load_impl<ValueCaster>(source, convert); }
+  // Called by load_impl for an instance of T's class: one never initialised
+  // raises instead of being handed over as raw memory.
+  void load_value(pybind11::detail::value_and_holder&& held) { value = const_cast<T*>(&checked_value<T>(held)); }
 
   static pybind11::handle cast(const T& value, Policy policy, pybind11::handle parent) {
     if (policy == Policy::automatic || policy == Policy::automatic_reference) policy = Policy::copy;

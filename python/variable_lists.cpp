@@ -4,6 +4,7 @@
 
 #include "python/argument_errors.h"
 #include "python/checked_arguments.h"
+#include "python/naming_call.h"
 #include "velquora/client/client.h"
 
 namespace py = pybind11;
@@ -29,8 +30,8 @@ void append_index(std::string& name, py::handle item) {
 }
 
 template <typename Lower, typename Upper>
-py::list add_variables(velquora::Model& model, const py::list& indices, Lower lower, Upper upper,
-                       velquora::variable_type type, const char* prefix) {
+py::list add_variables(PyModel& model, const py::list& indices, Lower lower, Upper upper, velquora::variable_type type,
+                       const char* prefix) {
   py::list variables;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     std::string name = prefix;
@@ -43,7 +44,7 @@ py::list add_variables(velquora::Model& model, const py::list& indices, Lower lo
     }
     const double ub = upper.at(i);
     const double lb = lower.at(i);
-    variables.append(model.add_variable(lb, ub, 0.0, type, name.c_str()));
+    variables.append(naming_call([&] { return model.add_variable(lb, ub, 0.0, type, name.c_str()); }, model));
   }
   return variables;
 }
@@ -58,25 +59,25 @@ void check_upper(const py::list& indices, const py::list& ub) {
 
 }  // namespace
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb, const py::list& ub,
+py::list add_var_list(PyModel& model, const py::list& indices, const py::list& lb, const py::list& ub,
                       velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
   check_upper(indices, ub);
   return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundPerIndex{ub, "ub"}, type, name);
 }
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, double lb, double ub,
-                      velquora::variable_type type, const char* name) {
+py::list add_var_list(PyModel& model, const py::list& indices, double lb, double ub, velquora::variable_type type,
+                      const char* name) {
   return add_variables(model, indices, BoundForAll{lb}, BoundForAll{ub}, type, name);
 }
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, double lb, const py::list& ub,
+py::list add_var_list(PyModel& model, const py::list& indices, double lb, const py::list& ub,
                       velquora::variable_type type, const char* name) {
   check_upper(indices, ub);
   return add_variables(model, indices, BoundForAll{lb}, BoundPerIndex{ub, "ub"}, type, name);
 }
 
-py::list add_var_list(velquora::Model& model, const py::list& indices, const py::list& lb, double ub,
+py::list add_var_list(PyModel& model, const py::list& indices, const py::list& lb, double ub,
                       velquora::variable_type type, const char* name) {
   check_lower(indices, lb);
   return add_variables(model, indices, BoundPerIndex{lb, "lb"}, BoundForAll{ub}, type, name);

@@ -15,13 +15,17 @@ class Model;
 
 namespace velquorapy {
 
-pybind11::list add_var_list(velquora::Model& model, const pybind11::list& indices, const pybind11::list& lb,
+template <class T>
+class PythonModel;
+using PyModel = PythonModel<velquora::Model>;
+
+pybind11::list add_var_list(PyModel& model, const pybind11::list& indices, const pybind11::list& lb,
                             const pybind11::list& ub, velquora::variable_type type, const char* name);
-pybind11::list add_var_list(velquora::Model& model, const pybind11::list& indices, double lb, double ub,
+pybind11::list add_var_list(PyModel& model, const pybind11::list& indices, double lb, double ub,
                             velquora::variable_type type, const char* name);
-pybind11::list add_var_list(velquora::Model& model, const pybind11::list& indices, double lb, const pybind11::list& ub,
+pybind11::list add_var_list(PyModel& model, const pybind11::list& indices, double lb, const pybind11::list& ub,
                             velquora::variable_type type, const char* name);
-pybind11::list add_var_list(velquora::Model& model, const pybind11::list& indices, const pybind11::list& lb, double ub,
+pybind11::list add_var_list(PyModel& model, const pybind11::list& indices, const pybind11::list& lb, double ub,
                             velquora::variable_type type, const char* name);
 
 }  // namespace velquorapy

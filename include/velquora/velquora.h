@@ -11,6 +11,7 @@
 #include "velquora/log_callback.h"
 #include "velquora/model.h"
 #include "velquora/model_import_export.h"
+#include "velquora/model_key.h"
 #include "velquora/names_holder.h"
 #include "velquora/progress_reporter.h"
 #include "velquora/quad_expression.h"

@@ -1,5 +1,5 @@
 """Pure Python code never takes the interpreter down: one model used from two
-threads, deep general expressions shown as text, a daemon thread inside the
+threads, deep general expressions shown as text, daemon threads inside the
 library at exit, lists and dictionaries changed while they are read, and
 objects that were never initialised. Each case that used to crash runs in a
 child process and checks how it ended."""
@@ -112,27 +112,67 @@ def test_deep_general_expressions_show_as_text(build, tmp_path):
     assert_clean_exit(child, ["True", "True"])
 
 
-def test_daemon_threads_inside_read_at_exit(big_lp):
-    # Exit handlers run while the readers are inside the library; before,
-    # about one exit in three crashed, so several exits are tried.
-    code = """
-        import sys, threading, velquorapy as vq
-        started = threading.Semaphore(0)
-
-        def read_forever():
+# Each defines prepare(target): the call that daemon threads repeat until the
+# program ends. A small model keeps the calls short, so that many of them
+# end while the interpreter finalises.
+EXIT_LOOPS = {
+    "Model.read": """
+        def prepare(target):
             m = vq.Model()
             m.set_bool_param("log_to_console", False)
+            return lambda: m.read(source)
+        """,
+    "Model.write": """
+        def prepare(target):
+            m = vq.Model()
+            m.set_bool_param("log_to_console", False)
+            m.read(source)
+            return lambda: m.write(target)
+        """,
+    "MatrixModel.write": """
+        def prepare(target):
+            m = vq.MatrixModel()
+            m.set_bool_param("log_to_console", False)
+            m.add_variables(count=3)
+            m.add_constraint(q=[1.0, 2.0, 3.0], sense=vq.constraint_sense.less_equal, r=4.0)
+            return lambda: m.write(target)
+        """,
+}
+
+
+@pytest.mark.parametrize("loop", EXIT_LOOPS.values(), ids=list(EXIT_LOOPS))
+def test_daemon_threads_inside_a_file_operation_at_exit(loop, tmp_path):
+    # A call that ended while the interpreter finalised used to abort the
+    # process ("terminate called without an active exception"): in most
+    # runs, and in one of ten at worst; thirty runs show the one in ten.
+    source = tmp_path / "small.lp"
+    source.write_text("Minimize\n obj: x + y\nSubject To\n c: x + y >= 1\nEnd\n")
+    code = textwrap.dedent("""
+        import sys, threading, velquorapy as vq
+        source, folder = sys.argv[1], sys.argv[2]
+        started = threading.Semaphore(0)
+        """) + textwrap.dedent(loop) + textwrap.dedent("""
+        def repeat(thread):
+            call = prepare("%s/%d.lp" % (folder, thread))
             started.release()
             while True:
-                m.read(sys.argv[1])
+                call()
 
-        for _ in range(4):
-            threading.Thread(target=read_forever, daemon=True).start()
+        for thread in range(4):
+            threading.Thread(target=repeat, args=(thread,), daemon=True).start()
         for _ in range(4):
             started.acquire()
-        """
-    for _ in range(10):
-        assert_clean_exit(run_child(code, big_lp))
+        """)
+    for batch in range(3):  # ten children at a time
+        children = []
+        for run in range(10):
+            folder = tmp_path / ("%d-%d" % (batch, run))
+            folder.mkdir()
+            children.append(subprocess.Popen([sys.executable, "-c", code, str(source), str(folder)],
+                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
+        for child in children:
+            _, errors = child.communicate(timeout=600)
+            assert child.returncode == 0, errors
 
 
 def test_lists_and_dictionaries_changed_while_read():
@@ -202,18 +242,22 @@ def test_objects_never_initialised_raise_type_error():
         for name in %r:
             cls = getattr(vq, name)
             blank = cls.__new__(cls)
-            calls = [lambda: vq.sum([x, blank]), lambda: m.add_constraints({"c": blank})]
+            # Each call with whether it takes objects of the class; one that
+            # does not refuses the object as of a wrong kind.
+            calls = [(lambda: vq.sum([x, blank]), name in ("Variable", "LinearExpression", "QuadExpression",
+                                                          "GeneralExpression")),
+                     (lambda: m.add_constraints({"c": blank}), name == "Constraint")]
             if "__repr__" in vars(cls):
-                calls.append(lambda: repr(blank))
+                calls.append((lambda: repr(blank), True))
             for method in ("get_name", "get_variables_count", "get_type", "get_solve_result"):
                 if hasattr(blank, method):
-                    calls.append(getattr(blank, method))
-            for call in calls:
+                    calls.append((getattr(blank, method), True))
+            for call, takes in calls:
                 try:
                     call()
                     print(name, "answered")
                 except TypeError as error:
-                    if "never initialised" not in str(error):
+                    if takes and "never initialised" not in str(error):
                         print(name, error)
         print("done")
         """ % UNINITIALISED)

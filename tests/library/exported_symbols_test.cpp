@@ -70,6 +70,7 @@ const std::vector<std::string_view> kCppEntryPoints = {
     "velquora::create_model_import_export()",
     "velquora::get_names_holder()",
     "velquora::names_holder_mutex()",
+    "velquora::model_key(",
     // The names holder's out-of-line members, called by inline code that
     // other programs compile.
     "VelquoraNamesHolder::",
