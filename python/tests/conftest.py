@@ -1,6 +1,7 @@
-"""The stand-in of the calculation service, started for one test as the C++
-tests start it: on a port of its own, the library pointed at it through
-NIMBAREST_TEST_SERVER_ADDRESS and X_API_KEY."""
+"""Shared plumbing: the stand-in of the calculation service, started for one
+test as the C++ tests start it (on a port of its own, the library pointed at
+it through NIMBAREST_TEST_SERVER_ADDRESS and X_API_KEY), and model files
+long enough to keep a read or a write busy."""
 
 import json
 import os
@@ -81,3 +82,16 @@ def start_stand_in(tmp_path, monkeypatch):
 @pytest.fixture
 def stand_in(start_stand_in):
     return start_stand_in()
+
+
+@pytest.fixture(scope="session")
+def ring_lp(tmp_path_factory):
+    """ring_lp(n): an LP file of n named variables and rows (v_i + v_i+1 <= 1)."""
+
+    def write(n):
+        path = tmp_path_factory.mktemp("ring") / ("ring-%d.lp" % n)
+        rows = "".join(" r%d: v%d + v%d <= 1\n" % (i, i, (i + 1) % n) for i in range(n))
+        path.write_text("Minimize\n obj: v0\nSubject To\n" + rows + "End\n")
+        return path
+
+    return write

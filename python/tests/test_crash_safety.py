@@ -27,13 +27,9 @@ def assert_clean_exit(child, expected_output=None):
 
 
 @pytest.fixture(scope="module")
-def big_lp(tmp_path_factory):
-    """An LP file whose reading takes a while: 20,000 named variables and rows."""
-    path = tmp_path_factory.mktemp("big") / "big.lp"
-    n = 20000
-    rows = "".join(" r%d: v%d + v%d <= 1\n" % (i, i, (i + 1) % n) for i in range(n))
-    path.write_text("Minimize\n obj: v0\nSubject To\n" + rows + "End\n")
-    return path
+def big_lp(ring_lp):
+    """An LP file whose reading takes a while."""
+    return ring_lp(20000)
 
 
 def test_a_model_in_use_by_another_thread_refuses_every_call(big_lp, tmp_path):

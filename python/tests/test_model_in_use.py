@@ -52,14 +52,10 @@ def run_with_held_write(code, model_file, pipe):
 
 
 @pytest.fixture(scope="module")
-def large_lp(tmp_path_factory):
+def large_lp(ring_lp):
     """An LP model whose text is some times larger than what the writer and a
     pipe buffer: its write waits for the reader."""
-    path = tmp_path_factory.mktemp("large") / "large.lp"
-    n = 60000
-    rows = "".join(" r%d: v%d + v%d <= 1\n" % (i, i, (i + 1) % n) for i in range(n))
-    path.write_text("Minimize\n obj: v0\nSubject To\n" + rows + "End\n")
-    return path
+    return ring_lp(60000)
 
 
 def test_the_guard_asks_the_model_of_each_object(large_lp, tmp_path):
