@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cloud/service/client_state.h"
+#include "core/format.h"
 #include "core/message_catalog.h"
 
 namespace velquora::cpp_impl {
@@ -14,10 +15,8 @@ namespace {
 unsigned char byte_at(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
 
 // The length of the well-formed UTF-8 character of 2 to 4 bytes that
-// `text` starts with; 0 when it starts with none, `cut` telling whether
-// the text ends inside what could still become one.
-std::size_t utf8_character_length(std::string_view text, bool& cut) {
-  cut = false;
+// `text` starts with; 0 when it starts with none.
+std::size_t utf8_character_length(std::string_view text) {
   const unsigned char lead = byte_at(text, 0);
   std::size_t length = 0;
   unsigned char low = 0x80;   // the second byte's range: no overlong form,
@@ -35,11 +34,8 @@ std::size_t utf8_character_length(std::string_view text, bool& cut) {
   } else {
     return 0;
   }
+  if (text.size() < length) return 0;
   for (std::size_t i = 1; i < length; ++i) {
-    if (i == text.size()) {
-      cut = true;
-      return 0;
-    }
     const unsigned char next = byte_at(text, i);
     if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xbf)) return 0;
   }
@@ -59,8 +55,7 @@ std::string escaped_controls(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    bool cut = false;
-    const std::size_t length = byte_at(text, at) < 0x80 ? 1 : utf8_character_length(text.substr(at), cut);
+    const std::size_t length = byte_at(text, at) < 0x80 ? 1 : utf8_character_length(text.substr(at));
     const std::string_view unit = text.substr(at, std::max<std::size_t>(length, 1));
     if (is_control(unit)) {
       for (const char c : unit) {
@@ -74,19 +69,6 @@ std::string escaped_controls(std::string_view text) {
     at += unit.size();
   }
   return shown;
-}
-
-// The bytes at the end of `text` that begin a character it does not finish.
-std::size_t unfinished_character_bytes(std::string_view text) {
-  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-    const unsigned char byte = byte_at(text, text.size() - back);
-    if (byte < 0x80 || byte > 0xbf) {  // not a continuation byte: the last character starts here
-      bool cut = false;
-      utf8_character_length(text.substr(text.size() - back), cut);
-      return cut ? back : 0;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -109,7 +91,7 @@ void session_log_write_service_text(const std::string& text) { session_log_write
 
 void ServiceLogPrinter::print(const std::string& piece) {
   held_ += piece;
-  const std::size_t complete = held_.size() - unfinished_character_bytes(held_);
+  const std::size_t complete = whole_utf8_prefix(held_.data(), held_.size());
   session_log_write(escaped_controls(std::string_view(held_).substr(0, complete)));
   held_.erase(0, complete);
 }

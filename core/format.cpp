@@ -7,9 +7,8 @@ namespace {
 
 constexpr size_t kFormatBuffer = 4096;
 
-// Length of the longest prefix of text[0, len) that ends on a whole UTF-8
-// character. Only the last character can be incomplete; invalid sequences
-// are left as they are.
+}  // namespace
+
 size_t whole_utf8_prefix(const char* text, size_t len) {
   size_t lead = len;
   for (int back = 0; back < 4 && lead > 0; ++back) {
@@ -27,8 +26,6 @@ size_t whole_utf8_prefix(const char* text, size_t len) {
   }
   return len;
 }
-
-}  // namespace
 
 std::string vformat_string(const char* fmt, va_list args) {
   if (fmt == nullptr) return std::string();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 
 namespace velquora::cpp_impl {
@@ -12,5 +13,10 @@ namespace velquora::cpp_impl {
 // string.
 std::string format_string(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vformat_string(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
+
+// Length of the longest prefix of text[0, len) that ends on a whole UTF-8
+// character. Only the last character can be incomplete; invalid sequences
+// are left as they are.
+size_t whole_utf8_prefix(const char* text, size_t len);
 
 }  // namespace velquora::cpp_impl

@@ -20,33 +20,23 @@ void bind_linear_operators(ValueClass<LinearExpression>& cls) {
   // quadratic operand turns e into its quadratic view on the same storage.
   cls.def(
          "__iadd__", [](LinearExpression& e, const Variable& v) { return e += v; }, op)
-      .def(
-          "__iadd__",
-          [](const LinearExpression& e, const QuadExpression& q) {
-            check_sum("operator +=", e, q, 1.0);
-            return e.get_quad_part() += q;
-          },
-          op)
+      .def("__iadd__",
+           checked_sum_op<const LinearExpression, QuadExpression>(
+               "operator +=", 1.0,
+               [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() += q; }),
+           op)
       .def(
           "__iadd__", [](const LinearExpression& e, const GeneralExpression& g) { return g + e; }, op)
       .def(
           "__isub__", [](LinearExpression& e, const Variable& v) { return e -= v; }, op)
-      .def(
-          "__isub__",
-          [](const LinearExpression& e, const QuadExpression& q) {
-            check_sum("operator -=", e, q, -1.0);
-            return e.get_quad_part() -= q;
-          },
-          op)
+      .def("__isub__",
+           checked_sum_op<const LinearExpression, QuadExpression>(
+               "operator -=", -1.0,
+               [](const LinearExpression& e, const QuadExpression& q) { return e.get_quad_part() -= q; }),
+           op)
       .def(
           "__isub__", [](const LinearExpression& e, const GeneralExpression& g) { return -g + e; }, op)
-      .def(
-          "__sub__",
-          [](const LinearExpression& e, const QuadExpression& q) {
-            check_sum("operator -", e, q, -1.0);
-            return e - q;
-          },
-          op)
+      .def("__sub__", checked_sum_op<const LinearExpression, QuadExpression>("operator -", -1.0, std::minus<>()), op)
       .def(
           "__sub__", [](const LinearExpression& e, const GeneralExpression& g) { return e - g; }, op);
   def_lifted<std::multiplies<>, QuadExpression>(cls, "__mul__");
@@ -61,65 +51,31 @@ void bind_linear_operators(ValueClass<LinearExpression>& cls) {
       .def(
           "__mul__", [](const LinearExpression& e, const GeneralExpression& g) { return e * g; }, op);
   def_lifted<std::divides<>, QuadExpression, LinearExpression, Variable>(cls, "__truediv__");
-  cls.def(
-         "__iadd__",
-         [](LinearExpression& e, const LinearExpression& f) {
-           check_sum("operator +=", e, f, 1.0);
-           return e += f;
-         },
-         op)
-      .def(
-          "__isub__",
-          [](LinearExpression& e, const LinearExpression& f) {
-            check_sum("operator -=", e, f, -1.0);
-            return e -= f;
-          },
-          op)
+  cls.def("__iadd__", checked_sum_op<LinearExpression, LinearExpression>("operator +=", 1.0, add_in_place), op)
+      .def("__isub__", checked_sum_op<LinearExpression, LinearExpression>("operator -=", -1.0, subtract_in_place), op)
       .def(py::self + Coefficient())
       .def(Coefficient() + py::self)
       .def(Coefficient() / py::self)
       .def(
           "__add__", [](const LinearExpression& e, const Variable& v) { return e + v; }, op)
-      .def(
-          "__add__",
-          [](const LinearExpression& e, const QuadExpression& q) {
-            check_sum("operator +", e, q, 1.0);
-            return e + q;
-          },
-          op)
+      .def("__add__", checked_sum_op<const LinearExpression, QuadExpression>("operator +", 1.0, std::plus<>()), op)
       .def(
           "__add__", [](const LinearExpression& e, const GeneralExpression& g) { return e + g; }, op)
-      .def(
-          "__add__",
-          [](const LinearExpression& e, const LinearExpression& f) {
-            check_sum("operator +", e, f, 1.0);
-            return e + f;
-          },
-          op);
+      .def("__add__", checked_sum_op<const LinearExpression, LinearExpression>("operator +", 1.0, std::plus<>()), op);
   def_differences(cls);
   cls.def(
          "__mul__", [](const LinearExpression& e, const Variable& v) { return e * v; }, op)
       .def(
           "__sub__", [](const LinearExpression& e, const Variable& v) { return e - v; }, op);
   def_scaling(cls);
-  cls.def(
-         "__ge__",
-         [](const LinearExpression& e, const LinearExpression& f) {
-           check_sum("operator >=", e, f, -1.0);
-           return e >= f;
-         },
-         op)
+  cls.def("__ge__",
+          checked_sum_op<const LinearExpression, LinearExpression>("operator >=", -1.0, std::greater_equal<>()), op)
       .def(
           "__ge__", [](const LinearExpression& e, const Variable& v) { return e >= v; }, op)
       .def(
           "__eq__", [](const LinearExpression& e, const Variable& v) { return e == v; }, op)
-      .def(
-          "__eq__",
-          [](const LinearExpression& e, const LinearExpression& f) {
-            check_sum("operator ==", e, f, -1.0);
-            return e == f;
-          },
-          op)
+      .def("__eq__", checked_sum_op<const LinearExpression, LinearExpression>("operator ==", -1.0, std::equal_to<>()),
+           op)
       .def(
           "__eq__",
           [](const LinearExpression& e, const QuadExpression& q) {

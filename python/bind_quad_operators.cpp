@@ -46,101 +46,39 @@ void bind_quad_operators(ValueClass<QuadExpression>& cls) {
           [](const QuadExpression& q, const LinearExpression& e) { return add_linear("operator -=", q, e, -1.0); }, op)
       .def(
           "__isub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op)
-      .def(
-          "__iadd__",
-          [](QuadExpression& q, const QuadExpression& r) {
-            check_sum("operator +=", q, r, 1.0);
-            return q += r;
-          },
-          op)
-      .def(
-          "__isub__",
-          [](QuadExpression& q, const QuadExpression& r) {
-            check_sum("operator -=", q, r, -1.0);
-            return q -= r;
-          },
-          op)
+      .def("__iadd__", checked_sum_op<QuadExpression, QuadExpression>("operator +=", 1.0, add_in_place), op)
+      .def("__isub__", checked_sum_op<QuadExpression, QuadExpression>("operator -=", -1.0, subtract_in_place), op)
       .def(py::self + Coefficient())
       .def(Coefficient() + py::self)
       .def(
           "__add__", [](const QuadExpression& q, const Variable& v) { return q + v; }, op)
-      .def(
-          "__add__",
-          [](const QuadExpression& q, const LinearExpression& e) {
-            check_sum("operator +", q, e, 1.0);
-            return q + e;
-          },
-          op)
+      .def("__add__", checked_sum_op<const QuadExpression, LinearExpression>("operator +", 1.0, std::plus<>()), op)
       .def(
           "__add__", [](const QuadExpression& q, const GeneralExpression& g) { return q + g; }, op)
-      .def(
-          "__add__",
-          [](const QuadExpression& q, const QuadExpression& r) {
-            check_sum("operator +", q, r, 1.0);
-            return q + r;
-          },
-          op);
+      .def("__add__", checked_sum_op<const QuadExpression, QuadExpression>("operator +", 1.0, std::plus<>()), op);
   def_differences(cls);
   cls.def(
          "__sub__", [](const QuadExpression& q, const Variable& v) { return q - v; }, op)
-      .def(
-          "__sub__",
-          [](const QuadExpression& q, const LinearExpression& e) {
-            check_sum("operator -", q, e, -1.0);
-            return q - e;
-          },
-          op)
+      .def("__sub__", checked_sum_op<const QuadExpression, LinearExpression>("operator -", -1.0, std::minus<>()), op)
       .def(
           "__sub__", [](const QuadExpression& q, const GeneralExpression& g) { return q - g; }, op);
   def_scaling(cls);
-  cls.def(
-         "__ge__",
-         [](const QuadExpression& q, const QuadExpression& r) {
-           check_sum("operator >=", q, r, -1.0);
-           return q >= r;
-         },
-         op)
+  cls.def("__ge__", checked_sum_op<const QuadExpression, QuadExpression>("operator >=", -1.0, std::greater_equal<>()),
+          op)
       .def(
           "__le__", [](const QuadExpression& q, const Variable& v) { return q <= v; }, op)
-      .def(
-          "__le__",
-          [](const QuadExpression& q, const LinearExpression& e) {
-            check_sum("operator <=", q, e, -1.0);
-            return q <= e;
-          },
-          op)
+      .def("__le__", checked_sum_op<const QuadExpression, LinearExpression>("operator <=", -1.0, std::less_equal<>()),
+           op)
       .def(
           "__ge__", [](const QuadExpression& q, const Variable& v) { return q >= v; }, op)
-      .def(
-          "__ge__",
-          [](const QuadExpression& q, const LinearExpression& e) {
-            check_sum("operator >=", q, e, -1.0);
-            return q >= e;
-          },
-          op)
+      .def("__ge__",
+           checked_sum_op<const QuadExpression, LinearExpression>("operator >=", -1.0, std::greater_equal<>()), op)
       .def(
           "__eq__", [](const QuadExpression& q, const Variable& v) { return q == v; }, op)
-      .def(
-          "__eq__",
-          [](const QuadExpression& q, const LinearExpression& e) {
-            check_sum("operator ==", q, e, -1.0);
-            return q == e;
-          },
-          op)
-      .def(
-          "__eq__",
-          [](const QuadExpression& q, const QuadExpression& r) {
-            check_sum("operator ==", q, r, -1.0);
-            return q == r;
-          },
-          op)
-      .def(
-          "__le__",
-          [](const QuadExpression& q, const QuadExpression& r) {
-            check_sum("operator <=", q, r, -1.0);
-            return q <= r;
-          },
-          op);
+      .def("__eq__", checked_sum_op<const QuadExpression, LinearExpression>("operator ==", -1.0, std::equal_to<>()), op)
+      .def("__eq__", checked_sum_op<const QuadExpression, QuadExpression>("operator ==", -1.0, std::equal_to<>()), op)
+      .def("__le__", checked_sum_op<const QuadExpression, QuadExpression>("operator <=", -1.0, std::less_equal<>()),
+           op);
   def_number_comparisons(cls);
   def_not_equal(cls);
 }

@@ -23,6 +23,20 @@ using velquora::LinearExpression;
 using velquora::QuadExpression;
 using velquora::Variable;
 
+// a op b for two operands whose numbers it stores, checked first
+// (finite_numbers.h): mult times b's numbers join a's, 1 for a sum and -1
+// for a difference or a comparison, which moves b to the left. A is not
+// const for an operation in place.
+template <class A, class B, class Op>
+auto checked_sum_op(const char* operation, double mult, Op op) {
+  return [operation, mult, op](A& a, const B& b) {
+    check_sum(operation, a, b, mult);
+    return op(a, b);
+  };
+}
+inline constexpr auto add_in_place = [](auto& a, const auto& b) { return a += b; };
+inline constexpr auto subtract_in_place = [](auto& a, const auto& b) { return a -= b; };
+
 // Row groups that the expression classes share, each in table order.
 
 // e += x, e -= x, e *= x, e /= x in place.
@@ -39,13 +53,8 @@ void def_in_place_with_number(ValueClass<Expression>& cls) {
 template <typename Expression>
 void def_differences(ValueClass<Expression>& cls) {
   namespace py = pybind11;
-  cls.def(
-         "__sub__",
-         [](const Expression& e, const Expression& f) {
-           check_sum("operator -", e, f, -1.0);
-           return e - f;
-         },
-         py::is_operator())
+  cls.def("__sub__", checked_sum_op<const Expression, Expression>("operator -", -1.0, std::minus<>()),
+          py::is_operator())
       .def(py::self - Coefficient())
       .def(Coefficient() - py::self)
       .def(-py::self);

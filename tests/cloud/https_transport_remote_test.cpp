@@ -207,7 +207,7 @@ TEST_F(HttpsTransport, BoundsTheHeaderAsAWholeAndTheBodyBySilence) {
       {"path": "/interims", "action": "slow_interim", "interval": 0.25,
        "statuses": [103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103, 103]},
       {"path": "/steady", "action": "trickle", "count": 2000, "bytes": 100, "interval": 0.25},
-      {"path": "/stalled", "action": "trickle", "count": 2000, "bytes": 1000, "interval": 600}]})");
+      {"path": "/stalled", "action": "trickle", "count": 2000, "bytes": 1000}]})");
   HttpsRequest sent = request(http::verb::get);
   sent.timeout = 2;  // the interim replies take 4 s, the steady body 5 s
   EXPECT_EQ(error_of(sent, base_address() + "/interims"), boost::beast::error::timeout);

@@ -30,7 +30,8 @@ killed. The scenario is a JSON object:
               "large" (200 with "count" bytes framed by their length, as
               chunks or by the close: "framing" "length", "chunked" or
               "close"). Slow replies: "trickle" (200 with "count" bytes, the
-              body "bytes" at a time, "interval" seconds apart),
+              body "bytes" at a time, "interval" seconds apart; without
+              "interval", the header alone until the client hangs up),
               "slow_interim" (the 1xx "statuses" "interval" seconds apart,
               then 204).
   "solve_delay": seconds a calculation stays queued (default 0)
@@ -57,6 +58,7 @@ import http.server
 import json
 import os
 import re
+import select
 import shutil
 import socket
 import ssl
@@ -564,16 +566,25 @@ def send_large(handler, rule):
     return True
 
 
+def client_gone(handler, seconds=None):
+    """Whether the client hangs up within `seconds` (None: waits until it
+    does). A slow reply paces itself by this wait, and stops once the client
+    has given up."""
+    return bool(select.select([handler.connection], [], [], seconds)[0])
+
+
 def send_trickle(handler, rule):
     """200 with "count" bytes: the header at once, the body "bytes" bytes at a
-    time, "interval" seconds apart."""
+    time, "interval" seconds apart; without "interval", none of it until the
+    client hangs up."""
     handler.send_response(200)
     handler.send_header("Content-Length", str(rule["count"]))
     handler.send_header("Connection", "close")
     handler.end_headers()
     try:
         for start in range(0, rule["count"], rule["bytes"]):
-            time.sleep(rule["interval"])
+            if client_gone(handler, rule.get("interval")):
+                break
             handler.wfile.write(b"x" * min(rule["bytes"], rule["count"] - start))
     except OSError:
         pass  # the client gave up
@@ -586,7 +597,8 @@ def send_slow_interim(handler, rule):
     try:
         for status in rule["statuses"]:
             send_interim(handler, {"statuses": [status]})
-            time.sleep(rule["interval"])
+            if client_gone(handler, rule["interval"]):
+                return True
         handler.send_body(204)
     except OSError:
         pass  # the client gave up
