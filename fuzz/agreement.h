@@ -182,12 +182,18 @@ inline bool same_quadratic_coefficient(double written, double read) {
   return std::fabs(written) > DBL_MAX / 2 && read == std::copysign(HUGE_VAL, written);
 }
 
+// A pair written but not read back was a subnormal halved to nothing: it
+// counts as read as 0. Nothing may be read that was not written.
 inline bool same_quadratic(const std::vector<record::QuadTerm>& a, const std::vector<record::QuadTerm>& b) {
   const auto x = quadratic_by_pair(a);
   const auto y = quadratic_by_pair(b);
-  return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto& p, const auto& q) {
-           return p.first == q.first && same_quadratic_coefficient(p.second, q.second);
-         });
+  const auto read_back = [&y](const auto& pair) {
+    const auto it = y.find(pair);
+    return it == y.end() ? 0.0 : it->second;
+  };
+  return std::all_of(y.begin(), y.end(), [&x](const auto& p) { return x.count(p.first) == 1; }) &&
+         std::all_of(x.begin(), x.end(),
+                     [&](const auto& p) { return same_quadratic_coefficient(p.second, read_back(p.first)); });
 }
 
 // A linear part by column, in the writer's terms: a column's entries in one
