@@ -163,23 +163,38 @@ inline std::string holder_text(std::int32_t id) {
   return text != nullptr ? text : "";
 }
 
+// The terms of one unordered pair of a quadratic part.
+struct PairSum {
+  double sum = 0.0;
+  double magnitude = 0.0;  // the sum of the terms' absolute values
+  int terms = 0;
+};
+
 // A quadratic part by unordered pair, terms of coefficient 0 left out: the
 // writer lists each pair in both orders and drops zeros.
-inline std::map<std::pair<std::int32_t, std::int32_t>, double> quadratic_by_pair(
+inline std::map<std::pair<std::int32_t, std::int32_t>, PairSum> quadratic_by_pair(
     const std::vector<record::QuadTerm>& terms) {
-  std::map<std::pair<std::int32_t, std::int32_t>, double> pairs;
-  for (const record::QuadTerm& term : terms)
-    if (term.coefficient != 0.0) pairs[std::minmax(term.index1, term.index2)] += term.coefficient;
+  std::map<std::pair<std::int32_t, std::int32_t>, PairSum> pairs;
+  for (const record::QuadTerm& term : terms) {
+    if (term.coefficient == 0.0) continue;
+    PairSum& pair = pairs[std::minmax(term.index1, term.index2)];
+    pair.sum += term.coefficient;
+    pair.magnitude += std::fabs(term.coefficient);
+    ++pair.terms;
+  }
   return pairs;
 }
 
 // The quadratic sections list 2c for a square term of the objective and c/2
-// twice for a cross term of a row: at the ends of the double range the
-// factor loses the last bit of a subnormal or overflows.
-inline bool same_quadratic_coefficient(double written, double read) {
-  if (same_number(written, read)) return true;
-  if (std::fabs(written) < DBL_MIN) return std::fabs(written - read) <= DBL_TRUE_MIN;
-  return std::fabs(written) > DBL_MAX / 2 && read == std::copysign(HUGE_VAL, written);
+// twice for a cross term of a row, and the reader halves the objective's
+// entries: each term may lose the last bit of a subnormal, and the factor
+// may overflow at the top of the range. A pair made of several terms is
+// summed again in the file's order, which may round otherwise.
+inline bool same_quadratic_coefficient(const PairSum& written, double read) {
+  if (same_number(written.sum, read)) return true;
+  if (!std::isfinite(read)) return written.magnitude > DBL_MAX / 2;
+  const double reordering = (written.terms - 1) * DBL_EPSILON * written.magnitude;
+  return std::fabs(written.sum - read) <= written.terms * DBL_TRUE_MIN + reordering;
 }
 
 // A pair written but not read back was a subnormal halved to nothing: it
@@ -189,7 +204,7 @@ inline bool same_quadratic(const std::vector<record::QuadTerm>& a, const std::ve
   const auto y = quadratic_by_pair(b);
   const auto read_back = [&y](const auto& pair) {
     const auto it = y.find(pair);
-    return it == y.end() ? 0.0 : it->second;
+    return it == y.end() ? 0.0 : it->second.sum;
   };
   return std::all_of(y.begin(), y.end(), [&x](const auto& p) { return x.count(p.first) == 1; }) &&
          std::all_of(x.begin(), x.end(),

@@ -1,0 +1,19 @@
+NAME t
+ROWS
+ N obj
+COLUMNS
+    x obj 1
+    y obj 1
+QMATRIX
+    x y 1e-3
+QMATRIX
+    x y 1e-3
+QMATRIX
+    x y 1e-3
+QMATRIX
+    x y 1e-3
+QMATRIX
+    x y 1e-3
+QMATRIX
+    x y 1e-3
+ENDATA
