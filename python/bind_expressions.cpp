@@ -28,6 +28,18 @@ const char* const kCopyDoc =
 const char* const kGetNameDoc = "Получает имя выражения\n\n        :return: имя выражения";
 const char* const kSetNameDoc = "Задаёт имя выражения\n\n        :param expr_name: имя выражения";
 
+// add_expression(expr, mult) of Target, checked first (finite_numbers.h).
+template <class Target, class Addend>
+void def_add_expression(ValueClass<Target>& cls) {
+  cls.def(
+      "add_expression",
+      [](Target& target, const Addend& expr, double mult) {
+        check_sum("add_expression", target, expr, mult);
+        target.add_expression(expr, mult);
+      },
+      py::arg("expr"), py::arg("mult"), kAddExpressionDoc);
+}
+
 }  // namespace
 
 void bind_linear_expression(py::module_& module) {
@@ -85,19 +97,13 @@ void bind_linear_expression(py::module_& module) {
           py::arg("var"), py::arg("coeff") = 1.0,
           "Добавляет элемент к выражению\n\n        :param var: переменная\n        :param "
           "coeff: коэффициент к переменной")
-      .def(
-          "add_expression",
-          [](LinearExpression& e, const LinearExpression& expr, double mult) {
-            check_sum("add_expression", e, expr, mult);
-            e.add_expression(expr, mult);
-          },
-          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &LinearExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("remove_variable", &LinearExpression::remove_variable, py::arg("var"),
            "Удаляет переменную из выражения\n\n        :param var: удаляемая переменная")
       .def("copy", &LinearExpression::copy, kCopyDoc)
       .def("get_name", checked<LinearExpression>(&LinearExpression::get_name), kGetNameDoc)
       .def("set_name", naming<LinearExpression>(&LinearExpression::set_name), py::arg("expr_name"), kSetNameDoc);
+  def_add_expression<LinearExpression, LinearExpression>(cls);
   bind_linear_operators(cls);
 }
 
@@ -135,26 +141,14 @@ void bind_quad_expression(py::module_& module) {
           py::arg("var1"), py::arg("var2"), py::arg("coeff") = 1.0,
           "Добавляет элемент к выражению\n\n        :param var1: переменная 1\n        :param "
           "var2: переменная 2\n        :param coeff: коэффициент")
-      .def(
-          "add_expression",
-          [](QuadExpression& q, const QuadExpression& expr, double mult) {
-            check_sum("add_expression", q, expr, mult);
-            q.add_expression(expr, mult);
-          },
-          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
-      .def(
-          "add_expression",
-          [](QuadExpression& q, const LinearExpression& expr, double mult) {
-            check_sum("add_expression", q, expr, mult);
-            q.add_expression(expr, mult);
-          },
-          py::arg("expr"), py::arg("mult"), kAddExpressionDoc)
       .def("remove_term", &QuadExpression::remove_term, py::arg("idx"), kRemoveTermDoc)
       .def("get_linear_part", &QuadExpression::get_linear_part,
            "Получает линейную часть выражения\n        :return: линейная часть выражения")
       .def("copy", &QuadExpression::copy, kCopyDoc)
       .def("get_name", checked<QuadExpression>(&QuadExpression::get_name), kGetNameDoc)
       .def("set_name", naming<QuadExpression>(&QuadExpression::set_name), py::arg("expr_name"), kSetNameDoc);
+  def_add_expression<QuadExpression, QuadExpression>(cls);
+  def_add_expression<QuadExpression, LinearExpression>(cls);
   bind_quad_operators(cls);
 }
 
